@@ -1,0 +1,55 @@
+// The shared state of a running game: one value owned by main, passed by reference to every
+// screen. Also the program's fixed names (title, version, caption).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/chart_data.h"
+#include "game/key_config.h"
+#include "game/platform/platform.h"
+#include "game/play_state.h"
+#include "game/stage_library.h"
+#include "game/surface.h"
+
+inline constexpr const char* ProgramTitle = "Tovarinth ORB";  // message box captions
+inline constexpr const char* VersionText = "2.06";
+inline constexpr const char* WindowCaption = "Tovarinth ORB Ver2.06";
+
+inline constexpr int WindowSize = 320;
+inline constexpr int ChipCellSize = 32;
+inline constexpr int ChipCellCount = 11;
+inline constexpr int ChipSheetWidth = ChipCellSize * ChipCellCount;  // 352
+
+enum class PlayMode : std::int16_t { Normal = 0, Easy = 1, Auto = 2 };
+
+// The hidden picture surfaces: sources and targets of blits, never shown themselves.
+struct GameSurfaces {
+    Surface PicMain{WindowSize, WindowSize};     // the playfield, composed each frame
+    Surface PicBG{WindowSize, WindowSize};       // title or play background; takes a picture's size
+    Surface PicObj{ChipCellSize, ChipCellSize};  // the stage's own note picture
+    Surface PicChip{ChipSheetWidth, ChipCellSize};  // the sprite sheet of the current play
+    // The built-in sprite sheets and masks of key types 0, 1, 2 (see sprites.h).
+    std::array<Surface, 3> PicChip0;
+    std::array<Surface, 3> PicChipMask;
+};
+
+// The window's text state, kept between prints; each screen sets what it needs.
+struct TextPen {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    TextStyle style;  // 9 points, normal weight, white, the Gothic face
+};
+
+struct Game {
+    Platform& platform;
+    std::string stageFolder;  // always ends with "/"
+    KeyConfig keyConfig;
+    PlayMode playMode = PlayMode::Normal;
+    StageLibrary library;
+    ChartData chart;
+    PlayState play;
+    GameSurfaces surfaces;
+    TextPen textPen;
+};

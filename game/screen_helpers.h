@@ -1,0 +1,47 @@
+// The drawing, timing and key-polling helpers every screen of the game is built from: waits
+// that let the window's events through, lane keys, the text pen, boxes on the window image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+
+// Sleeps 1 ms at a time until the counter has moved ms on (modulo 2^32, so a wait across the
+// counter's wrap ends on time), then runs the event pump once. ms <= 0 only pumps. Throws
+// WindowClosed when the player closed the window.
+void WaitMs(Game& game, std::int32_t ms);
+
+// The key state of lane 0..4's key from the key string; 0 when up. A lane beyond the key
+// string is never down.
+std::uint16_t LaneKeyState(Game& game, int lane);
+
+// Whether a key (virtual-key code) or a lane's key is down: any non-zero state counts.
+bool KeyDown(Game& game, int virtualKey);
+bool LaneKeyDown(Game& game, int lane);
+
+// Waits with WaitMs(1) per poll while the key is down.
+void WaitForRelease(Game& game, int virtualKey);
+void WaitForLaneRelease(Game& game, int lane);
+
+// The text pen. Size, weight and colour each stay until set again.
+void MoveTextPen(Game& game, int x, int y);
+void SetTextSize(Game& game, int points);
+void SetTextWeight(Game& game, FontWeight weight);
+void SetTextColour(Game& game, Pixel colour);
+// Draws UTF-8 text at the pen on the window image, glyphs only.
+void PrintText(Game& game, std::string_view text);
+
+// Rectangles on the window image, both corners included.
+void FillBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
+void FrameBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
+
+Surface& WindowImage(Game& game);
+void PresentWindow(Game& game);
+void SetCaption(Game& game, const std::string& caption);
+
+// A modal message box with the program's title as caption. Throws WindowClosed.
+MessageAnswer ShowMessage(Game& game, const std::string& text, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok);
+void ShowWarning(Game& game, const std::string& text);
