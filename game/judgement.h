@@ -1,0 +1,23 @@
+// The lane keys turned into presses, and each press judged against the notes around the current
+// chart position: score, combo, gauge, misses and the judgement flash. Called by the play loop
+// on every turn, PollLaneKeys first.
+#pragma once
+
+#include <array>
+
+#include "game/game.h"
+#include "game/play_state.h"
+
+// The five lane keys as seen by one query: true = down.
+using LaneKeys = std::array<bool, 5>;
+
+// Sets pressedLane from the keys and updates the latches. first is the query the press is taken
+// from, again the fresh query that clears the latches of released keys. A later lane overwrites
+// an earlier one, so of several keys going down in one turn only the rightmost is pressed. In
+// AUTO mode a note at the current position replaces whatever the keys gave.
+void PollLaneKeys(PlayState& play, PlayMode mode, const LaneKeys& first, const LaneKeys& again);
+
+// Judges this turn's press against the notes at position - 1, position and position + 1, keeps
+// maxCombo, takes the miss at position - 3 and caps the gauge. now is the clock's tick at the
+// judgement; it is read only when a note is judged.
+void JudgeTurn(PlayState& play, PlayMode mode, Tick now);
