@@ -1,0 +1,62 @@
+#include "stage/stage_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "stage/cp932.h"
+#include "stage/field_reader.h"
+#include "stage/scramble.h"
+
+namespace stage {
+
+StageFileForm StageFileFormOf(std::string_view fileName) {
+    constexpr std::string_view Ending = ".sdx";
+    if (fileName.size() < Ending.size()) {
+        return StageFileForm::Plain;
+    }
+    const std::string_view tail = fileName.substr(fileName.size() - Ending.size());
+    for (std::size_t k = 0; k < Ending.size(); ++k) {
+        char c = tail[k];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != Ending[k]) {
+            return StageFileForm::Plain;
+        }
+    }
+    return StageFileForm::Scrambled;
+}
+
+Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,
+                                                         StageFileForm form) {
+    if (form == StageFileForm::Plain) {
+        return DecodeCp932(bytes);
+    }
+    StageFieldReader reader(bytes);
+    auto plain = UnscrambleStageBytes(reader.NextField().value_or(""));
+    if (!plain) {
+        return Fail(StageFileError::CheckFailed);
+    }
+    if (plain->empty()) {
+        return Fail(StageFileError::EmptyText);
+    }
+    return DecodeCp932(*plain);
+}
+
+Result<std::string, StageFileError> ReadStageFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return Fail(StageFileError::CannotOpen);
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return Fail(StageFileError::CannotOpen);
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        return Fail(StageFileError::CannotOpen);
+    }
+    return DecodeStageFileBytes(bytes, StageFileFormOf(path.filename().string()));
+}
+
+}  // namespace stage

@@ -1,0 +1,270 @@
+#include "stage/stage_text.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "stage/field_reader.h"
+
+namespace stage {
+namespace {
+
+enum class Rules { Game, Editor };
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view TrimEnd(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The leading "[blanks][sign]digits" of a text as a saturated 64-bit value; nothing without
+// a digit. Saturation keeps huge digit runs out of range instead of overflowing.
+std::optional<std::int64_t> LeadingInteger(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    if (at >= text.size() || !IsDigit(text[at])) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t Saturated = 1'000'000;
+    std::int64_t value = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at) {
+        value = std::min(value * 10 + (text[at] - '0'), Saturated);
+    }
+    return negative ? -value : value;
+}
+
+bool FitsInt16(std::int64_t value) {
+    return value >= -32768 && value <= 32767;
+}
+
+std::optional<StageReadFailure> Failed(StageReadError reason, int field) {
+    return StageReadFailure{reason, field};
+}
+
+// Reads `field` as a 16-bit number into `out`; the field must be numeric.
+std::optional<StageReadFailure> ReadNumber(std::string_view text, int field, std::int16_t& out) {
+    const std::int64_t value = LeadingInteger(text).value_or(0);
+    if (!FitsInt16(value)) {
+        return Failed(StageReadError::NumberOutOfRange, field);
+    }
+    out = static_cast<std::int16_t>(value);
+    return std::nullopt;
+}
+
+// Fields 1 to 9, each stored the moment it has been read.
+std::optional<StageReadFailure> ReadHeader(StageFieldReader& reader, Rules rules,
+                                           StageHeaderFields& header, int& fieldsRead) {
+    std::string* const texts[] = {&header.stageName, &header.subTitle,  &header.genre,
+                                  &header.artist,    &header.musicFile, &header.bgFile,
+                                  &header.objFile,   &header.titleBpm};
+    for (std::string* text : texts) {
+        auto field = reader.NextField();
+        if (!field) {
+            return Failed(StageReadError::TextEnded, fieldsRead + 1);
+        }
+        *text = std::move(*field);
+        ++fieldsRead;
+    }
+    constexpr int LevelField = 9;
+    const auto level = reader.NextField();
+    if (!level) {
+        return Failed(StageReadError::TextEnded, LevelField);
+    }
+    if (level->empty()) {
+        if (rules == Rules::Game) {
+            return Failed(StageReadError::LevelEmpty, LevelField);
+        }
+        header.level = 1;
+    } else if (!IsNumericField(*level)) {
+        return Failed(StageReadError::LevelNotNumeric, LevelField);
+    } else if (auto failure = ReadNumber(*level, LevelField, header.level)) {
+        return failure;
+    }
+    ++fieldsRead;
+    return std::nullopt;
+}
+
+// Length of the UTF-8 character starting at `text[at]`; a byte that starts no well-formed
+// character counts as a character of its own, so any bytes can be walked.
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 1;
+    if (at + length > text.size()) {
+        return 1;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
+
+std::uint8_t LaneOf(std::string_view character) {
+    if (character.size() != 1) {
+        return 0;  // double-byte and other non-ASCII characters are no note
+    }
+    char c = character[0];
+    if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+    }
+    const std::size_t place = LaneLetters.find(c);
+    return place == std::string_view::npos ? 0 : static_cast<std::uint8_t>(place + 1);
+}
+
+// What a reader does with the pairs and positions of the body (after field 11).
+struct BodySink {
+    virtual ~BodySink() = default;
+    virtual std::optional<StageReadFailure> Pair(std::int16_t position, std::int16_t bpm,
+                                                 int field) = 0;
+    virtual void Lane(int position, std::uint8_t lane) = 0;
+};
+
+// Reads header, reserved fields and body; returns the number of positions read.
+Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules,
+                                            StageHeaderFields& header, BodySink& sink) {
+    StageFieldReader reader(text);
+    int fieldsRead = 0;
+    if (auto failure = ReadHeader(reader, rules, header, fieldsRead)) {
+        return Fail(*failure);
+    }
+    for (int reserved = 0; reserved < 2; ++reserved) {
+        if (!reader.NextField()) {
+            return Fail(StageReadFailure{StageReadError::TextEnded, reader.fieldsRead() + 1});
+        }
+    }
+    int position = 0;
+    while (!reader.AtEnd()) {
+        const std::string field = reader.NextField().value_or("");
+        const int fieldNumber = reader.fieldsRead();
+        if (IsNumericField(field)) {
+            std::int16_t pairPosition = 0;
+            if (auto failure = ReadNumber(field, fieldNumber, pairPosition)) {
+                return Fail(*failure);
+            }
+            const auto bpmField = reader.NextField();
+            if (!bpmField) {
+                return Fail(StageReadFailure{StageReadError::PairWithoutBpm, fieldNumber + 1});
+            }
+            std::int16_t bpm = 0;
+            if (auto failure = ReadNumber(*bpmField, fieldNumber + 1, bpm)) {
+                return Fail(*failure);
+            }
+            if (auto failure = sink.Pair(pairPosition, bpm, fieldNumber)) {
+                return Fail(*failure);
+            }
+            continue;
+        }
+        for (std::size_t at = 0; at < field.size();) {
+            const std::size_t length = CharacterLength(field, at);
+            if (position > MaxPosition) {
+                return Fail(StageReadFailure{StageReadError::ChartTooLong, fieldNumber});
+            }
+            sink.Lane(position, LaneOf(std::string_view(field).substr(at, length)));
+            ++position;
+            at += length;
+        }
+    }
+    return position;
+}
+
+}  // namespace
+
+bool IsNumericField(std::string_view field) {
+    field = TrimEnd(field);
+    if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
+        field.remove_prefix(1);
+    }
+    if (field.empty()) {
+        return false;
+    }
+    for (const char c : field) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+StageHeaderRead ReadStageHeaderFields(std::string_view text) {
+    StageHeaderRead read;
+    StageFieldReader reader(text);
+    if (auto failure = ReadHeader(reader, Rules::Game, read.header, read.fieldsRead)) {
+        read.failure = *failure;
+        return read;
+    }
+    read.ok = true;
+    return read;
+}
+
+Result<GameStageText, StageReadFailure> ReadStageTextForGame(std::string_view text) {
+    struct GameSink : BodySink {
+        GameStageText& stage;
+        explicit GameSink(GameStageText& s) : stage(s) {}
+        std::optional<StageReadFailure> Pair(std::int16_t position, std::int16_t bpm,
+                                             int) override {
+            if (stage.bpmChanges.size() < static_cast<std::size_t>(MaxBpmChanges)) {
+                stage.bpmChanges.push_back(BpmChange{position, bpm});
+            }
+            return std::nullopt;
+        }
+        void Lane(int position, std::uint8_t lane) override {
+            stage.lanes[static_cast<std::size_t>(position)] = lane;
+            stage.noteCount += lane != 0 ? 1 : 0;
+        }
+    };
+    GameStageText stage;
+    GameSink sink(stage);
+    auto positions = ReadStageText(text, Rules::Game, stage.header, sink);
+    if (!positions) {
+        return Fail(positions.error());
+    }
+    stage.positionCount = static_cast<std::int16_t>(*positions);
+    return stage;
+}
+
+Result<EditorStageText, StageReadFailure> ReadStageTextForEditor(std::string_view text) {
+    struct EditorSink : BodySink {
+        EditorStageText& stage;
+        explicit EditorSink(EditorStageText& s) : stage(s) {}
+        std::optional<StageReadFailure> Pair(std::int16_t position, std::int16_t bpm,
+                                             int field) override {
+            if (position < 0 || position > MaxPosition) {
+                return StageReadFailure{StageReadError::PositionOutOfRange, field};
+            }
+            stage.bpm[static_cast<std::size_t>(position)] = bpm;
+            return std::nullopt;
+        }
+        void Lane(int position, std::uint8_t lane) override {
+            stage.lanes[static_cast<std::size_t>(position)] = lane;
+        }
+    };
+    EditorStageText stage;
+    EditorSink sink(stage);
+    auto positions = ReadStageText(text, Rules::Editor, stage.header, sink);
+    if (!positions) {
+        return Fail(positions.error());
+    }
+    stage.endPosition = *positions - 1;
+    return stage;
+}
+
+}  // namespace stage
