@@ -1,0 +1,36 @@
+// Draws the game's text into our own surfaces with real glyphs: the fixed-pitch Japanese Gothic
+// face found through fontconfig, and a serif face for the lane-mark letters. Shared by the real
+// and the simulated platform, so frames drawn in tests carry the same pixels as on screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/platform/platform.h"
+#include "stage/result.h"
+
+class TextRenderer {
+  public:
+    // Finds and checks the faces. Fails when no Japanese fixed-pitch face is installed; the
+    // error is the sentence to show the player.
+    static stage::Result<std::unique_ptr<TextRenderer>, std::string> Open();
+
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Glyph pixels only, no smoothing: every drawn pixel is exactly style.colour. In the Gothic
+    // face a character that is one byte in CP932 advances one cell, any other two cells.
+    void Draw(Surface& target, int x, int y, const TextStyle& style, std::string_view utf8);
+
+    // The width in pixels that Draw advances over the text.
+    int Measure(const TextStyle& style, std::string_view utf8);
+
+    const std::string& GothicFile() const;
+
+  private:
+    struct Impl;
+    explicit TextRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
