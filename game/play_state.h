@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chart_data.h"
@@ -77,6 +78,9 @@ struct LaneInput {
 };
 
 struct PlayState {
+    // The tick the schedule starts from (stepStart of position 0); empty from the start of a
+    // play's set-up until it is taken, right before the play loop.
+    std::optional<Tick> startTick;
     PlayClock clock;
     PlayLanes lanes;
     PlayTally tally;

@@ -1,0 +1,224 @@
+#include "game/play_setup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "game/play_loop.h"
+#include "game/play_timing.h"
+#include "game/screen_helpers.h"
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string LastChars(std::string_view text, std::size_t count) {
+    return std::string(text.substr(text.size() - std::min(count, text.size())));
+}
+
+bool EndsInPng(const std::string& name) {
+    return Lower(LastChars(name, 4)) == ".png";
+}
+
+bool ExistsInStageFolder(const Game& game, const std::string& name) {
+    std::error_code error;
+    return IsPlainMediaName(name) &&
+           std::filesystem::is_regular_file(game.stageFolder + name, error);
+}
+
+void WaitOutKeys(Game& game) {
+    WaitForLaneRelease(game, 0);
+    WaitForRelease(game, Vk::Escape);
+    for (int lane = 0; lane < LaneCount; ++lane) {
+        WaitForLaneRelease(game, lane);
+    }
+}
+
+// PNG by its ending in any letter case, anything else by the other loader. A PNG that does not
+// decode leaves an empty picture (black); any other picture that exists but does not load is a
+// failure of the play.
+std::optional<PlayFailure> LoadPicture(Game& game, const std::string& path, Surface& into) {
+    if (EndsInPng(path)) {
+        into = game.platform.LoadPngPicture(path).value_or(Surface{});
+        return std::nullopt;
+    }
+    PictureResult result = game.platform.LoadPicture(path);
+    if (!result.picture) {
+        return PlayFailure{FailurePicture,
+                           "The picture " + path + " cannot be loaded: " + result.error};
+    }
+    into = std::move(*result.picture);
+    return std::nullopt;
+}
+
+std::string MissingPictureMessage(const Game& game, const std::string& name,
+                                  std::string_view consequence) {
+    return "オブジェクト画像ファイル(" + game.stageFolder + name + ")がありません。\r" +
+           std::string(consequence);
+}
+
+std::optional<PlayFailure> LoadBackground(Game& game) {
+    GameSurfaces& s = game.surfaces;
+    const std::string& bgFile = game.chart.header.bgFile;
+    if (!bgFile.empty() && ExistsInStageFolder(game, bgFile)) {
+        return LoadPicture(game, game.stageFolder + bgFile, s.PicBG);
+    }
+    if (!bgFile.empty()) {
+        ShowWarning(
+            game, MissingPictureMessage(game, bgFile, "背景画像を使用しないでゲームを始めます。"));
+    }
+    s.PicBG = Surface(WindowSize, WindowSize, Black);
+    return std::nullopt;
+}
+
+// The sheet is rebuilt from the chip set at every play, so a stage's note picture never carries
+// over to the next stage. The mask stays the chip set's own.
+std::optional<PlayFailure> PrepareChips(Game& game) {
+    GameSurfaces& s = game.surfaces;
+    const auto keyType = static_cast<std::size_t>(game.keyConfig.keyType);
+    BlitCopy(s.PicChip0[keyType], 0, 0, ChipSheetWidth, ChipCellSize, s.PicChip, 0, 0);
+    const std::string& objFile = game.chart.header.objFile;
+    if (objFile.empty()) {
+        return std::nullopt;
+    }
+    if (!ExistsInStageFolder(game, objFile)) {
+        ShowWarning(game, MissingPictureMessage(game, objFile,
+                                                "デフォルトの画像を使用してゲームを始めます。"));
+        return std::nullopt;
+    }
+    if (auto failure = LoadPicture(game, game.stageFolder + objFile, s.PicObj)) {
+        return failure;
+    }
+    BlitCopy(s.PicObj, 0, 0, ChipCellSize, ChipCellSize, s.PicChip, 0, 0);
+    return std::nullopt;
+}
+
+void TypeHereWeGo(Game& game) {
+    const std::string_view text = "Here We Go!";
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        MoveTextPen(game, 90, 140);
+        PrintText(game, text.substr(0, i));
+        WaitMs(game, 70);
+        PresentWindow(game);
+    }
+    WaitMs(game, 1000);
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+enum class MusicStart { Started, Mp3Failed };
+
+// The player is chosen by the path's last three characters; another ending plays nothing.
+MusicStart StartMusic(Game& game) {
+    const std::string& musicFile = game.chart.header.musicFile;
+    const std::string path = game.stageFolder + musicFile;
+    const std::string ending = Lower(LastChars(path, 3));
+    if (ending == "mid") {
+        // A name outside the stage folder is a missing file: MIDI failures are silent.
+        if (IsPlainMediaName(musicFile)) {
+            game.platform.SetMidiMusic(path);
+        }
+        return MusicStart::Started;
+    }
+    if (ending != "mp3") {
+        return MusicStart::Started;
+    }
+    Mp3OpenResult opened{false, Mp3FileNotFoundErrorNo};
+    if (IsPlainMediaName(Trimmed(musicFile))) {
+        opened = game.platform.Mp3Open(Trimmed(path));
+    }
+    if (!opened.opened) {
+        ShowMessage(game, "ErrNo : " + std::to_string(opened.errorNo) + " Open Error",
+                    MessageIcon::None, MessageButtons::Ok);
+        return MusicStart::Mp3Failed;
+    }
+    game.platform.Mp3Play();
+    game.platform.Mp3SetVolume(100, 100);
+    return MusicStart::Started;
+}
+
+std::optional<PlayFailure> ResetPlay(Game& game) {
+    PlayState& play = game.play;
+    play.clock = PlayClock{};
+    play.clock.stepPhase = 0;
+    if (ApplyBpm(play.clock, game.chart.bpmChangeBpm[0]) == BpmOutcome::Refused) {
+        return PlayFailure{FailureFirstBpm, "The stage's first BPM is " +
+                                                std::to_string(game.chart.bpmChangeBpm[0]) +
+                                                ": no step can be scheduled."};
+    }
+    play.clock.nextChange = 1;
+    play.clock.position = 0;
+    play.clock.endReason = EndReason::Running;
+    play.tally = PlayTally{};
+    play.flash = JudgementFlash{};
+    return std::nullopt;
+}
+
+// Everything from the cleared window to the end of the play; a failure stops it where it is.
+std::optional<PlayFailure> RunPlay(Game& game, PlayOutcome& outcome) {
+    FillBox(game, 0, 0, 320, 320, Black);
+    WaitOutKeys(game);
+    game.play.lanes.cells = game.chart.lanes;
+    SetTextSize(game, 18);
+    SetTextColour(game, Yellow);
+    SetTextWeight(game, FontWeight::Bold);
+    if (auto failure = LoadBackground(game)) {
+        return failure;
+    }
+    if (auto failure = PrepareChips(game)) {
+        return failure;
+    }
+    TypeHereWeGo(game);
+    SetCaption(game, game.playMode == PlayMode::Auto ? "[Auto]" + game.chart.displayTitle
+                                                     : game.chart.displayTitle);
+    if (StartMusic(game) == MusicStart::Mp3Failed) {
+        outcome = PlayOutcome::NotPlayed;
+        return std::nullopt;
+    }
+    if (auto failure = ResetPlay(game)) {
+        return failure;
+    }
+    // Taken after everything slow, so that none of it eats into the first positions.
+    game.play.clock.stepStart = game.platform.Ticks();
+    game.play.startTick = game.play.clock.stepStart;
+    RunPlayLoop(game);
+    outcome = PlayOutcome::Played;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsPlainMediaName(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    return name != "." && name != "..";
+}
+
+PlayOutcome StartPlay(Game& game) {
+    game.play.startTick.reset();
+    if (game.chart.loadedFile.empty()) {
+        return PlayOutcome::NotPlayed;
+    }
+    PlayOutcome outcome = PlayOutcome::Played;
+    if (const auto failure = RunPlay(game, outcome)) {
+        game.platform.ShowMessageBox(failure->description,
+                                     "エラー" + std::to_string(failure->number),
+                                     MessageIcon::Warning, MessageButtons::Ok);
+        return PlayOutcome::EndProgram;
+    }
+    return outcome;
+}

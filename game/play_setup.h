@@ -1,0 +1,33 @@
+// The set-up of a play: keys waited out, pictures, "Here We Go!", caption, music, counters and
+// the start tick, then the play loop; and the general error path of a play. Called by the main
+// cycle after each stage load.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+
+enum class PlayOutcome {
+    Played,      // the play ran to its failure, result or quit
+    NotPlayed,   // the stage did not load, or its MP3 could not be opened
+    EndProgram,  // the general error path showed a failure; the program ends
+};
+
+// Runs one play of game.chart. A failed stage load (empty loadedFile) skips the play.
+PlayOutcome StartPlay(Game& game);
+
+// A stage's media file name is taken only as a plain name inside the stage folder: a name with
+// a folder part ("/", "\", "..") or an absolute path is treated as a missing file.
+bool IsPlainMediaName(const std::string& name);
+
+// The failures of the general error path: a number for the caption, a description as the text.
+struct PlayFailure {
+    int number = 0;
+    std::string description;
+};
+inline constexpr int FailureFirstBpm = 1;
+inline constexpr int FailurePicture = 2;
+
+// The MP3 player's error number for a file it cannot find; a music name that is not a plain name
+// inside the stage folder gets it without the player ever being asked.
+inline constexpr int Mp3FileNotFoundErrorNo = 2;
