@@ -1,0 +1,41 @@
+// What the editor's commands need from the desktop: file dialogs, message boxes, the beep and
+// starting a program. ModProgram calls it; the Qt form implements it, model tests script it.
+#pragma once
+
+#include <string>
+
+enum class MessageIcon { None, Warning, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct Message {
+    std::string text;  // lines separated by CR LF
+    std::string caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+
+    bool operator==(const Message&) const = default;
+};
+
+class EditorHost {
+  public:
+    virtual ~EditorHost() = default;
+
+    // `filter` holds description and pattern pairs separated by "|"; the first pair is
+    // preselected. Both return the chosen full path, or an empty text when cancelled. The open
+    // dialog accepts only an existing file; neither adds an extension nor asks about
+    // overwriting (the caller asks about the final name).
+    virtual std::string OpenFileDialog(const std::string& filter,
+                                       const std::string& initialFolder) = 0;
+    virtual std::string SaveFileDialog(const std::string& filter,
+                                       const std::string& initialFolder) = 0;
+
+    // A modal message box; returns the button pressed.
+    virtual MessageAnswer ShowMessage(const Message& message) = 0;
+
+    virtual void Beep() = 0;
+
+    // Starts a program detached, without arguments, in the current folder; false when it
+    // could not be started.
+    virtual bool StartProgram(const std::string& path) = 0;
+};

@@ -1,0 +1,31 @@
+// qxe, the stage editor: refuses a second instance, seeds the random source, shows Form1.
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <chrono>
+
+#include "editor/qt/form1.h"
+#include "editor/single_instance.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+
+    const InstanceLock lock = TakeInstanceLock("qxe");
+    if (lock.state == InstanceState::AlreadyRunning) {
+        QMessageBox::warning(nullptr, AppTitle,
+                             "Tovarinth Stage Editor はすでに起動されています。");
+        return 0;
+    }
+
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto seed = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+
+    ProgramPlace place;
+    place.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    Form1 form(place, stage::MakeRandomByteSource(seed));
+    form.StartUp();
+    form.move(form.screen()->availableGeometry().center() - form.rect().center());
+    form.show();
+    return app.exec();
+}

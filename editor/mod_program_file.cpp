@@ -1,0 +1,245 @@
+// Save, load and the media buttons of ModProgram.
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "editor/file_io.h"
+#include "editor/mod_program.h"
+#include "stage/cp932.h"
+#include "stage/field_check.h"
+#include "stage/stage_file.h"
+#include "stage/stage_line.h"
+#include "stage/stage_text.h"
+
+namespace {
+
+constexpr const char* PlainFilter = "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdt)|*.sdt";
+constexpr const char* ScrambledFilter = "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdx)|*.sdx";
+constexpr const char* MusicFilter = "MIDIﾌｧｲﾙ(*.mid)|*.mid|MP3形式ﾌｧｲﾙ(*.mp3)|*.mp3";
+constexpr const char* PictureFilter = "画像ﾌｧｲﾙ(*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png";
+constexpr const char* NotAStageMessage = "このファイルはTovarinth用のデータではありません。";
+
+// The process's current folder, ending with "/"; empty when it has gone.
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) {
+        return std::string();
+    }
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') {
+        text += '/';
+    }
+    return text;
+}
+
+// The first required field that is empty, as the message that names it.
+const char* MissingFieldMessage(const EditorDocument& document) {
+    if (document.bpmChange[0] <= 0) {
+        return "位置0000のBPMを設定してください。";
+    }
+    if (document.stageName.empty()) {
+        return "ｽﾃｰｼﾞ名を設定してください。";
+    }
+    if (document.genre.empty()) {
+        return "ｼﾞｬﾝﾙを設定してください。";
+    }
+    if (document.artist.empty()) {
+        return "製作者名を設定してください。";
+    }
+    if (document.musicFile.empty()) {
+        return "音楽ファイル（MIDIorMP3）を設定してください。";
+    }
+    return nullptr;
+}
+
+struct NamedText {
+    const char* label;
+    const std::string* text;
+};
+
+// A text the line cannot carry would read back shifted, cut or changed; the message names the
+// field by its label on the form.
+std::string UnwritableFieldMessage(const EditorDocument& document) {
+    const std::array<NamedText, 8> fields = {{
+        {"ｽﾃｰｼﾞ名", &document.stageName},
+        {"副題", &document.subTitle},
+        {"ｼﾞｬﾝﾙ", &document.genre},
+        {"作曲者名", &document.artist},
+        {"音楽ﾌｧｲﾙ", &document.musicFile},
+        {"BG", &document.bgFile},
+        {"OBJ画像", &document.objFile},
+        {"BPM", &document.titleBpm},
+    }};
+    for (const NamedText& field : fields) {
+        const std::string label = field.label;
+        switch (stage::CheckFieldText(*field.text)) {
+            case stage::FieldTextProblem::None:
+                break;
+            case stage::FieldTextProblem::Comma:
+                return label + "にカンマ（,）は使えません。";
+            case stage::FieldTextProblem::LineBreak:
+                return label + "に改行は使えません。";
+            case stage::FieldTextProblem::LeadingQuote:
+                return label + "の先頭にダブルクォート（\"）は使えません。";
+            case stage::FieldTextProblem::LeadingBlank:
+                return label + "の先頭に空白は使えません。";
+            case stage::FieldTextProblem::NotInCp932:
+                return label + "にShift_JISで保存できない文字があります。";
+        }
+    }
+    return std::string();
+}
+
+stage::StageLineDocument LineDocumentOf(const EditorDocument& document) {
+    stage::StageLineDocument line;
+    line.header = stage::StageHeaderFields{document.stageName, document.subTitle,  document.genre,
+                                           document.artist,    document.musicFile, document.bgFile,
+                                           document.objFile,   document.titleBpm,  document.level};
+    line.endPosition = document.endPosition;
+    for (int p = 0; p < EditorSlots; ++p) {
+        line.bpm[p] = document.bpmChange[p];
+        line.lanes[p] = static_cast<std::uint8_t>(document.noteLane[p] + 1);
+    }
+    return line;
+}
+
+// The loaded text as a document; nothing when the editor cannot hold it (a level its bar cannot
+// show, or a chart without a single position).
+std::optional<EditorDocument> DocumentOf(const stage::EditorStageText& text) {
+    if (text.header.level < 1 || text.header.level > 10 || text.endPosition < 0) {
+        return std::nullopt;
+    }
+    EditorDocument document;
+    document.stageName = text.header.stageName;
+    document.subTitle = text.header.subTitle;
+    document.genre = text.header.genre;
+    document.artist = text.header.artist;
+    document.musicFile = text.header.musicFile;
+    document.bgFile = text.header.bgFile;
+    document.objFile = text.header.objFile;
+    document.titleBpm = text.header.titleBpm;
+    document.level = text.header.level;
+    document.endPosition = static_cast<std::int16_t>(text.endPosition);
+    for (int p = 0; p < EditorSlots; ++p) {
+        document.bpmChange[p] = text.bpm[p];
+        document.noteLane[p] = static_cast<std::int16_t>(text.lanes[p]) - 1;
+    }
+    return document;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+void ModProgram::SaveStage(SaveMode mode) {
+    if (const char* missing = MissingFieldMessage(document_)) {
+        ShowWarning(missing, SaveCheckCaption);
+        return;
+    }
+    if (const std::string unwritable = UnwritableFieldMessage(document_); !unwritable.empty()) {
+        ShowWarning(unwritable, SaveCheckCaption);
+        return;
+    }
+    // The default stays even when the dialog is cancelled.
+    if (document_.titleBpm.empty()) {
+        document_.titleBpm = std::to_string(document_.bpmChange[0]);
+        view_.property(PropertyBox::TitleBpm) = document_.titleBpm;
+    }
+
+    const bool plain = mode == SaveMode::Plain;
+    std::string path = host_.SaveFileDialog(plain ? PlainFilter : ScrambledFilter, CurrentFolder());
+    if (path.empty()) {
+        return;
+    }
+    // The extension is compared case-sensitively: "song.SDT" becomes "song.SDT.sdt".
+    const std::string extension = plain ? ".sdt" : ".sdx";
+    if (!EndsWith(path, extension)) {
+        path += extension;
+    }
+    const std::string name = FileNamePart(path);
+    // The dialog saw the name before the extension was added, so the question about replacing
+    // a file is asked here, for the name that is written.
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        const Message question{name + " は既に存在します。\r\n上書きしますか？", AppTitle,
+                               MessageIcon::Warning, MessageButtons::YesNo};
+        if (host_.ShowMessage(question) != MessageAnswer::Yes) {
+            return;
+        }
+    }
+
+    const std::string line = stage::BuildStageLine(LineDocumentOf(document_));
+    auto bytes = plain ? stage::EncodeCp932(line) : stage::ScrambleStageText(line, random_);
+    if (!bytes || WriteFileReplacing(path, *bytes + "\r\n") != WriteStatus::Written) {
+        ShowWarning(name + " を保存できませんでした。", AppTitle);
+        return;
+    }
+
+    view_.caption = CaptionPrefix + name;
+    const char* done =
+        plain ? "ステージデータを作成しました。" : "暗号化ステージデータを作成しました。";
+    host_.ShowMessage(Message{done, AppTitle, MessageIcon::None, MessageButtons::Ok});
+}
+
+void ModProgram::LoadStage() {
+    const std::string path = host_.OpenFileDialog(PlainFilter, CurrentFolder());
+    if (path.empty()) {
+        return;
+    }
+    const std::string name = FileNamePart(path);
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        ShowWarning(name + " を開けませんでした。", AppTitle);
+        return;
+    }
+    // Read into a new document and replace the one under edit only when the whole file was
+    // good, so a bad file leaves the document, the grid, the boxes and the caption as they were.
+    const auto text = stage::DecodeStageFileBytes(*bytes, stage::StageFileForm::Plain);
+    if (!text) {
+        ShowWarning(NotAStageMessage, AppTitle);
+        return;
+    }
+    const auto read = stage::ReadStageTextForEditor(*text);
+    std::optional<EditorDocument> loaded;
+    if (read) {
+        loaded = DocumentOf(*read);
+    }
+    if (!loaded) {
+        ShowWarning(NotAStageMessage, AppTitle);
+        return;
+    }
+    document_ = std::move(*loaded);
+    view_.caption = CaptionPrefix + name;
+    topPosition_ = 0;
+    RefreshGrid(0);
+    ShowProperties();
+    view_.scrollValue = 0;
+}
+
+void ModProgram::BrowseMedia(MediaKind which) {
+    const char* filter = which == MediaKind::Music ? MusicFilter : PictureFilter;
+    const std::string path = host_.OpenFileDialog(filter, place_.programFolder);
+    if (path.empty()) {
+        return;
+    }
+    // Only the bare name is kept: the game looks for the file beside the stage file.
+    const std::string name = FileNamePart(path);
+    switch (which) {
+        case MediaKind::Music:
+            document_.musicFile = name;
+            view_.property(PropertyBox::Music) = name;
+            break;
+        case MediaKind::Background:
+            document_.bgFile = name;
+            view_.property(PropertyBox::Bg) = name;
+            break;
+        case MediaKind::ObjectPicture:
+            document_.objFile = name;
+            view_.property(PropertyBox::ObjPic) = name;
+            break;
+    }
+}

@@ -1,0 +1,98 @@
+#include "editor/qt/desktop_host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "editor/qt/m_file_dialog.h"
+
+std::string DisplayText(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+std::string DesktopHost::ScriptedFile(FileDialogKind kind, const std::string& filter,
+                                      const std::string& initialFolder) {
+    seam_->fileDialogs.push_back(FileDialogCall{kind, filter, initialFolder});
+    if (seam_->nextFiles.empty()) {
+        return std::string();
+    }
+    std::string path = std::move(seam_->nextFiles.front());
+    seam_->nextFiles.pop_front();
+    return path;
+}
+
+std::string DesktopHost::OpenFileDialog(const std::string& filter,
+                                        const std::string& initialFolder) {
+    if (seam_) {
+        return ScriptedFile(FileDialogKind::Open, filter, initialFolder);
+    }
+    return ::OpenFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
+}
+
+std::string DesktopHost::SaveFileDialog(const std::string& filter,
+                                        const std::string& initialFolder) {
+    if (seam_) {
+        return ScriptedFile(FileDialogKind::Save, filter, initialFolder);
+    }
+    return ::SaveFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
+}
+
+MessageAnswer DesktopHost::ShowMessage(const Message& message) {
+    const bool question = message.buttons == MessageButtons::YesNo;
+    if (seam_) {
+        seam_->messages.push_back(message);
+        if (seam_->nextAnswers.empty()) {
+            return question ? MessageAnswer::No : MessageAnswer::Ok;
+        }
+        const MessageAnswer answer = seam_->nextAnswers.front();
+        seam_->nextAnswers.pop_front();
+        return answer;
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (message.icon) {
+        case MessageIcon::None:
+            icon = QMessageBox::NoIcon;
+            break;
+        case MessageIcon::Warning:
+            icon = QMessageBox::Warning;
+            break;
+        case MessageIcon::Question:
+            icon = QMessageBox::Question;
+            break;
+    }
+    const QMessageBox::StandardButtons buttons =
+        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    QMessageBox box(icon, QString::fromStdString(message.caption),
+                    QString::fromStdString(DisplayText(message.text)), buttons, owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    const int pressed = box.exec();
+    if (!question) {
+        return MessageAnswer::Ok;
+    }
+    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+void DesktopHost::Beep() {
+    if (seam_) {
+        ++seam_->beeps;
+        return;
+    }
+    QApplication::beep();
+}
+
+bool DesktopHost::StartProgram(const std::string& path) {
+    if (seam_) {
+        seam_->startedPrograms.push_back(path);
+        return seam_->startSucceeds;
+    }
+    // No arguments and no working folder: the game inherits the editor's current folder.
+    return QProcess::startDetached(QString::fromStdString(path), QStringList());
+}

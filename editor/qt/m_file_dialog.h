@@ -1,0 +1,25 @@
+// mFileDialog: the editor's modal open and save file choosers, over QFileDialog.
+// Used by DesktopHost for the stage load and save and the three media buttons.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+// "description|pattern|description|pattern" -> every "|" turned into one NUL, plus a final NUL
+// that ends the list: n pairs become 2n NUL-terminated texts and one more NUL.
+std::string FilterToNulList(std::string_view filter);
+
+// The NUL list as name filters for the dialog, one "description (patterns)" per pair; the
+// patterns of a pair are separated by ";" in the list and by blanks here.
+QStringList NameFiltersOf(const std::string& nulList);
+
+// Both show a modal dialog over `owner` with the pairs of `filter` (the first preselected),
+// starting in `initialFolder`, and return the chosen full path or an empty text. The open
+// dialog accepts only an existing file. Neither adds an extension or asks about replacing a
+// file: the save asks that itself, for the name it writes.
+QString OpenFileDialog(QWidget* owner, const std::string& filter, const QString& initialFolder);
+QString SaveFileDialog(QWidget* owner, const std::string& filter, const QString& initialFolder);

@@ -1,0 +1,29 @@
+// Detects a running instance of a program: an exclusive lock on a file that lives as long as
+// the process. Used by qxe's start-up.
+#pragma once
+
+#include <string>
+
+enum class InstanceState { First, AlreadyRunning };
+
+// Holds the lock until destroyed (or until the process ends).
+class InstanceLock {
+  public:
+    InstanceLock(InstanceState state, int fd) : state(state), fd_(fd) {}
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    const InstanceState state;
+
+  private:
+    int fd_ = -1;
+};
+
+// The lock file of `program` for this user: in XDG_RUNTIME_DIR when it is set, else in /tmp
+// with the user id in its name.
+std::string InstanceLockPath(const std::string& program);
+
+// Takes the lock. When the lock file cannot be made at all the program counts as the first,
+// so a missing runtime folder never keeps the user from working.
+InstanceLock TakeInstanceLock(const std::string& program);
