@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct Game;
+
 // One stage's header fields. A header that could not be read keeps what was read before the
 // failure: empty texts and level 0 when nothing was.
 struct StageHeader {
@@ -19,6 +21,8 @@ struct StageHeader {
     std::int16_t level = 0;
     std::string bgFile;   // relative to the stage folder
     std::string objFile;  // relative to the stage folder
+
+    bool operator==(const StageHeader&) const = default;
 };
 
 // Every listed stage file has an entry, failed reads included, in the folder's list order.
@@ -29,3 +33,19 @@ struct StageLibrary {
     // Number of entries - 1; -1 when the folder holds no stage file.
     std::int32_t lastIndex() const { return static_cast<std::int32_t>(entries.size()) - 1; }
 };
+
+// The names of the stage files of a folder: regular files ending in ".sdt" or ".sdx" in any
+// letter case, hidden ones (a leading ".") left out, sorted by name without regard to letter
+// case. A folder that does not exist or cannot be listed has none. Also counts the files of
+// the stage folder dialog.
+std::vector<std::string> ListStageFiles(const std::string& folder);
+
+// Rebuilds the library from the game's stage folder behind "NOW LOADING..." with the busy
+// pointer, and selects the first entry. A file that cannot be read still gets its entry; its
+// message is shown as the scan reaches it.
+void ScanStageFolder(Game& game);
+
+// Fills entry `index` from the header fields (1 to 9) of the stage file `fileName`. A failure
+// is shown to the player and leaves the entry as far as it was filled; `fileName` is set once
+// the file could be opened (and, when scrambled, its check passed).
+void ReadStageHeader(Game& game, int index, const std::string& fileName);

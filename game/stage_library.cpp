@@ -1,0 +1,118 @@
+#include "game/stage_library.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "game/game.h"
+#include "game/screen_helpers.h"
+#include "game/stage_messages.h"
+#include "stage/stage_file.h"
+#include "stage/stage_text.h"
+
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
+    if (name.size() < ending.size()) {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    return std::equal(tail.begin(), tail.end(), ending.begin(),
+                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
+bool IsStageFileName(std::string_view name) {
+    return !name.empty() && name.front() != '.' &&
+           (EndsWithIgnoringCase(name, ".sdt") || EndsWithIgnoringCase(name, ".sdx"));
+}
+
+// Letter case decides only between names that are otherwise equal, so the order is total and
+// does not depend on the order the folder hands its names out.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const auto lowerLess = [](char x, char y) {
+        return static_cast<unsigned char>(LowerAscii(x)) <
+               static_cast<unsigned char>(LowerAscii(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) {
+        return true;
+    }
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess)) {
+        return false;
+    }
+    return a < b;
+}
+
+void DrawLoadingScreen(Game& game) {
+    FillBox(game, 0, 0, 320, 320, Black);
+    SetTextWeight(game, FontWeight::Bold);
+    SetTextColour(game, Yellow);
+    SetTextSize(game, 16);
+    MoveTextPen(game, 80, 150);
+    PrintText(game, "NOW LOADING...");
+    PresentWindow(game);
+}
+
+void CopyHeaderFields(const stage::StageHeaderFields& fields, StageHeader& header) {
+    header.stageName = fields.stageName;
+    header.subTitle = fields.subTitle;
+    header.genre = fields.genre;
+    header.artist = fields.artist;
+    header.musicFile = fields.musicFile;
+    header.bgFile = fields.bgFile;
+    header.objFile = fields.objFile;
+    header.titleBpm = fields.titleBpm;
+    header.level = fields.level;
+}
+
+}  // namespace
+
+std::vector<std::string> ListStageFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) {
+        return names;
+    }
+    for (const std::filesystem::directory_entry& entry : it) {
+        std::string name = entry.path().filename().string();
+        std::error_code statError;
+        if (IsStageFileName(name) && entry.is_regular_file(statError)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end(), NameBefore);
+    return names;
+}
+
+void ScanStageFolder(Game& game) {
+    const std::vector<std::string> names = ListStageFiles(game.stageFolder);
+    DrawLoadingScreen(game);
+    game.platform.SetPointer(PointerShape::Busy);
+    game.library.entries.clear();
+    game.library.selected = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        game.library.entries.emplace_back();
+        ReadStageHeader(game, static_cast<int>(i), names[i]);
+    }
+    game.platform.SetPointer(PointerShape::Normal);
+}
+
+void ReadStageHeader(Game& game, int index, const std::string& fileName) {
+    StageHeader& header = game.library.entries.at(static_cast<std::size_t>(index));
+    const auto text = stage::ReadStageFile(game.stageFolder + fileName);
+    if (!text) {
+        ShowStageFileError(game, text.error());
+        return;
+    }
+    header.fileName = fileName;
+    const stage::StageHeaderRead read = stage::ReadStageHeaderFields(*text);
+    CopyHeaderFields(read.header, header);
+    if (!read.ok) {
+        ShowWarning(game, NotStageDataMessage);
+    }
+}

@@ -1,0 +1,72 @@
+#include "game/stage_loading.h"
+
+#include <algorithm>
+
+#include "game/game.h"
+#include "game/screen_helpers.h"
+#include "game/stage_messages.h"
+#include "stage/stage_file.h"
+#include "stage/stage_text.h"
+
+static_assert(ChartCapacity == stage::PositionSlots && ChartCapacity == stage::MaxBpmChanges,
+              "the chart arrays hold every position and every BPM change the reader keeps");
+
+std::optional<ChartData> ChartFromStageText(std::string_view text) {
+    auto read = stage::ReadStageTextForGame(text);
+    if (!read) {
+        return std::nullopt;
+    }
+    const stage::GameStageText& stageText = *read;
+    if (stageText.bpmChanges.empty() || stageText.bpmChanges.front().bpm <= 0) {
+        return std::nullopt;
+    }
+
+    ChartData chart;
+    const stage::StageHeaderFields& fields = stageText.header;
+    chart.header.stageName = fields.stageName;
+    chart.header.subTitle = fields.subTitle;
+    chart.header.genre = fields.genre;
+    chart.header.artist = fields.artist;
+    chart.header.musicFile = fields.musicFile;
+    chart.header.bgFile = fields.bgFile;
+    chart.header.objFile = fields.objFile;
+    chart.header.titleBpm = fields.titleBpm;
+    chart.header.level = fields.level;
+    chart.displayTitle = fields.stageName + " " + fields.subTitle;
+    chart.lanes = stageText.lanes;
+    const std::size_t changes = std::min<std::size_t>(stageText.bpmChanges.size(), ChartCapacity);
+    for (std::size_t k = 0; k < changes; ++k) {
+        chart.bpmChangePos[k] = stageText.bpmChanges[k].position;
+        chart.bpmChangeBpm[k] = stageText.bpmChanges[k].bpm;
+    }
+    chart.noteCount = stageText.noteCount;
+    chart.positionCount = stageText.positionCount;
+    return chart;
+}
+
+void LoadStageForPlay(Game& game) {
+    const StageLibrary& library = game.library;
+    std::string fileName;
+    if (library.selected >= 0 && library.selected <= library.lastIndex()) {
+        fileName = library.entries[static_cast<std::size_t>(library.selected)].fileName;
+    }
+    game.chart.loadedFile.clear();
+
+    // An entry whose header could not be read has no file name: it cannot be opened.
+    if (fileName.empty()) {
+        ShowWarning(game, NotStageDataMessage);
+        return;
+    }
+    const auto text = stage::ReadStageFile(game.stageFolder + fileName);
+    if (!text) {
+        ShowStageFileError(game, text.error());
+        return;
+    }
+    std::optional<ChartData> chart = ChartFromStageText(*text);
+    if (!chart) {
+        ShowWarning(game, NotStageDataMessage);
+        return;
+    }
+    game.chart = std::move(*chart);
+    game.chart.loadedFile = fileName;
+}
