@@ -1,0 +1,155 @@
+// The CP932 codec against a reference table made once by an independent codec
+// (tests/data/cp932_make_table.py), and its handling of what CP932 cannot hold.
+#include "stage/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace stage {
+namespace {
+
+std::string BytesFromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+struct TableEntry {
+    std::string code;  // CP932 bytes
+    char32_t character = 0;
+};
+
+std::vector<TableEntry> LoadTable() {
+    std::ifstream file(std::string(TOVAR_TEST_DATA) + "/cp932_table.txt");
+    std::vector<TableEntry> table;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string code;
+        std::string character;
+        fields >> code >> character;
+        table.push_back(
+            {BytesFromHex(code), static_cast<char32_t>(std::stoul(character, nullptr, 16))});
+    }
+    return table;
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    char digits[3];
+    for (const unsigned char b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", b);
+        out += digits;
+    }
+    return out;
+}
+
+TEST(Cp932Codec, DecodesEveryCodeOfTheReferenceTable) {
+    const std::vector<TableEntry> table = LoadTable();
+    // Every single byte but the 64 double-byte lead bytes, and about 7,700 double-byte codes
+    // with the user-defined area: a short table means the data file is broken.
+    ASSERT_GT(table.size(), 9000u);
+    for (const TableEntry& entry : table) {
+        EXPECT_EQ(Hex(DecodeCp932(entry.code)), Hex(Utf8(entry.character)))
+            << "code " << Hex(entry.code);
+    }
+}
+
+TEST(Cp932Codec, EncodingADecodedCodeGivesItBackUnlessItHasATwin) {
+    const std::vector<TableEntry> table = LoadTable();
+    std::map<char32_t, std::set<std::string>> codesOf;
+    for (const TableEntry& entry : table) {
+        codesOf[entry.character].insert(entry.code);
+    }
+    int twins = 0;
+    for (const TableEntry& entry : table) {
+        const auto encoded = EncodeCp932(DecodeCp932(entry.code));
+        ASSERT_TRUE(encoded.ok()) << "code " << Hex(entry.code);
+        const std::set<std::string>& codes = codesOf[entry.character];
+        if (codes.size() == 1) {
+            EXPECT_EQ(Hex(*encoded), Hex(entry.code));
+        } else {
+            ++twins;
+            EXPECT_TRUE(codes.count(*encoded))
+                << "code " << Hex(entry.code) << " came back as " << Hex(*encoded);
+        }
+    }
+    // The NEC and IBM extensions hold several hundred duplicated characters.
+    EXPECT_GT(twins, 300);
+}
+
+TEST(Cp932Codec, JapaneseTextRoundTrips) {
+    const std::string text = "これはTovarinth用のファイルではありません。ｽﾃｰｼﾞ①髙";
+    const auto bytes = EncodeCp932(text);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(Hex(bytes->substr(0, 4)), "82B182EA");  // こ れ
+    EXPECT_EQ(DecodeCp932(*bytes), text);
+}
+
+TEST(Cp932Codec, EncoderRefusesWhatCp932CannotHold) {
+    struct Case {
+        std::string text;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {"ok\xF0\x9F\x8E\xB5", 2},  // a musical note emoji
+        {"abc\xC3\xA9", 3},         // é
+        {"\xE2\x82\xAC", 0},        // euro sign
+        {"ab\xFF", 2},              // not UTF-8 at all
+        {"a\xE3\x81", 1},           // UTF-8 cut in the middle of a character
+    };
+    for (const Case& c : cases) {
+        const auto encoded = EncodeCp932(c.text);
+        ASSERT_FALSE(encoded.ok()) << c.text;
+        EXPECT_EQ(encoded.error().offset, c.offset) << c.text;
+        EXPECT_FALSE(IsCp932Encodable(c.text));
+    }
+    EXPECT_TRUE(IsCp932Encodable("Night Train ｱ 電車"));
+    EXPECT_TRUE(IsCp932Encodable(""));
+}
+
+TEST(Cp932Codec, UndecodableBytesBecomeOneReplacementEach) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"A\x82", "A" + replacement},       // lead byte at the end
+        {"\x82\x20Z", replacement + " Z"},  // bad second byte
+        {"\x85\x40"
+         "B",
+         replacement + "@B"},  // unassigned code: only its first byte is lost
+        {"\x82\xA0\x82", "\xE3\x81\x82" + replacement},  // good, then cut
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(DecodeCp932(c.bytes)), Hex(c.text)) << Hex(c.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace stage

@@ -1,0 +1,95 @@
+// Stage files as bytes: the form by name, the scrambled form decoded in memory, missing files.
+#include "stage/stage_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <fstream>
+#include <string>
+
+#include "stage/cp932.h"
+#include "stage/scramble.h"
+
+namespace stage {
+namespace {
+
+const std::string Line = "夜行列車,Remix,Techno,NoName,night.mid,,,140,3,,,0,140,Z-X";
+
+TEST(StageFileForm, ScrambledByItsEndingInAnyCase) {
+    EXPECT_EQ(StageFileFormOf("song.sdx"), StageFileForm::Scrambled);
+    EXPECT_EQ(StageFileFormOf("SONG.SDX"), StageFileForm::Scrambled);
+    EXPECT_EQ(StageFileFormOf("a.SdX"), StageFileForm::Scrambled);
+    EXPECT_EQ(StageFileFormOf(".sdx"), StageFileForm::Scrambled);
+    EXPECT_EQ(StageFileFormOf("song.sdt"), StageFileForm::Plain);
+    EXPECT_EQ(StageFileFormOf("song.sdx.bak"), StageFileForm::Plain);
+    EXPECT_EQ(StageFileFormOf("sdx"), StageFileForm::Plain);
+}
+
+TEST(DecodeStageFileBytes, BothFormsGiveTheSameText) {
+    const std::string plainBytes = EncodeCp932(Line + "\r\n").value();
+    const std::string hex = ScrambleStageBytes(EncodeCp932(Line).value(), 42) + "\r\n";
+    const auto plain = DecodeStageFileBytes(plainBytes, StageFileForm::Plain);
+    const auto scrambled = DecodeStageFileBytes(hex, StageFileForm::Scrambled);
+    ASSERT_TRUE(plain.ok());
+    ASSERT_TRUE(scrambled.ok());
+    EXPECT_EQ(*plain, Line + "\r\n");
+    EXPECT_EQ(*scrambled, Line);
+}
+
+TEST(DecodeStageFileBytes, ScrambledFailures) {
+    std::string changed = ScrambleStageBytes("abc", 42);
+    changed[3] = changed[3] == '0' ? '1' : '0';
+    struct Case {
+        std::string bytes;
+        StageFileError error;
+    };
+    const Case cases[] = {
+        {changed + "\r\n", StageFileError::CheckFailed},
+        {"", StageFileError::CheckFailed},
+        {"Night Train,Remix\r\n", StageFileError::CheckFailed},
+        {"00\r\n", StageFileError::EmptyText},
+        {"7F", StageFileError::EmptyText},
+    };
+    for (const Case& c : cases) {
+        const auto text = DecodeStageFileBytes(c.bytes, StageFileForm::Scrambled);
+        ASSERT_FALSE(text.ok()) << c.bytes;
+        EXPECT_EQ(text.error(), c.error) << c.bytes;
+    }
+}
+
+class StageFileOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/stage_file_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return folder_ / name;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(StageFileOnDisk, ReadsBothFormsWithoutLeavingFilesBehind) {
+    const auto sdt = Write("night.sdt", EncodeCp932(Line + "\r\n").value());
+    const auto sdx = Write("night.SDX", ScrambleStageBytes(EncodeCp932(Line).value(), 7) + "\r\n");
+    EXPECT_EQ(ReadStageFile(sdt).value(), Line + "\r\n");
+    EXPECT_EQ(ReadStageFile(sdx).value(), Line);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(StageFileOnDisk, MissingFileOrFolderCannotBeOpened) {
+    EXPECT_EQ(ReadStageFile(folder_ / "missing.sdt").error(), StageFileError::CannotOpen);
+    EXPECT_EQ(ReadStageFile(folder_).error(), StageFileError::CannotOpen);
+}
+
+}  // namespace
+}  // namespace stage
