@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "game/chart_data.h"
 #include "game/key_config.h"
@@ -43,6 +44,9 @@ struct TextPen {
 };
 
 struct Game {
+    Game(Platform& platformIn, std::string stageFolderIn = {})
+        : platform(platformIn), stageFolder(std::move(stageFolderIn)) {}
+
     Platform& platform;
     std::string stageFolder;  // always ends with "/"
     KeyConfig keyConfig;

@@ -130,6 +130,14 @@ void SimPlatform::PumpEvents() {
 void SimPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                            std::string_view text) {
     texts_.push_back({clock_, x, y, style, std::string(text), &target == &window_});
+    // The fonts are opened on first use: most tests never print.
+    if (!text_) {
+        auto renderer = TextRenderer::Open();
+        if (!renderer) {
+            throw std::runtime_error(renderer.error());
+        }
+        text_ = std::move(renderer.value());
+    }
     text_->Draw(target, x, y, style, text);
 }
 

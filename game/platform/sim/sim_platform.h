@@ -69,7 +69,7 @@ struct MusicCall {
 
 class SimPlatform : public Platform {
   public:
-    // Opens the shared text renderer; throws std::runtime_error when no font can be found.
+    // The first DrawText opens the fonts; it throws std::runtime_error when none is found.
     explicit SimPlatform(SimOptions options = {});
     ~SimPlatform() override;
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "game/screen_helpers.h"
+#include "shell_fixture.h"
+
+namespace {
+
+TEST(ShellWaitMs, OneMillisecondEndsOnlyAfterTheCounterMovedAndPumpsOnce) {
+    ShellGame g;
+    const std::uint32_t start = g.platform.Now();
+    WaitMs(g.game, 1);
+    EXPECT_GE(g.platform.Now() - start, 1u);
+    EXPECT_EQ(g.platform.PumpCount(), 1u);
+    EXPECT_GE(g.platform.SleepCount(), 1u);
+}
+
+TEST(ShellWaitMs, LastsTheAskedTimePlusOneSleep) {
+    for (std::int32_t ms : {1, 2, 100, 1000}) {
+        ShellGame g;
+        const std::uint32_t start = g.platform.Now();
+        WaitMs(g.game, ms);
+        const std::uint32_t elapsed = g.platform.Now() - start;
+        EXPECT_GE(elapsed, static_cast<std::uint32_t>(ms)) << ms;
+        EXPECT_LE(elapsed, static_cast<std::uint32_t>(ms) + 2) << ms;
+        EXPECT_EQ(g.platform.PumpCount(), 1u) << ms;
+    }
+}
+
+TEST(ShellWaitMs, AcrossTheCounterWrapEndsOnTime) {
+    TempFolder folder;
+    SimOptions options = OptionsFor(folder);
+    options.startTick = 0xFFFFFFFFu - 40;
+    SimPlatform platform(options);
+    Game game{platform, folder.Text()};
+    WaitMs(game, 100);
+    const std::uint32_t elapsed = platform.Now() - options.startTick;
+    EXPECT_LT(platform.Now(), 1000u) << "the counter wrapped";
+    EXPECT_GE(elapsed, 100u);
+    EXPECT_LE(elapsed, 102u);
+}
+
+TEST(ShellWaitMs, ZeroOrLessOnlyPumps) {
+    for (std::int32_t ms : {0, -5}) {
+        ShellGame g;
+        const std::uint32_t start = g.platform.Now();
+        WaitMs(g.game, ms);
+        EXPECT_EQ(g.platform.Now(), start) << ms;
+        EXPECT_EQ(g.platform.SleepCount(), 0u) << ms;
+        EXPECT_EQ(g.platform.PumpCount(), 1u) << ms;
+    }
+}
+
+TEST(ShellWaitMs, ACloseRequestUnwindsFromTheWait) {
+    ShellGame g;
+    g.platform.RequestCloseAt(g.platform.Now() + 50);
+    WaitMs(g.game, 10);
+    EXPECT_THROW(WaitMs(g.game, 100), WindowClosed);
+}
+
+TEST(ShellWaitMs, ThePumpShowsTheDrawnImage) {
+    ShellGame g;
+    FillBox(g.game, 0, 0, 9, 9, Yellow);
+    WaitMs(g.game, 1);
+    ASSERT_FALSE(g.platform.Frames().empty());
+    EXPECT_EQ(g.platform.Frames().back().image.At(9, 9), Yellow);
+    EXPECT_EQ(g.platform.Frames().back().cause, FrameCause::Pump);
+    // An unchanged image is not recorded again.
+    const std::size_t frames = g.platform.FrameCount();
+    WaitMs(g.game, 1);
+    EXPECT_EQ(g.platform.FrameCount(), frames);
+}
+
+TEST(ShellLaneKeys, LaneKeysFollowTheKeyString) {
+    ShellGame g;
+    g.game.keyConfig = {" %&('", 2};
+    const std::uint32_t now = g.platform.Now();
+    g.platform.PressKey(Vk::Down, now, now + 10);
+    g.platform.PressKey(Vk::Space, now, now + 10);
+    EXPECT_NE(LaneKeyState(g.game, 0), 0);
+    EXPECT_EQ(LaneKeyState(g.game, 1), 0);
+    EXPECT_EQ(LaneKeyState(g.game, 2), 0);
+    EXPECT_NE(LaneKeyState(g.game, 3), 0);  // lane 3 of the arrow set is Down
+    EXPECT_EQ(LaneKeyState(g.game, 4), 0);
+    EXPECT_EQ(LaneKeyState(g.game, 5), 0) << "beyond the key string";
+}
+
+TEST(ShellLaneKeys, AShortKeyStringLeavesTheMissingLanesUp) {
+    ShellGame g;
+    g.game.keyConfig.keyString = "ZX";
+    g.platform.HoldKey('Z', 0);
+    EXPECT_NE(LaneKeyState(g.game, 0), 0);
+    EXPECT_EQ(LaneKeyState(g.game, 2), 0);
+    EXPECT_EQ(LaneKeyState(g.game, -1), 0);
+}
+
+TEST(ShellLaneKeys, WaitForReleaseWaitsOutAHeldKey) {
+    ShellGame g;
+    const std::uint32_t now = g.platform.Now();
+    g.platform.PressKey('X', now, now + 250);
+    WaitForLaneRelease(g.game, 1);
+    EXPECT_GE(g.platform.Now(), now + 250);
+    EXPECT_LE(g.platform.Now(), now + 253);
+}
+
+}  // namespace
