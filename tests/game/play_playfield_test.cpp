@@ -1,0 +1,214 @@
+#include "game/playfield.h"
+
+#include <gtest/gtest.h>
+
+#include "game/play_timing.h"
+#include "play_fixture.h"
+
+namespace {
+
+constexpr Pixel Red = MakeRgb(255, 0, 0);
+
+struct Box {
+    int x1 = 1000, y1 = 1000, x2 = -1, y2 = -1;
+    bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2 << ")";
+}
+
+Box BoxOf(const Surface& image, Pixel colour) {
+    Box box;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.At(x, y) == colour) {
+                box = {std::min(box.x1, x), std::min(box.y1, y), std::max(box.x2, x),
+                       std::max(box.y2, y)};
+            }
+        }
+    }
+    return box;
+}
+
+struct PlayfieldTest : PlayFixture, testing::Test {
+    PlayfieldTest() {
+        ApplyBpm(game.play.clock, 150);
+        game.play.clock.position = 20;
+    }
+
+    // Notes become solid red squares and the lane marks vanish, so a note's place is exact.
+    void UseSquareNotes() {
+        GameSurfaces& s = game.surfaces;
+        FillBox(s.PicChip, 0, 0, 31, 31, Red);
+        FillBox(s.PicChip, 32, 0, ChipSheetWidth - 1, 31, White);
+        FillBox(s.PicChipMask[0], 0, 0, 31, 31, White);
+        FillBox(s.PicChipMask[0], 32, 0, ChipSheetWidth - 1, 31, Black);
+    }
+
+    const SimText* TextAt(int x, int y) const {
+        const SimText* found = nullptr;
+        for (const SimText& text : sim.Texts()) {
+            if (text.x == x && text.y == y && text.onWindow) {
+                found = &text;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(PlayfieldTest, NotesStandWhereTheTrackPutsThem) {
+    UseSquareNotes();
+    // The note's top left on the composed playfield for lanes 1 to 5, and its y there.
+    const struct {
+        int offset;
+        int x[5];
+        int y;
+    } rows[] = {
+        {15, {136, 140, 144, 148, 152}, 272}, {8, {80, 112, 144, 176, 208}, 160},
+        {1, {24, 84, 144, 204, 264}, 48},     {0, {16, 80, 144, 208, 272}, 32},
+        {-3, {-8, 68, 144, 220, 296}, -16},
+    };
+    for (const auto& row : rows) {
+        for (int lane = 1; lane <= 5; ++lane) {
+            SCOPED_TRACE(testing::Message() << "offset " << row.offset << " lane " << lane);
+            game.play.lanes = PlayLanes{};
+            game.play.lanes.cells[20 + row.offset] = static_cast<std::uint8_t>(lane);
+            DrawPlayfield(game);
+            // The playfield reaches the window 32 rows down; only its rows 0..287 are seen.
+            const int x = row.x[lane - 1];
+            const int top = row.y + 32;
+            const Box expected{std::max(x, 0), std::max(top, 32), std::min(x + 31, 319),
+                               std::min(top + 31, 319)};
+            EXPECT_EQ(BoxOf(sim.WindowImage(), Red), expected);
+        }
+    }
+}
+
+TEST_F(PlayfieldTest, NearerNotesCoverFartherOnes) {
+    UseSquareNotes();
+    FillBox(game.surfaces.PicChip, 0, 0, 31, 31, Red);
+    game.play.lanes.cells[20] = 3;  // (144, 64) on the window
+    game.play.lanes.cells[21] = 3;  // (144, 80): drawn first, then covered where they overlap
+    DrawPlayfield(game);
+    EXPECT_EQ(BoxOf(sim.WindowImage(), Red), (Box{144, 64, 175, 111}));
+}
+
+TEST_F(PlayfieldTest, ErasedNotesAreNotDrawn) {
+    UseSquareNotes();
+    game.play.lanes.cells[22] = 2;
+    DrawPlayfield(game);
+    EXPECT_NE(BoxOf(sim.WindowImage(), Red), Box{});
+    game.play.lanes.Erase(22);
+    DrawPlayfield(game);
+    EXPECT_EQ(BoxOf(sim.WindowImage(), Red), Box{});
+}
+
+TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
+    sim.HoldKey('Z', 0);
+    sim.HoldKey('V', 0);
+    DrawPlayfield(game);
+    const Surface& image = sim.WindowImage();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int x = 64 * i + 16;
+        const int green = CountPixels(image, x, 64, x + 31, 95, Green);
+        const int white = CountPixels(image, x, 64, x + 31, 95, White);
+        const bool held = i == 0 || i == 3;
+        EXPECT_EQ(green > 0, !held);
+        EXPECT_EQ(white > 0, held);
+    }
+}
+
+TEST_F(PlayfieldTest, BackdropAndHeaderBandComeFromTheBackground) {
+    Surface& bg = game.surfaces.PicBG;
+    FillBox(bg, 0, 0, 319, 31, MakeRgb(0, 0, 200));
+    FillBox(bg, 0, 32, 319, 319, MakeRgb(0, 90, 0));
+    DrawPlayfield(game);
+    const Surface& image = sim.WindowImage();
+    EXPECT_EQ(image.At(318, 2), MakeRgb(0, 0, 200));
+    EXPECT_EQ(image.At(318, 150), MakeRgb(0, 90, 0));
+    EXPECT_EQ(image.At(2, 319), MakeRgb(0, 90, 0));
+}
+
+TEST_F(PlayfieldTest, HeaderTexts) {
+    game.play.tally.shownScore = 1234;
+    game.play.tally.combo = 7;
+    DrawPlayfield(game);
+    const struct {
+        int x, y;
+        const char* text;
+    } expected[] = {{16, 4, "SCORE:1234"}, {188, 4, "COMBO:7"}, {224, 296, "BPM:150"}};
+    for (const auto& e : expected) {
+        const SimText* text = TextAt(e.x, e.y);
+        ASSERT_NE(text, nullptr) << e.text;
+        EXPECT_EQ(text->text, e.text);
+        EXPECT_EQ(text->style.points, 16);
+        EXPECT_EQ(text->style.weight, FontWeight::Bold);
+        EXPECT_EQ(text->style.colour, White);
+    }
+}
+
+TEST_F(PlayfieldTest, TheJudgementTextStaysFor500Ms) {
+    JudgementFlash& flash = game.play.flash;
+    flash.flashText = "GREAT!";
+    flash.flashLane = 4;
+    flash.flashTick = sim.Now();
+    sim.Sleep(499);
+    DrawPlayfield(game);
+    const SimText* text = TextAt(264, 44);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "GREAT!");
+    EXPECT_EQ(text->style.points, 12);
+    EXPECT_EQ(text->style.weight, FontWeight::Bold);
+    EXPECT_EQ(text->style.colour, White);
+
+    sim.ClearTexts();
+    sim.Sleep(1);
+    DrawPlayfield(game);
+    EXPECT_EQ(TextAt(264, 44), nullptr);
+}
+
+TEST_F(PlayfieldTest, GaugeFill) {
+    const struct {
+        std::int16_t gauge;
+        int lastFilled;
+    } cases[] = {{24, 80}, {100, 308}, {1, 11}, {0, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gauge);
+        game.play.tally.gauge = c.gauge;
+        DrawPlayfield(game);
+        const Surface& image = sim.WindowImage();
+        for (int y = 26; y <= 29; ++y) {
+            EXPECT_EQ(CountPixels(image, 8, y, c.lastFilled, y, White), c.lastFilled - 7);
+            EXPECT_EQ(CountPixels(image, c.lastFilled + 1, y, 308, y, White), 0);
+            EXPECT_EQ(image.At(309, y), White);  // the outline's right edge
+        }
+        EXPECT_EQ(CountPixels(image, 8, 30, 309, 30, White), 302);  // the outline's bottom edge
+    }
+}
+
+TEST_F(PlayfieldTest, AnEmptyGaugeFailsThePlayButTheFrameIsStillShown) {
+    game.play.tally.gauge = 0;
+    const std::size_t before = sim.FrameCount();
+    DrawPlayfield(game);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Failed);
+    EXPECT_EQ(sim.FrameCount(), before + 1);
+
+    game.play.clock.endReason = EndReason::Running;
+    game.play.tally.gauge = 1;
+    DrawPlayfield(game);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Running);
+}
+
+TEST_F(PlayfieldTest, NoGaugeInEasyModeAndItNeverFails) {
+    game.playMode = PlayMode::Easy;
+    game.play.tally.gauge = 0;
+    DrawPlayfield(game);
+    const Surface& image = sim.WindowImage();
+    EXPECT_EQ(CountPixels(image, 0, 26, 319, 30, White), 0);
+    EXPECT_EQ(CountPixels(image, 309, 25, 309, 30, White), 0);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Running);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "game/result_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "play_fixture.h"
+
+namespace {
+
+struct ResultScreenTest : PlayFixture, testing::Test {
+    std::vector<SimText> WindowTexts() const {
+        std::vector<SimText> texts;
+        for (const SimText& text : sim.Texts()) {
+            if (text.onWindow) {
+                texts.push_back(text);
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_F(ResultScreenTest, FailedIsSpelledOutLetterByLetter) {
+    const std::uint32_t start = sim.Now();
+    ShowFailed(game);
+    const std::vector<SimText> texts = WindowTexts();
+    ASSERT_EQ(texts.size(), 9u);
+    const std::string letters = "FAILED...";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[i].text, letters.substr(i, 1));
+        EXPECT_EQ(texts[i].x, 114 + 14 * static_cast<int>(i));
+        EXPECT_EQ(texts[i].y, 140);
+        EXPECT_EQ(texts[i].style.points, 20);
+        EXPECT_EQ(texts[i].style.weight, FontWeight::Bold);
+        EXPECT_EQ(texts[i].style.colour, Yellow);
+        if (i > 0) {
+            EXPECT_GE(texts[i].tick - texts[i - 1].tick, 150u);
+        }
+    }
+    EXPECT_GE(sim.Now() - texts.back().tick, 2000u);
+    EXPECT_LT(sim.Now() - start, 3500u);
+    // Yellow letters on black, nothing else.
+    const Surface& image = sim.WindowImage();
+    EXPECT_GT(CountPixels(image, 114, 140, 240, 170, Yellow), 0);
+    EXPECT_EQ(
+        CountPixels(image, 0, 0, 319, 319, Yellow) + CountPixels(image, 0, 0, 319, 319, Black),
+        320 * 320);
+}
+
+TEST_F(ResultScreenTest, TheTallyWithNumbersSevenWide) {
+    game.chart.noteCount = 50;
+    PlayTally& tally = game.play.tally;
+    tally.greatCount = 29;
+    tally.goodCount = 3;
+    tally.okCount = 2;
+    tally.shownScore = 1234567;
+    tally.maxCombo = 17;
+    sim.PressKey('Z', sim.Now() + 3000, sim.Now() + 3100);
+    ShowResult(game);
+
+    EXPECT_EQ(tally.badCount, 16);
+    EXPECT_EQ(tally.greatRatio, 58);
+    const struct {
+        int x, y;
+        const char* text;
+    } expected[] = {
+        {50, 10, "RESULT - RANK  C "},  // (58 + 3) × 100 / 50 = 122
+        {70, 40, "NOTES"},
+        {160, 40, "     50"},
+        {70, 70, "GREAT"},
+        {160, 70, "     29"},
+        {70, 100, "GOOD"},
+        {160, 100, "      3"},
+        {70, 130, "OK"},
+        {160, 130, "      2"},
+        {70, 160, "BAD"},
+        {160, 160, "     16"},
+        {70, 190, "SCORE"},
+        {160, 190, "1234567"},
+        {32, 220, "MAXCOMBO"},
+        {160, 220, "     17"},
+        {32, 250, "GR.RATIO"},
+        {160, 250, "     58%"},
+    };
+    const std::vector<SimText> texts = WindowTexts();
+    ASSERT_EQ(texts.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(texts[i].text, expected[i].text);
+        EXPECT_EQ(texts[i].x, expected[i].x);
+        EXPECT_EQ(texts[i].y, expected[i].y);
+        EXPECT_EQ(texts[i].style.points, 18);
+        EXPECT_EQ(texts[i].style.weight, FontWeight::Bold);
+        EXPECT_EQ(texts[i].style.colour, i == 0 ? Green : White);
+    }
+    const SimText& prompt = texts.back();
+    EXPECT_EQ(prompt.text, "Push  [Z]  Key To Music Select");
+    EXPECT_EQ(prompt.x, 40);
+    EXPECT_EQ(prompt.y, 290);
+    EXPECT_EQ(prompt.style.points, 12);
+    EXPECT_EQ(prompt.style.weight, FontWeight::Normal);
+    EXPECT_EQ(prompt.style.colour, White);
+}
+
+TEST_F(ResultScreenTest, OnlyTheMidiMusicStops) {
+    game.chart.noteCount = 1;
+    sim.PressKey('Z', sim.Now() + 1500, sim.Now() + 1600);
+    ShowResult(game);
+    ASSERT_EQ(sim.MusicCalls().size(), 1u);
+    EXPECT_EQ(sim.MusicCalls()[0].op, MusicOp::SetMidiMusic);
+    EXPECT_EQ(sim.MusicCalls()[0].path, "");
+}
+
+TEST_F(ResultScreenTest, AChartWithoutNotesGetsRatioZeroAndRankF) {
+    game.chart.noteCount = 0;
+    sim.PressKey('Z', sim.Now() + 1500, sim.Now() + 1600);
+    ShowResult(game);
+    const std::vector<SimText> texts = WindowTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, "RESULT - RANK  F ");
+    EXPECT_EQ(game.play.tally.greatRatio, 0);
+    EXPECT_EQ(game.play.tally.badCount, 0);
+}
+
+TEST_F(ResultScreenTest, AKeyHeldFromThePlayDoesNotSkipTheScreen) {
+    game.chart.noteCount = 3;
+    game.play.tally.greatCount = 1;
+    const std::uint32_t start = sim.Now();
+    sim.PressKey('Z', start, start + 2500);         // held from the last note
+    sim.PressKey('Z', start + 4000, start + 4050);  // the press that ends the screen
+    ShowResult(game);
+    ASSERT_FALSE(sim.Frames().empty());
+    const SimFrame* shown = nullptr;
+    for (const SimFrame& frame : sim.Frames()) {
+        if (frame.cause == FrameCause::Present) {
+            shown = &frame;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GE(shown->tick, start + 2500);
+    EXPECT_LT(shown->tick, start + 2510);
+    EXPECT_GE(sim.Now(), start + 4000);
+    EXPECT_LT(sim.Now(), start + 4010);
+}
+
+TEST(SevenWide, RightAlignsInSevenCharacters) {
+    EXPECT_EQ(SevenWide(0), "      0");
+    EXPECT_EQ(SevenWide(58), "     58");
+    EXPECT_EQ(SevenWide(2401200), "2401200");
+}
+
+}  // namespace
