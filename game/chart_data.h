@@ -27,4 +27,6 @@ struct ChartData {
 
     std::int32_t noteCount = 0;      // positions whose lane is not 0
     std::int16_t positionCount = 0;  // the chart's length, 0 to 2001
+
+    bool operator==(const ChartData&) const = default;
 };

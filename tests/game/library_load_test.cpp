@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/stage_library.h"
+#include "game/stage_loading.h"
+#include "library_fixture.h"
+
+namespace {
+
+const char* const NotStageData = "このファイルはTovarinth用のステージデータではありません。";
+
+// Scans the folder and loads the entry of the given name.
+void LoadByName(LibraryGame& g, const std::string& name) {
+    ScanStageFolder(g.game);
+    for (std::size_t i = 0; i < g.game.library.entries.size(); ++i) {
+        if (g.game.library.entries[i].fileName == name) {
+            g.game.library.selected = static_cast<std::int16_t>(i);
+        }
+    }
+    ASSERT_EQ(g.game.library.entries[static_cast<std::size_t>(g.game.library.selected)].fileName,
+              name);
+    LoadStageForPlay(g.game);
+}
+
+std::string HeaderWithBpm(const std::string& pairs) {
+    return "S,T,G,A,m.mid,,,120,1,,," + pairs;
+}
+
+TEST(LoadStageForPlay, WorkedExampleFromItsFile) {
+    LibraryGame g;
+    std::filesystem::copy_file(TOVAR_TEST_DATA "/library/night.sdt", g.folder.path / "night.sdt");
+    LoadByName(g, "night.sdt");
+    const ChartData& chart = g.game.chart;
+
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    EXPECT_EQ(chart.loadedFile, "night.sdt");
+    EXPECT_EQ(chart.displayTitle, "Night Train Remix");
+    EXPECT_EQ(chart.header.stageName, "Night Train");
+    EXPECT_EQ(chart.header.subTitle, "Remix");
+    EXPECT_EQ(chart.header.genre, "Techno");
+    EXPECT_EQ(chart.header.artist, "NoName");
+    EXPECT_EQ(chart.header.musicFile, "night.mid");
+    EXPECT_EQ(chart.header.bgFile, "nightbg.png");
+    EXPECT_EQ(chart.header.objFile, "ball.png");
+    EXPECT_EQ(chart.header.titleBpm, "140");
+    EXPECT_EQ(chart.header.level, 3);
+    EXPECT_EQ(chart.header.fileName, "") << "the load leaves the header's file name empty";
+    EXPECT_EQ(chart.positionCount, 20);
+    EXPECT_EQ(chart.noteCount, 9);
+
+    const std::uint8_t lanes[20] = {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0, 0, 1, 2, 0, 0, 3, 0, 5, 0};
+    for (int p = 0; p < ChartCapacity; ++p) {
+        EXPECT_EQ(chart.lanes[p], p < 20 ? lanes[p] : 0) << "position " << p;
+    }
+    EXPECT_EQ(chart.bpmChangePos[0], 0);
+    EXPECT_EQ(chart.bpmChangeBpm[0], 140);
+    EXPECT_EQ(chart.bpmChangePos[1], 16);
+    EXPECT_EQ(chart.bpmChangeBpm[1], 150);
+    for (int k = 2; k < ChartCapacity; ++k) {
+        ASSERT_EQ(chart.bpmChangePos[k], 0) << k;
+        ASSERT_EQ(chart.bpmChangeBpm[k], 0) << k;
+    }
+}
+
+TEST(LoadStageForPlay, EmptySubtitleGivesATitleEndingInOneBlank) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", "Solo,,G,A,m.mid,,,120,1,,,0,120,Z");
+    LoadByName(g, "a.sdt");
+    EXPECT_EQ(g.game.chart.displayTitle, "Solo ");
+    EXPECT_EQ(g.game.chart.loadedFile, "a.sdt");
+}
+
+TEST(LoadStageForPlay, ChartLengthLimit) {
+    struct Case {
+        int positions;
+        bool loads;
+    };
+    for (const Case c : {Case{2000, true}, Case{2001, true}, Case{2002, false}}) {
+        LibraryGame g;
+        std::string notes(static_cast<std::size_t>(c.positions), '-');
+        notes.back() = 'B';
+        g.WritePlain("a.sdt", HeaderWithBpm("0,120,") + notes);
+        LoadByName(g, "a.sdt");
+        const ChartData& chart = g.game.chart;
+        if (c.loads) {
+            EXPECT_EQ(chart.loadedFile, "a.sdt") << c.positions;
+            EXPECT_EQ(chart.positionCount, c.positions);
+            EXPECT_EQ(chart.lanes[static_cast<std::size_t>(c.positions - 1)], 5);
+            EXPECT_EQ(chart.noteCount, 1);
+            EXPECT_TRUE(g.platform.MessageBoxes().empty());
+        } else {
+            EXPECT_EQ(chart.loadedFile, "") << c.positions;
+            ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
+            EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+        }
+    }
+}
+
+TEST(LoadStageForPlay, KeepsTheFirst2001PairsAndStillReadsTheNotesAfterThem) {
+    LibraryGame g;
+    std::string pairs;
+    for (int k = 0; k < 2005; ++k) {
+        pairs += std::to_string(k) + "," + std::to_string(100 + k % 50) + ",";
+    }
+    g.WritePlain("a.sdt", HeaderWithBpm(pairs) + "ZXC");
+    LoadByName(g, "a.sdt");
+    const ChartData& chart = g.game.chart;
+    ASSERT_EQ(chart.loadedFile, "a.sdt");
+    EXPECT_EQ(chart.bpmChangePos[2000], 2000);
+    EXPECT_EQ(chart.bpmChangeBpm[2000], 100 + 2000 % 50);
+    EXPECT_EQ(chart.bpmChangePos[1234], 1234);
+    EXPECT_EQ(chart.positionCount, 3);
+    EXPECT_EQ(chart.noteCount, 3);
+    EXPECT_EQ(chart.lanes[2], 3);
+}
+
+TEST(LoadStageForPlay, LowerCaseLettersAreNotesAndOtherCharactersEmptyPositions) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", HeaderWithBpm("0,120,") + "zxcvb- 9あq");
+    LoadByName(g, "a.sdt");
+    const ChartData& chart = g.game.chart;
+    ASSERT_EQ(chart.loadedFile, "a.sdt");
+    EXPECT_EQ(chart.positionCount, 10) << "a double-byte character is one position";
+    EXPECT_EQ(chart.noteCount, 5);
+    const std::uint8_t lanes[10] = {1, 2, 3, 4, 5, 0, 0, 0, 0, 0};
+    for (int p = 0; p < 10; ++p) {
+        EXPECT_EQ(chart.lanes[p], lanes[p]) << p;
+    }
+}
+
+TEST(LoadStageForPlay, ScrambledStageLoadsTheSameChartAsItsPlainFile) {
+    LibraryGame g;
+    const std::string line =
+        "星の,歌,テクノ,作者,s.mid,bg.png,o.png,128,9,,,0,128,8,64,12,200,"
+        "Z-X-C-V-B-zxcvb--ZZ";
+    g.WritePlain("a.sdt", line);
+    g.WriteScrambled("b.sdx", line, 0x33);
+    g.WriteScrambled("c.SDX", line, 0xC4);
+    LoadByName(g, "a.sdt");
+    const ChartData plain = g.game.chart;
+    ASSERT_EQ(plain.loadedFile, "a.sdt");
+    for (const char* name : {"b.sdx", "c.SDX"}) {
+        g.game.chart = ChartData{};
+        LoadByName(g, name);
+        ChartData scrambled = g.game.chart;
+        EXPECT_EQ(scrambled.loadedFile, name);
+        scrambled.loadedFile = plain.loadedFile;
+        EXPECT_EQ(scrambled, plain) << name;
+    }
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+TEST(LoadStageForPlay, FileChangedAfterTheScanLoadsItsNewHeader) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+    g.WritePlain("a.sdt", "Changed,New,G,A,new.mid,,,90,8,,,0,90,--Z");
+    LoadStageForPlay(g.game);
+    EXPECT_EQ(g.game.library.entries[0].stageName, "Night Train") << "the library keeps the scan";
+    EXPECT_EQ(g.game.chart.displayTitle, "Changed New");
+    EXPECT_EQ(g.game.chart.header.musicFile, "new.mid");
+    EXPECT_EQ(g.game.chart.header.level, 8);
+    EXPECT_EQ(g.game.chart.bpmChangeBpm[0], 90);
+    EXPECT_EQ(g.game.chart.positionCount, 3);
+}
+
+// Every failed load shows its message (or none), empties loadedFile and leaves the chart of
+// the previous load as it was, so no play ever starts from a mix of two stages.
+TEST(LoadStageForPlay, FailuresKeepThePreviousChart) {
+    struct Case {
+        const char* what;
+        const char* name;  // listed after "a.sdt"
+        std::string bytes;
+        const char* message;  // nullptr: no message
+    };
+    std::string changed = ScrambledFileBytes(NightTrainLine);
+    changed[2] = changed[2] == 'F' ? 'E' : 'F';
+    const Case cases[] = {
+        {"no BPM pair", "b.sdt", HeaderWithBpm("--Z-X") + "\r\n", NotStageData},
+        {"first BPM 0", "b.sdt", HeaderWithBpm("0,0,4,120,--Z-X") + "\r\n", NotStageData},
+        {"first BPM negative", "b.sdt", HeaderWithBpm("0,-5,--Z-X") + "\r\n", NotStageData},
+        {"pair without BPM", "b.sdt", HeaderWithBpm("0,120,Z-X,8") + "\r\n", NotStageData},
+        {"text ends in the reserved fields", "b.sdt", "S,T,G,A,m.mid,,,120,1,\r\n", NotStageData},
+        {"level not a number", "b.sdt", "S,T,G,A,m.mid,,,120,x,,,0,120,Z\r\n", NotStageData},
+        {"BPM out of range", "b.sdt", HeaderWithBpm("0,40000,Z") + "\r\n", NotStageData},
+        {"changed scrambled file", "b.sdx", changed, "これはTovarinth用のファイルではありません。"},
+        {"scrambled empty line", "b.sdx", "0000\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        LibraryGame g;
+        g.WritePlain("a.sdt", NightTrainLine);
+        // Both names are listed; the scan reads the bad file's header, the load reads it again.
+        WriteFileBytes(g.folder.path / c.name, c.bytes);
+        LoadByName(g, "a.sdt");
+        const ChartData before = g.game.chart;
+        ASSERT_EQ(before.loadedFile, "a.sdt");
+
+        // The scan of a broken scrambled file leaves its entry without a name; give it the
+        // name back to reach the load's own check.
+        ScanStageFolder(g.game);
+        g.game.library.entries[1].fileName = c.name;
+        g.game.library.selected = 1;
+        const std::size_t boxesBefore = g.platform.MessageBoxes().size();
+        LoadStageForPlay(g.game);
+
+        ChartData after = g.game.chart;
+        EXPECT_EQ(after.loadedFile, "") << c.what;
+        after.loadedFile = before.loadedFile;
+        EXPECT_EQ(after, before) << c.what;
+        const auto& boxes = g.platform.MessageBoxes();
+        if (c.message == nullptr) {
+            EXPECT_EQ(boxes.size(), boxesBefore) << c.what;
+        } else {
+            ASSERT_EQ(boxes.size(), boxesBefore + 1) << c.what;
+            EXPECT_EQ(boxes.back().text, c.message) << c.what;
+            EXPECT_EQ(boxes.back().icon, MessageIcon::Warning);
+            EXPECT_EQ(boxes.back().caption, "Tovarinth ORB");
+        }
+    }
+}
+
+TEST(LoadStageForPlay, LaterBpmOfZeroStillLoads) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", HeaderWithBpm("0,120,8,0,Z-X"));
+    LoadByName(g, "a.sdt");
+    EXPECT_EQ(g.game.chart.loadedFile, "a.sdt");
+    EXPECT_EQ(g.game.chart.bpmChangePos[1], 8);
+    EXPECT_EQ(g.game.chart.bpmChangeBpm[1], 0);
+}
+
+TEST(LoadStageForPlay, EntryWithoutFileNameOrMissingFileFails) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+    std::filesystem::remove(g.folder.path / "a.sdt");
+    LoadStageForPlay(g.game);
+    EXPECT_EQ(g.game.chart.loadedFile, "");
+
+    g.game.library.entries[0].fileName.clear();
+    LoadStageForPlay(g.game);
+    EXPECT_EQ(g.game.chart.loadedFile, "");
+    ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
+    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+    EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+}
+
+TEST(LoadStageForPlay, ScrambledLoadInAReadOnlyFolderLeavesSdataDatAsItWas) {
+    LibraryGame g;
+    const std::string players = "0,\"mine\"\r\n";
+    WriteFileBytes(g.folder.path / "sdata.dat", players);
+    g.WriteScrambled("a.sdx", NightTrainLine);
+    const auto before = std::filesystem::last_write_time(g.folder.path / "sdata.dat");
+    std::filesystem::permissions(g.folder.path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    LoadByName(g, "a.sdx");
+    std::filesystem::permissions(g.folder.path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(g.game.chart.loadedFile, "a.sdx");
+    EXPECT_EQ(g.game.chart.noteCount, 9);
+    EXPECT_EQ(ReadFileBytes(g.folder.path / "sdata.dat"), players);
+    EXPECT_EQ(std::filesystem::last_write_time(g.folder.path / "sdata.dat"), before);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(g.folder.path)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2) << "nothing else was created";
+}
+
+}  // namespace

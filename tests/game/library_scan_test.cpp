@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/screen_helpers.h"
+#include "game/stage_library.h"
+#include "game/stage_messages.h"
+#include "library_fixture.h"
+
+namespace {
+
+std::vector<std::string> FileNamesOf(const StageLibrary& library) {
+    std::vector<std::string> names;
+    for (const StageHeader& entry : library.entries) {
+        names.push_back(entry.fileName);
+    }
+    return names;
+}
+
+const std::string FiveFieldLine = "Only Five,Sub,Genre,Artist,music.mid";
+
+TEST(ListStageFiles, TakesStageEndingsInAnyCaseSortedWithoutRegardToCase) {
+    LibraryGame g;
+    for (const char* name : {"b.sdt", "A.sdx", "c.SDT", "d.Sdx", "notes.txt", "e.sdt.bak",
+                             ".hidden.sdt", "sdata.dat", "sdt", ".sdx"}) {
+        WriteFileBytes(g.folder.path / name, "x");
+    }
+    std::filesystem::create_directory(g.folder.path / "folder.sdt");
+    EXPECT_EQ(ListStageFiles(g.folder.Text()),
+              (std::vector<std::string>{"A.sdx", "b.sdt", "c.SDT", "d.Sdx"}));
+}
+
+TEST(ListStageFiles, NamesEqualButForCaseKeepOneFixedOrder) {
+    LibraryGame g;
+    WriteFileBytes(g.folder.path / "a.sdt", "x");
+    WriteFileBytes(g.folder.path / "B.sdt", "x");
+    WriteFileBytes(g.folder.path / "A.sdt", "x");
+    EXPECT_EQ(ListStageFiles(g.folder.Text()),
+              (std::vector<std::string>{"A.sdt", "a.sdt", "B.sdt"}));
+}
+
+TEST(ScanStageFolder, OneEntryPerFileInListOrderAndFirstSelected) {
+    LibraryGame g;
+    g.WritePlain("b.sdt", "Bee,,Pop,Ann,b.mid,,,120,2,,,0,120,Z");
+    g.WriteScrambled("A.sdx", "Ay,Sub,Rock,Bob,a.mid,,,90,5,,,0,90,X");
+    g.WritePlain("c.SDT", "Sea,,Jazz,Cy,c.mid,,,100,10,,,0,100,C");
+    g.game.library.selected = 2;
+    ScanStageFolder(g.game);
+    const StageLibrary& library = g.game.library;
+    EXPECT_EQ(FileNamesOf(library), (std::vector<std::string>{"A.sdx", "b.sdt", "c.SDT"}));
+    EXPECT_EQ(library.lastIndex(), 2);
+    EXPECT_EQ(library.selected, 0);
+    EXPECT_EQ(library.entries[0].stageName, "Ay");
+    EXPECT_EQ(library.entries[0].level, 5);
+    EXPECT_EQ(library.entries[1].stageName, "Bee");
+    EXPECT_EQ(library.entries[2].level, 10);
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+TEST(ScanStageFolder, ReadsEveryHeaderFieldAndNothingAfterTheLevel) {
+    LibraryGame g;
+    // After the level the text is not a stage at all; the header read must not look there.
+    g.WritePlain("h.sdt", "Name,Sub,Genre,Artist,m.mp3,bg.png,obj.png,120-150,7,x,y,z");
+    ScanStageFolder(g.game);
+    StageHeader expected;
+    expected.stageName = "Name";
+    expected.subTitle = "Sub";
+    expected.genre = "Genre";
+    expected.artist = "Artist";
+    expected.musicFile = "m.mp3";
+    expected.bgFile = "bg.png";
+    expected.objFile = "obj.png";
+    expected.titleBpm = "120-150";
+    expected.level = 7;
+    expected.fileName = "h.sdt";
+    ASSERT_EQ(g.game.library.entries.size(), 1u);
+    EXPECT_EQ(g.game.library.entries[0], expected);
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+TEST(ScanStageFolder, ScrambledFileShowsTheHeaderOfItsPlainFileInEveryEndingCase) {
+    LibraryGame g;
+    const std::string line =
+        "夜行列車,リミックス,テクノ,名無し,night.mid,bg.png,,140,3,,,0,140,Z-X";
+    g.WritePlain("a.sdt", line);
+    g.WriteScrambled("b.sdx", line, 0x01);
+    g.WriteScrambled("c.SDX", line, 0xFE);
+    g.WriteScrambled("d.sDx", line, 0x80);
+    ScanStageFolder(g.game);
+    ASSERT_EQ(g.game.library.entries.size(), 4u);
+    EXPECT_EQ(g.game.library.entries[0].stageName, "夜行列車");
+    for (std::size_t i = 1; i < 4; ++i) {
+        StageHeader entry = g.game.library.entries[i];
+        EXPECT_FALSE(entry.fileName.empty());
+        entry.fileName = "a.sdt";
+        EXPECT_EQ(entry, g.game.library.entries[0]) << g.game.library.entries[i].fileName;
+    }
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+TEST(ScanStageFolder, ChangedScrambledFileWarnsAndKeepsAnEmptyEntry) {
+    LibraryGame g;
+    std::string bytes = ScrambledFileBytes(NightTrainLine);
+    bytes[4] = bytes[4] == '0' ? '1' : '0';  // the second data pair
+    WriteFileBytes(g.folder.path / "a.sdx", bytes);
+    g.WritePlain("b.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+
+    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
+    const SimMessageBox& box = g.platform.MessageBoxes()[0];
+    EXPECT_EQ(box.text, "これはTovarinth用のファイルではありません。");
+    EXPECT_EQ(box.caption, "Tovarinth ORB");
+    EXPECT_EQ(box.icon, MessageIcon::Warning);
+    ASSERT_EQ(g.game.library.entries.size(), 2u);
+    EXPECT_EQ(g.game.library.entries[0], StageHeader{});
+    EXPECT_EQ(g.game.library.entries[1].stageName, "Night Train") << "the scan goes on";
+}
+
+TEST(ScanStageFolder, ScrambledFileOfAnEmptyLineIsAnEmptyEntryWithoutMessage) {
+    LibraryGame g;
+    WriteFileBytes(g.folder.path / "a.sdx", "7F7F\r\n");
+    ScanStageFolder(g.game);
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    ASSERT_EQ(g.game.library.entries.size(), 1u);
+    EXPECT_EQ(g.game.library.entries[0], StageHeader{});
+}
+
+TEST(ScanStageFolder, FileThatIsNoStageKeepsWhatWasReadBeforeTheFailure) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string stageName;
+        std::string musicFile;
+        std::string titleBpm;
+    };
+    const Case cases[] = {
+        {"five.sdt", FiveFieldLine, "Only Five", "music.mid", ""},
+        {"word.sdt", "N,S,G,A,m.mid,b.png,o.png,150,hard,,,0,150,Z", "N", "m.mid", "150"},
+        {"none.sdt", "N,S,G,A,m.mid,b.png,o.png,150,,,,0,150,Z", "N", "m.mid", "150"},
+        {"big.sdt", "N,S,G,A,m.mid,b.png,o.png,150,40000,,,0,150,Z", "N", "m.mid", "150"},
+    };
+    for (const Case& c : cases) {
+        LibraryGame g;
+        g.WritePlain(c.name, c.line);
+        ScanStageFolder(g.game);
+        ASSERT_EQ(g.platform.MessageBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(g.platform.MessageBoxes()[0].text,
+                  "このファイルはTovarinth用のステージデータではありません。");
+        EXPECT_EQ(g.platform.MessageBoxes()[0].icon, MessageIcon::Warning);
+        ASSERT_EQ(g.game.library.entries.size(), 1u);
+        const StageHeader& entry = g.game.library.entries[0];
+        EXPECT_EQ(entry.fileName, c.name);
+        EXPECT_EQ(entry.stageName, c.stageName);
+        EXPECT_EQ(entry.musicFile, c.musicFile);
+        EXPECT_EQ(entry.titleBpm, c.titleBpm) << c.name;
+        EXPECT_EQ(entry.level, 0) << c.name;
+    }
+}
+
+TEST(ScanStageFolder, FiveFieldFileFillsTheFirstFiveFieldsOnly) {
+    LibraryGame g;
+    g.WritePlain("five.sdt", FiveFieldLine);
+    ScanStageFolder(g.game);
+    StageHeader expected;
+    expected.fileName = "five.sdt";
+    expected.stageName = "Only Five";
+    expected.subTitle = "Sub";
+    expected.genre = "Genre";
+    expected.artist = "Artist";
+    expected.musicFile = "music.mid";
+    ASSERT_EQ(g.game.library.entries.size(), 1u);
+    EXPECT_EQ(g.game.library.entries[0], expected);
+}
+
+TEST(ScanStageFolder, NewFolderKeepsNothingOfTheOldOne) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    g.WritePlain("b.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+    ASSERT_EQ(g.game.library.entries.size(), 2u);
+    g.game.library.selected = 1;
+
+    TempFolder other;
+    WriteFileBytes(other.path / "z.sdt", FiveFieldLine + "\r\n");
+    g.game.stageFolder = other.Text();
+    ScanStageFolder(g.game);
+    ASSERT_EQ(g.game.library.entries.size(), 1u);
+    EXPECT_EQ(g.game.library.entries[0].fileName, "z.sdt");
+    EXPECT_EQ(g.game.library.entries[0].stageName, "Only Five");
+    EXPECT_EQ(g.game.library.entries[0].titleBpm, "") << "nothing of the old entry shows through";
+    EXPECT_EQ(g.game.library.selected, 0);
+}
+
+TEST(ScanStageFolder, MissingOrEmptyFolderIsAnEmptyLibraryWithoutMessage) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+    ASSERT_EQ(g.game.library.lastIndex(), 0);
+
+    g.game.stageFolder = g.folder.Text() + "no such folder/";
+    ScanStageFolder(g.game);
+    EXPECT_EQ(g.game.library.lastIndex(), -1);
+    EXPECT_EQ(g.game.library.selected, 0);
+
+    TempFolder empty;
+    g.game.stageFolder = empty.Text();
+    ScanStageFolder(g.game);
+    EXPECT_EQ(g.game.library.lastIndex(), -1);
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    EXPECT_EQ(g.platform.Pointer(), PointerShape::Normal);
+}
+
+TEST(ScanStageFolder, ShowsNowLoadingFirstAndTheBusyPointerWhileReading) {
+    // Records the pointer each message box of the scan was shown under.
+    struct PointerWatch : SimPlatform {
+        using SimPlatform::SimPlatform;
+        std::vector<PointerShape> pointers;
+        MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                                     MessageIcon icon, MessageButtons buttons) override {
+            pointers.push_back(Pointer());
+            return SimPlatform::ShowMessageBox(text, caption, icon, buttons);
+        }
+    };
+    TempFolder folder;
+    PointerWatch platform{OptionsFor(folder)};
+    Game game{platform, folder.Text()};
+    WriteFileBytes(folder.path / "bad.sdt", FiveFieldLine + "\r\n");
+    FillBox(game, 0, 0, 320, 320, White);
+    ScanStageFolder(game);
+
+    ASSERT_FALSE(platform.Frames().empty());
+    const SimFrame& frame = platform.Frames().front();
+    EXPECT_EQ(frame.cause, FrameCause::Present);
+    EXPECT_EQ(frame.image.At(0, 0), Black);
+    EXPECT_EQ(frame.image.At(319, 319), Black);
+    ASSERT_FALSE(platform.Texts().empty());
+    const SimText& text = platform.Texts().front();
+    EXPECT_EQ(text.text, "NOW LOADING...");
+    EXPECT_EQ(text.x, 80);
+    EXPECT_EQ(text.y, 150);
+    EXPECT_EQ(text.style.points, 16);
+    EXPECT_EQ(text.style.weight, FontWeight::Bold);
+    EXPECT_EQ(text.style.colour, Yellow);
+    EXPECT_TRUE(text.onWindow);
+    EXPECT_LE(text.tick, frame.tick);
+    EXPECT_EQ(platform.pointers, std::vector<PointerShape>{PointerShape::Busy});
+    EXPECT_EQ(platform.Pointer(), PointerShape::Normal);
+}
+
+TEST(ScanStageFolder, ReadsScrambledFilesInAReadOnlyFolderAndLeavesSdataDatAlone) {
+    LibraryGame g;
+    const std::string players = "the player's own file\r\n";
+    WriteFileBytes(g.folder.path / "sdata.dat", players);
+    g.WriteScrambled("a.sdx", NightTrainLine);
+    g.WriteScrambled("b.SDX", NightTrainLine);
+    const auto before = std::filesystem::last_write_time(g.folder.path / "sdata.dat");
+    ASSERT_EQ(chmod(g.folder.path.c_str(), 0555), 0);
+
+    ScanStageFolder(g.game);
+    chmod(g.folder.path.c_str(), 0755);
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    ASSERT_EQ(g.game.library.entries.size(), 2u);
+    EXPECT_EQ(g.game.library.entries[0].stageName, "Night Train");
+    EXPECT_EQ(g.game.library.entries[1].stageName, "Night Train");
+    EXPECT_EQ(ReadFileBytes(g.folder.path / "sdata.dat"), players);
+    EXPECT_EQ(std::filesystem::last_write_time(g.folder.path / "sdata.dat"), before);
+}
+
+}  // namespace
