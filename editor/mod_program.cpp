@@ -132,9 +132,13 @@ void ModProgram::CommitBpmCell(int r) {
 }
 
 void ModProgram::CommitEndPosition() {
-    const auto number = ParseNumber(view_.endText);
-    if (number && *number >= 0.0 && *number <= LastGridPosition) {
-        document_.endPosition = *RoundToInt16(*number);
+    // The rounded value is what must lie in 0..1999: 1999.4 is taken, 1999.5 (2000) is not.
+    std::optional<std::int16_t> end;
+    if (const auto number = ParseNumber(view_.endText)) {
+        end = RoundToInt16(*number);
+    }
+    if (end && *end >= 0 && *end <= LastGridPosition) {
+        document_.endPosition = *end;
         return;
     }
     view_.endText = Decimal(document_.endPosition);

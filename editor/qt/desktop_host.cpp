@@ -17,21 +17,10 @@ std::string DisplayText(const std::string& text) {
     return shown;
 }
 
-std::string DesktopHost::ScriptedFile(FileDialogKind kind, const std::string& filter,
-                                      const std::string& initialFolder) {
-    seam_->fileDialogs.push_back(FileDialogCall{kind, filter, initialFolder});
-    if (seam_->nextFiles.empty()) {
-        return std::string();
-    }
-    std::string path = std::move(seam_->nextFiles.front());
-    seam_->nextFiles.pop_front();
-    return path;
-}
-
 std::string DesktopHost::OpenFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
     if (seam_) {
-        return ScriptedFile(FileDialogKind::Open, filter, initialFolder);
+        return seam_->OpenFileDialog(filter, initialFolder);
     }
     return ::OpenFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
 }
@@ -39,7 +28,7 @@ std::string DesktopHost::OpenFileDialog(const std::string& filter,
 std::string DesktopHost::SaveFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
     if (seam_) {
-        return ScriptedFile(FileDialogKind::Save, filter, initialFolder);
+        return seam_->SaveFileDialog(filter, initialFolder);
     }
     return ::SaveFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
 }
@@ -47,13 +36,7 @@ std::string DesktopHost::SaveFileDialog(const std::string& filter,
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     const bool question = message.buttons == MessageButtons::YesNo;
     if (seam_) {
-        seam_->messages.push_back(message);
-        if (seam_->nextAnswers.empty()) {
-            return question ? MessageAnswer::No : MessageAnswer::Ok;
-        }
-        const MessageAnswer answer = seam_->nextAnswers.front();
-        seam_->nextAnswers.pop_front();
-        return answer;
+        return seam_->ShowMessage(message);
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (message.icon) {
@@ -82,7 +65,7 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
 
 void DesktopHost::Beep() {
     if (seam_) {
-        ++seam_->beeps;
+        seam_->Beep();
         return;
     }
     QApplication::beep();
@@ -90,8 +73,7 @@ void DesktopHost::Beep() {
 
 bool DesktopHost::StartProgram(const std::string& path) {
     if (seam_) {
-        seam_->startedPrograms.push_back(path);
-        return seam_->startSucceeds;
+        return seam_->StartProgram(path);
     }
     // No arguments and no working folder: the game inherits the editor's current folder.
     return QProcess::startDetached(QString::fromStdString(path), QStringList());

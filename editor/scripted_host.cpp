@@ -1,0 +1,37 @@
+#include "editor/scripted_host.h"
+
+std::string ScriptedHost::NextFile(FileDialogKind kind, const std::string& filter,
+                                   const std::string& initialFolder) {
+    fileDialogs.push_back(FileDialogCall{kind, filter, initialFolder});
+    if (nextFiles.empty()) {
+        return std::string();
+    }
+    std::string path = std::move(nextFiles.front());
+    nextFiles.pop_front();
+    return path;
+}
+
+std::string ScriptedHost::OpenFileDialog(const std::string& filter,
+                                         const std::string& initialFolder) {
+    return NextFile(FileDialogKind::Open, filter, initialFolder);
+}
+
+std::string ScriptedHost::SaveFileDialog(const std::string& filter,
+                                         const std::string& initialFolder) {
+    return NextFile(FileDialogKind::Save, filter, initialFolder);
+}
+
+MessageAnswer ScriptedHost::ShowMessage(const Message& message) {
+    messages.push_back(message);
+    if (nextAnswers.empty()) {
+        return message.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    const MessageAnswer answer = nextAnswers.front();
+    nextAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedHost::StartProgram(const std::string& path) {
+    startedPrograms.push_back(path);
+    return startSucceeds;
+}

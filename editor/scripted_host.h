@@ -1,0 +1,46 @@
+// An EditorHost that answers from queues and records what it was asked: the test seam behind
+// the desktop dialogs. Used by the model tests and, when a widget test turns it on, by Form1.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editor/editor_host.h"
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogCall {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::string filter;
+    std::string initialFolder;
+};
+
+class ScriptedHost : public EditorHost {
+  public:
+    // An empty path answers like Cancel. With nothing queued, file dialogs answer Cancel and
+    // questions No.
+    void AnswerNextFile(std::string path) { nextFiles.push_back(std::move(path)); }
+    void AnswerNextMessage(MessageAnswer answer) { nextAnswers.push_back(answer); }
+
+    std::string OpenFileDialog(const std::string& filter,
+                               const std::string& initialFolder) override;
+    std::string SaveFileDialog(const std::string& filter,
+                               const std::string& initialFolder) override;
+    MessageAnswer ShowMessage(const Message& message) override;
+    void Beep() override { ++beeps; }
+    bool StartProgram(const std::string& path) override;
+
+    std::deque<std::string> nextFiles;
+    std::deque<MessageAnswer> nextAnswers;
+    bool startSucceeds = true;
+
+    std::vector<FileDialogCall> fileDialogs;
+    std::vector<Message> messages;
+    std::vector<std::string> startedPrograms;
+    int beeps = 0;
+
+  private:
+    std::string NextFile(FileDialogKind kind, const std::string& filter,
+                         const std::string& initialFolder);
+};

@@ -1,0 +1,49 @@
+// A model with a scripted host and a fresh scratch folder, shared by the editor model tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "editor/mod_program.h"
+#include "editor/scripted_host.h"
+
+// A folder of its own for each test, removed afterwards.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // The folder with a final "/".
+    std::string path() const { return path_.string() + "/"; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Members are public so that tables of steps can drive the fixture.
+class EditorTest : public ::testing::Test {
+  public:
+    EditorTest();
+
+    // Fills what every save needs: a BPM at position 0, a genre and a music file.
+    void MakeSavable(int bpm = 140);
+    // Types `text` into BPM box r and lets it lose the focus.
+    void EnterBpm(int r, const std::string& text);
+    void EnterEnd(const std::string& text);
+    void EnterProperty(PropertyBox box, const std::string& text);
+    // Saves through the scripted dialog into `name` in the scratch folder; returns the path.
+    std::string SaveAs(const std::string& name, SaveMode mode = SaveMode::Plain);
+    void LoadFrom(const std::string& path);
+
+    ScratchFolder scratch;
+    ScriptedHost host;
+    ModProgram model;
+};

@@ -1,0 +1,313 @@
+// The chart grid: new document, refresh and scroll, note cells, BPM and end position boxes,
+// property boxes, row insertion and deletion.
+#include <array>
+#include <optional>
+
+#include "editor_fixture.h"
+
+namespace {
+
+using GridTest = EditorTest;
+
+// The lane whose cell in grid row r shows the mark, or nothing; fails on two marks.
+std::optional<int> MarkedLane(const FormView& view, int r) {
+    std::optional<int> lane;
+    for (int l = 0; l < Lanes; ++l) {
+        if (view.rows[r].cells[l] == NoteMark) {
+            EXPECT_FALSE(lane) << "row " << r << " shows two marks";
+            lane = l;
+        } else {
+            EXPECT_EQ(view.rows[r].cells[l], "") << "row " << r << " lane " << l;
+        }
+    }
+    return lane;
+}
+
+TEST_F(GridTest, StartsWithTheNewDocument) {
+    const FormView& view = model.view();
+    EXPECT_EQ(view.caption, "QXE -Tovarinth Stage Editor- : NewData");
+    EXPECT_EQ(view.property(PropertyBox::Stage), "NewStage");
+    EXPECT_EQ(view.property(PropertyBox::Artist), "NoName");
+    for (PropertyBox box : {PropertyBox::SubTitle, PropertyBox::Genre, PropertyBox::Music,
+                            PropertyBox::TitleBpm, PropertyBox::Bg, PropertyBox::ObjPic}) {
+        EXPECT_EQ(view.property(box), "") << static_cast<int>(box);
+    }
+    EXPECT_EQ(view.levelValue, 1);
+    EXPECT_EQ(view.levelText, "1");
+    EXPECT_EQ(view.endText, "1999");
+    EXPECT_EQ(view.scrollValue, 0);
+    EXPECT_FALSE(view.checkedRow);
+    for (int r = 0; r < GridRows; ++r) {
+        char caption[8];
+        std::snprintf(caption, sizeof caption, "%04d", r);
+        EXPECT_TRUE(view.rows[r].visible);
+        EXPECT_EQ(view.rows[r].caption, caption);
+        EXPECT_FALSE(MarkedLane(view, r));
+        EXPECT_EQ(view.rows[r].bpmText, "");
+    }
+    const EditorDocument& document = model.document();
+    EXPECT_EQ(document.endPosition, 1999);
+    for (int p = 0; p < EditorSlots; ++p) {
+        ASSERT_EQ(document.noteLane[p], NoNote) << p;
+        ASSERT_EQ(document.bpmChange[p], 0) << p;
+    }
+}
+
+TEST_F(GridTest, ToggleCellSetsMovesAndRemovesTheNote) {
+    model.Scroll(100);
+    model.ToggleCell(3 * Lanes + 1);  // row 3, lane X
+    EXPECT_EQ(model.document().noteLane[103], 1);
+    EXPECT_EQ(MarkedLane(model.view(), 3), 1);
+
+    model.ToggleCell(3 * Lanes + 4);  // another cell of the same row moves the note
+    EXPECT_EQ(model.document().noteLane[103], 4);
+    EXPECT_EQ(MarkedLane(model.view(), 3), 4);
+
+    model.ToggleCell(3 * Lanes + 4);  // the marked cell removes it
+    EXPECT_EQ(model.document().noteLane[103], NoNote);
+    EXPECT_FALSE(MarkedLane(model.view(), 3));
+
+    for (int p = 0; p < EditorSlots; ++p) {
+        ASSERT_EQ(model.document().noteLane[p], NoNote) << p;
+    }
+}
+
+TEST_F(GridTest, ScrollShowsTheNotesAndBpmsOfTheNewPositions) {
+    model.ToggleCell(5 * Lanes + 2);  // position 5, lane C
+    EnterBpm(5, "150");
+    model.Scroll(5);
+    EXPECT_EQ(model.topPosition(), 5);
+    EXPECT_EQ(model.view().rows[0].caption, "0005");
+    EXPECT_EQ(MarkedLane(model.view(), 0), 2);
+    EXPECT_EQ(model.view().rows[0].bpmText, "150");
+    EXPECT_FALSE(MarkedLane(model.view(), 5));
+    EXPECT_EQ(model.view().rows[5].bpmText, "");
+}
+
+TEST_F(GridTest, ScrollingToTheLastPositionShowsOnlyRowZero) {
+    model.Scroll(1999);
+    EXPECT_TRUE(model.view().rows[0].visible);
+    EXPECT_EQ(model.view().rows[0].caption, "1999");
+    for (int r = 1; r < GridRows; ++r) {
+        EXPECT_FALSE(model.view().rows[r].visible) << r;
+    }
+    model.Scroll(1990);
+    EXPECT_EQ(model.view().rows[9].caption, "1999");
+    EXPECT_TRUE(model.view().rows[9].visible);
+    EXPECT_FALSE(model.view().rows[10].visible);
+}
+
+struct BpmCase {
+    const char* typed;
+    std::int16_t stored;  // bpmChange afterwards (the position held 120 before)
+    const char* shown;    // the box afterwards
+};
+
+TEST_F(GridTest, CommitBpmCellTakesNumbersAndRefusesTheRest) {
+    const BpmCase cases[] = {
+        {"", -1, ""},
+        {"0", 0, "0"},
+        {"128.5", 128, "128.5"},
+        {"129.5", 130, "129.5"},
+        {" 1e2 ", 100, " 1e2 "},
+        {"-5", -5, "-5"},
+        {"32767", 32767, "32767"},
+        {"-32768", -32768, "-32768"},
+        // Refused: the box shows the stored value again and nothing changes.
+        {"abc", 120, "120"},
+        {"12x", 120, "120"},
+        {"1,5", 120, "120"},
+        {"32768", 120, "120"},
+        {"-32769", 120, "120"},
+        {"32767.5", 120, "120"},
+        {"1e9", 120, "120"},
+    };
+    for (const BpmCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model.Scroll(40);
+        EnterBpm(2, "120");
+        EnterBpm(2, c.typed);
+        EXPECT_EQ(model.document().bpmChange[42], c.stored);
+        EXPECT_EQ(model.view().rows[2].bpmText, c.shown);
+    }
+}
+
+TEST_F(GridTest, RefusedBpmTextShowsEmptyWhenNoChangeIsStored) {
+    EnterBpm(4, "0");
+    EnterBpm(4, "fast");
+    EXPECT_EQ(model.document().bpmChange[4], 0);
+    EXPECT_EQ(model.view().rows[4].bpmText, "");
+    // Zero and negative numbers mean no change: the grid shows them empty after a refresh.
+    EnterBpm(5, "-3");
+    model.Scroll(1);
+    model.Scroll(0);
+    EXPECT_EQ(model.view().rows[4].bpmText, "");
+    EXPECT_EQ(model.view().rows[5].bpmText, "");
+}
+
+TEST_F(GridTest, CommitEndPositionTakesZeroTo1999) {
+    struct Case {
+        const char* typed;
+        int stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1999.4", 1999, "1999.4"}, {"0", 0, "0"},        {"10.5", 10, "10.5"},
+        {"11.5", 12, "11.5"},       {"-0.4", 0, "-0.4"},  {"1999.5", 500, "500"},
+        {"-1", 500, "500"},         {"-0.6", 500, "500"}, {"2000", 500, "500"},
+        {"", 500, "500"},           {"end", 500, "500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EnterEnd("500");
+        EnterEnd(c.typed);
+        EXPECT_EQ(model.document().endPosition, c.stored);
+        EXPECT_EQ(model.view().endText, c.shown);
+    }
+}
+
+TEST_F(GridTest, TypedTextReachesTheDocumentOnlyThroughItsCommit) {
+    model.TypeBpmText(0, "180");
+    model.TypeEndText("100");
+    model.TypePropertyText(PropertyBox::Genre, "Trance");
+    EXPECT_EQ(model.document().bpmChange[0], 0);
+    EXPECT_EQ(model.document().endPosition, 1999);
+    EXPECT_EQ(model.document().genre, "");
+    model.ToggleCell(7);  // a note cell takes no focus and commits nothing
+    EXPECT_EQ(model.document().bpmChange[0], 0);
+    EXPECT_EQ(model.view().rows[0].bpmText, "180");
+}
+
+TEST_F(GridTest, PropertyBoxesStoreTheirTextAsTyped) {
+    const std::array<std::pair<PropertyBox, std::string EditorDocument::*>, 8> boxes = {{
+        {PropertyBox::Stage, &EditorDocument::stageName},
+        {PropertyBox::SubTitle, &EditorDocument::subTitle},
+        {PropertyBox::Genre, &EditorDocument::genre},
+        {PropertyBox::Artist, &EditorDocument::artist},
+        {PropertyBox::Music, &EditorDocument::musicFile},
+        {PropertyBox::TitleBpm, &EditorDocument::titleBpm},
+        {PropertyBox::Bg, &EditorDocument::bgFile},
+        {PropertyBox::ObjPic, &EditorDocument::objFile},
+    }};
+    for (const auto& [box, field] : boxes) {
+        const std::string text = "  text of " + std::to_string(static_cast<int>(box)) + " ";
+        EnterProperty(box, text);
+        EXPECT_EQ(model.document().*field, text);
+    }
+    EnterProperty(PropertyBox::Stage, "");
+    EXPECT_EQ(model.document().stageName, "");
+}
+
+TEST_F(GridTest, LevelBarSetsTheLevelAndItsNumber) {
+    model.SetLevel(7);
+    EXPECT_EQ(model.document().level, 7);
+    EXPECT_EQ(model.view().levelText, "7");
+    EXPECT_EQ(model.view().levelValue, 7);
+}
+
+TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
+    model.Scroll(1990);
+    model.ToggleCell(9 * Lanes + 3);  // position 1999, lane V
+    EnterBpm(9, "170");
+    model.Scroll(0);
+    model.ToggleCell(0);              // position 0, lane Z
+    model.ToggleCell(6 * Lanes + 2);  // position 6
+    EnterBpm(6, "90");
+    const EditorDocument before = model.document();
+
+    model.CheckRow(4);
+    model.InsertRow();
+    const EditorDocument& inserted = model.document();
+    EXPECT_EQ(inserted.noteLane[0], 0);
+    EXPECT_EQ(inserted.noteLane[4], NoNote);
+    EXPECT_EQ(inserted.noteLane[6], NoNote);
+    EXPECT_EQ(inserted.noteLane[7], 2);
+    EXPECT_EQ(inserted.bpmChange[7], 90);
+    EXPECT_EQ(inserted.noteLane[OverflowSlot], 3);  // out of sight
+    EXPECT_EQ(inserted.bpmChange[OverflowSlot], 170);
+    EXPECT_EQ(MarkedLane(model.view(), 7), 2);
+    EXPECT_EQ(model.view().rows[7].bpmText, "90");
+    EXPECT_EQ(inserted.endPosition, 1999);
+    EXPECT_EQ(model.topPosition(), 0);
+
+    model.DeleteRow();
+    for (int p = 0; p <= LastGridPosition; ++p) {
+        ASSERT_EQ(model.document().noteLane[p], before.noteLane[p]) << p;
+        ASSERT_EQ(model.document().bpmChange[p], before.bpmChange[p]) << p;
+    }
+    EXPECT_EQ(model.document().noteLane[OverflowSlot], NoNote);
+}
+
+TEST_F(GridTest, InsertKeepsTheBpmChangeOnBothPositions) {
+    EnterBpm(3, "150");
+    model.CheckRow(3);
+    model.InsertRow();
+    EXPECT_EQ(model.document().bpmChange[3], 150);
+    EXPECT_EQ(model.document().bpmChange[4], 150);
+}
+
+TEST_F(GridTest, WithNoRowSelectedInsertAndDeleteActOnTheTopPosition) {
+    EXPECT_EQ(model.SelectedRow(), 0);
+    model.Scroll(50);
+    model.ToggleCell(0 * Lanes + 1);  // position 50
+    model.ToggleCell(1 * Lanes + 2);  // position 51
+    model.InsertRow();
+    EXPECT_EQ(model.document().noteLane[50], NoNote);
+    EXPECT_EQ(model.document().noteLane[51], 1);
+    EXPECT_EQ(model.document().noteLane[52], 2);
+    model.DeleteRow();
+    model.DeleteRow();
+    EXPECT_EQ(model.document().noteLane[50], 2);
+    EXPECT_EQ(model.document().noteLane[51], NoNote);
+}
+
+TEST_F(GridTest, AHiddenSelectedRowOnlyClearsSlot2000) {
+    model.Scroll(1990);
+    model.ToggleCell(9 * Lanes);  // 1999
+    model.InsertRow();            // row 0 = 1990: 1999 moves into slot 2000
+    ASSERT_EQ(model.document().noteLane[OverflowSlot], 0);
+    model.CheckRow(15);
+    model.Scroll(1995);  // row 15 stands for 2010 now, beyond every slot
+    const EditorDocument before = model.document();
+    model.InsertRow();
+    EXPECT_EQ(model.document().noteLane[OverflowSlot], NoNote);
+    for (int p = 0; p <= LastGridPosition; ++p) {
+        ASSERT_EQ(model.document().noteLane[p], before.noteLane[p]) << p;
+    }
+    model.DeleteRow();
+    for (int p = 0; p <= LastGridPosition; ++p) {
+        ASSERT_EQ(model.document().noteLane[p], before.noteLane[p]) << p;
+    }
+}
+
+TEST_F(GridTest, NewAnsweredNoChangesNothingAndYesResets) {
+    model.ToggleCell(0);
+    EnterProperty(PropertyBox::Genre, "Rock");
+    model.NewCommand();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], (Message{"新規作成します。よろしいですか？", "TovarinthStageEditor",
+                                         MessageIcon::Question, MessageButtons::YesNo}));
+    EXPECT_EQ(model.document().noteLane[0], 0);
+    EXPECT_EQ(model.document().genre, "Rock");
+
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model.Scroll(300);
+    model.NewCommand();
+    EXPECT_EQ(model.document().noteLane[0], NoNote);
+    EXPECT_EQ(model.document().genre, "");
+    EXPECT_EQ(model.view().property(PropertyBox::Genre), "");
+    EXPECT_EQ(model.topPosition(), 0);
+    EXPECT_EQ(model.view().scrollValue, 0);
+    EXPECT_EQ(model.view().rows[0].caption, "0000");
+}
+
+TEST_F(GridTest, ExitAsksAndEndsOnlyOnYes) {
+    EXPECT_FALSE(model.ExitCommand());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], (Message{"終了しますか？", "TovarinthStageEditor",
+                                         MessageIcon::Question, MessageButtons::YesNo}));
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    EXPECT_TRUE(model.ExitCommand());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Start-up services: the single-instance lock and the game launch button.
+#include <cstdlib>
+#include <filesystem>
+
+#include "editor/single_instance.h"
+#include "editor_fixture.h"
+
+namespace {
+
+TEST(SingleInstanceTest, ASecondLockIsRefusedUntilTheFirstEnds) {
+    ScratchFolder runtime;
+    const char* previous = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    EXPECT_EQ(InstanceLockPath("qxe"), runtime.path() + "/qxe.lock");
+    {
+        const InstanceLock first = TakeInstanceLock("qxe");
+        EXPECT_EQ(first.state, InstanceState::First);
+        const InstanceLock second = TakeInstanceLock("qxe");
+        EXPECT_EQ(second.state, InstanceState::AlreadyRunning);
+        const InstanceLock other = TakeInstanceLock("another_program");
+        EXPECT_EQ(other.state, InstanceState::First);
+    }
+    const InstanceLock again = TakeInstanceLock("qxe");
+    EXPECT_EQ(again.state, InstanceState::First);
+    if (previous) {
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
+using LaunchTest = EditorTest;
+
+TEST_F(LaunchTest, TheButtonFollowsTheGameBesideTheEditorAtStartUpOnly) {
+    EXPECT_FALSE(model.view().launchEnabled);  // the scratch folder has no game
+    WriteBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
+    EXPECT_FALSE(model.view().launchEnabled);  // not checked again by itself
+    model.CheckGameExecutable();
+    EXPECT_TRUE(model.view().launchEnabled);
+    model.ResetDocument();
+    EXPECT_TRUE(model.view().launchEnabled);
+}
+
+TEST_F(LaunchTest, StartGameStartsTheGameBesideTheEditor) {
+    model.StartGame();
+    ASSERT_EQ(host.startedPrograms.size(), 1u);
+    EXPECT_EQ(host.startedPrograms[0], scratch.path() + "tovar_orb");
+    EXPECT_TRUE(host.messages.empty());
+
+    host.startSucceeds = false;
+    model.StartGame();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              (Message{"tovar_orb を起動できませんでした。", "TovarinthStageEditor",
+                       MessageIcon::Warning, MessageButtons::Ok}));
+}
+
+TEST(GamePathTest, AProgramFolderWithoutItsSlashGetsOne) {
+    ScriptedHost host;
+    ModProgram model(host, ProgramPlace{"/opt/tovar"}, stage::MakeRandomByteSource(1));
+    model.StartGame();
+    ASSERT_EQ(host.startedPrograms.size(), 1u);
+    EXPECT_EQ(host.startedPrograms[0], "/opt/tovar/tovar_orb");
+}
+
+}  // namespace
