@@ -1,0 +1,190 @@
+#include "game/play_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/play_timing.h"
+#include "play_fixture.h"
+
+namespace {
+
+struct Shown {
+    std::uint32_t tick;
+    int position;
+    Tick stepStart;
+};
+
+struct PlayLoopTest : PlayFixture, testing::Test {
+    std::vector<Shown> shown;
+
+    PlayLoopTest() {
+        sim.SetFrameObserver([this](const SimFrame& frame) {
+            if (frame.cause == FrameCause::Present) {
+                shown.push_back({frame.tick, game.play.clock.position, game.play.clock.stepStart});
+            }
+        });
+    }
+
+    // What StartPlay does right before the loop, without its pictures and pauses.
+    Tick Ready(std::string_view line) {
+        LoadStage(line);
+        game.play.lanes.cells = game.chart.lanes;
+        game.play.clock = PlayClock{};
+        ApplyBpm(game.play.clock, game.chart.bpmChangeBpm[0]);
+        game.play.tally = PlayTally{};
+        game.play.flash = JudgementFlash{};
+        game.play.clock.stepStart = sim.Now();
+        return sim.Now();
+    }
+
+    // The result screen ends on a press of lane 1's key from this tick on.
+    void EndResultAt(std::uint32_t tick) { sim.PressKey('Z', tick, tick + 100); }
+
+    int WindowTextsStartingWith(std::string_view prefix) const {
+        int count = 0;
+        for (const SimText& text : sim.Texts()) {
+            count += text.onWindow && text.text.rfind(prefix, 0) == 0;
+        }
+        return count;
+    }
+};
+
+constexpr const char* Blank12 = "Blank,,,,,,,120,1,,,0,120,------------";
+
+TEST_F(PlayLoopTest, TheFirstFrameComesOneStepAfterTheStartAndEveryStepIsOnSchedule) {
+    const Tick start = Ready(Blank12);
+    EndResultAt(start + 3000);
+    RunPlayLoop(game);
+    ASSERT_GE(shown.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[static_cast<std::size_t>(i)].position, i + 1);
+        EXPECT_EQ(shown[static_cast<std::size_t>(i)].tick, start + 125u * (i + 1));
+    }
+}
+
+TEST_F(PlayLoopTest, AfterAStallTheLoopCatchesUpOnePositionPerTurn) {
+    const Tick now = Ready(Blank12);
+    game.play.clock.stepStart = now - 1000;  // the loop stalled for one second at 120 BPM
+    EndResultAt(now + 3000);
+    RunPlayLoop(game);
+    ASSERT_GE(shown.size(), 9u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].position, static_cast<int>(i) + 1);
+        // One frame per turn, each turn only as long as the frame's WaitMs(1).
+        EXPECT_LE(shown[i].tick, now + 3 * i);
+    }
+    EXPECT_EQ(shown[7].stepStart, now);  // the start tick plus exactly eight steps
+    EXPECT_EQ(shown[8].position, 9);
+    EXPECT_EQ(shown[8].tick, now + 125);
+}
+
+TEST_F(PlayLoopTest, EveryMillisecondIsPolledAndJudged) {
+    const Tick start = Ready("Short,,,,,,,120,1,,,0,120,--Z---");
+    // A press lasting a single millisecond, 3 ms after the note's time.
+    sim.PressKey('Z', start + 253, start + 254);
+    EndResultAt(start + 3000);
+    RunPlayLoop(game);
+    EXPECT_EQ(game.play.tally.greatCount, 1);
+    EXPECT_EQ(game.play.flash.flashTick, start + 253);
+}
+
+TEST_F(PlayLoopTest, BetweenFramesTheLoopSleepsInsteadOfSpinning) {
+    const Tick start = Ready(Blank12);
+    EndResultAt(start + 3000);
+    const std::size_t sleepsBefore = sim.SleepCount();
+    bool checked = false;
+    sim.SetFrameObserver([&](const SimFrame& frame) {
+        if (frame.cause == FrameCause::Present && game.play.clock.position == 12 && !checked) {
+            checked = true;
+            // 1500 ms of play: one sleep per idle millisecond, two per frame's WaitMs(1).
+            const std::size_t sleeps = sim.SleepCount() - sleepsBefore;
+            EXPECT_GE(sleeps, 1500u - 12u);
+            EXPECT_LE(sleeps, 1500u + 12u);
+        }
+    });
+    RunPlayLoop(game);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(PlayLoopTest, EscapeQuitsWithoutAScreenAndStopsBothPlayers) {
+    const Tick start = Ready(Blank12);
+    sim.PressKey(Vk::Escape, start + 300, start + 400);
+    RunPlayLoop(game);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Quit);
+    EXPECT_EQ(game.play.clock.position, 2);  // seen in the step of position 2 (250..374 ms)
+    ASSERT_EQ(sim.MusicCalls().size(), 2u);
+    EXPECT_EQ(sim.MusicCalls()[0].op, MusicOp::SetMidiMusic);
+    EXPECT_EQ(sim.MusicCalls()[0].path, "");
+    EXPECT_EQ(sim.MusicCalls()[1].op, MusicOp::Mp3Stop);
+    EXPECT_GE(sim.Now(), start + 1300);
+    EXPECT_LT(sim.Now(), start + 1310);
+    EXPECT_EQ(WindowTextsStartingWith("RESULT"), 0);
+    EXPECT_EQ(WindowTextsStartingWith("F"), 0);
+}
+
+TEST_F(PlayLoopTest, AnEmptyGaugeFailsThePlay) {
+    const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
+    RunPlayLoop(game);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Failed);
+    // Misses at positions 4, 6 and 8 take 24 to 0 after the frame of position 8 was drawn:
+    // the frame of position 9 finds the gauge empty.
+    EXPECT_EQ(game.play.clock.position, 9);
+    EXPECT_EQ(sim.MusicCalls().back().op, MusicOp::Mp3Stop);
+    EXPECT_EQ(WindowTextsStartingWith("F"), 1);
+    EXPECT_GE(sim.Now(), start + 9 * 125 + 1000 + 9 * 150 + 2000);
+    EXPECT_EQ(WindowTextsStartingWith("RESULT"), 0);
+}
+
+TEST_F(PlayLoopTest, EasyNeverFails) {
+    game.playMode = PlayMode::Easy;
+    const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
+    EndResultAt(start + 3000);
+    RunPlayLoop(game);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Running);
+    EXPECT_EQ(game.play.tally.gauge, 24);
+    EXPECT_EQ(game.play.tally.badCount, 5);
+}
+
+TEST_F(PlayLoopTest, AChartOfLengthZeroGoesStraightToTheResult) {
+    LoadStage("Empty,,,,,,,120,1,,,0,120");
+    ASSERT_EQ(game.chart.positionCount, 0);
+    const Tick start = Ready("Empty,,,,,,,120,1,,,0,120");
+    EndResultAt(start + 1500);
+    RunPlayLoop(game);
+    ASSERT_EQ(shown.size(), 1u);  // the result screen and no frame before it
+    EXPECT_EQ(WindowTextsStartingWith("RESULT - RANK  F "), 1);
+}
+
+TEST_F(PlayLoopTest, AutoPlaysEveryNoteButLeavesTheLaneMarksUnlit) {
+    game.playMode = PlayMode::Auto;
+    const Tick start = Ready("Auto,,,,,,,180,1,,,0,180,-ZXCVB-B-V-C-X-Z----");
+    EndResultAt(start + 4000);
+    int litFrames = 0;
+    sim.SetFrameObserver([&](const SimFrame& frame) {
+        if (frame.cause == FrameCause::Present && game.play.clock.position > 0 &&
+            game.play.clock.position < game.chart.positionCount) {
+            litFrames += CountPixels(frame.image, 16, 64, 303, 95, White) > 0;
+        }
+    });
+    RunPlayLoop(game);
+    EXPECT_EQ(game.play.tally.greatCount, 10);
+    EXPECT_EQ(game.play.tally.maxCombo, 10);
+    EXPECT_EQ(litFrames, 0);
+}
+
+TEST_F(PlayLoopTest, ABpmChangeTakesEffectAtItsPosition) {
+    const Tick start = Ready("Change,,,,,,,120,1,,,0,120,4,60,6,0,8,120,----------");
+    EndResultAt(start + 5000);
+    RunPlayLoop(game);
+    // 4 steps of 125 ms, 4 of 250 ms (the change to 0 at 6 is passed over), then 125 ms again.
+    const std::uint32_t expected[] = {125, 250, 375, 500, 750, 1000, 1250, 1500, 1625, 1750};
+    ASSERT_GE(shown.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(shown[i].tick - start, expected[i]) << "position " << i + 1;
+    }
+}
+
+}  // namespace
