@@ -1,7 +1,6 @@
 // The sdx-scramble tool turns a plain stage file into a scrambled one that reads the same.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "stage/cp932.h"
 #include "stage/stage_file.h"
+#include "temp_folder.h"
 
 namespace stage {
 namespace {
@@ -20,9 +20,9 @@ std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 TEST(SdxScrambleTool, WritesTheScrambledFormOfThePlainLine) {
-    char pattern[] = "/tmp/sdx_scramble_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path folder = pattern;
+    const TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::filesystem::path& folder = temp.path();
     const std::string line = "夜行列車,Remix,Techno,NoName,night.mid,,,140,3,,,0,140,Z-X";
     std::ofstream(folder / "night.sdt", std::ios::binary) << EncodeCp932(line).value() << "\r\n";
 
@@ -41,7 +41,6 @@ TEST(SdxScrambleTool, WritesTheScrambledFormOfThePlainLine) {
                                 (folder / "none.sdt").string() + " " +
                                 (folder / "none.sdx").string() + " 2>/dev/null";
     EXPECT_NE(std::system(missing.c_str()), 0);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <fstream>
 #include <string>
 
 #include "stage/cp932.h"
 #include "stage/scramble.h"
+#include "temp_folder.h"
 
 namespace stage {
 namespace {
@@ -59,19 +59,15 @@ TEST(DecodeStageFileBytes, ScrambledFailures) {
 
 class StageFileOnDisk : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/stage_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
     std::filesystem::path Write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder_ / name, std::ios::binary) << bytes;
         return folder_ / name;
     }
 
-    std::filesystem::path folder_;
+    TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.path();
 };
 
 TEST_F(StageFileOnDisk, ReadsBothFormsWithoutLeavingFilesBehind) {
