@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "game/platform/sim/sim_platform.h"
@@ -38,6 +39,17 @@ struct ShellGame {
     SimPlatform platform{OptionsFor(folder)};
     Game game{platform, folder.Text()};
 };
+
+// The texts printed on the window image, in order (not those drawn on hidden surfaces).
+inline std::vector<SimText> WindowTexts(const SimPlatform& platform) {
+    std::vector<SimText> texts;
+    for (const SimText& t : platform.Texts()) {
+        if (t.onWindow) {
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
 
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

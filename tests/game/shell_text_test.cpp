@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "game/screen_helpers.h"
+#include "shell_fixture.h"
+
+namespace {
+
+const Pixel Backdrop = MakeRgb(10, 20, 30);
+
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int count = 0;
+};
+
+// Where pixels of a colour lie.
+Box PixelsOf(const Surface& s, Pixel colour) {
+    Box box;
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (s.At(x, y) == colour) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+        }
+    }
+    return box;
+}
+
+// The part of a surface from column x on.
+Surface RightOf(const Surface& s, int x) {
+    Surface out(s.width - x, s.height);
+    BlitCopy(s, x, 0, out.width, out.height, out, 0, 0);
+    return out;
+}
+
+Surface Printed(SimPlatform& platform, const std::string& text, int points = 12,
+                FontWeight weight = FontWeight::Normal) {
+    Surface s(320, 40, Backdrop);
+    platform.DrawText(s, 4, 2, TextStyle{points, weight, Yellow, TextFace::Gothic}, text);
+    return s;
+}
+
+TEST(ShellText, GlyphsOnlyInTheTextColourWithTheTopLeftAtThePen) {
+    ShellGame g;
+    FillBox(g.game, 0, 0, 319, 319, Backdrop);
+    SetTextSize(g.game, 12);
+    SetTextColour(g.game, Cyan);
+    MoveTextPen(g.game, 40, 236);
+    PrintText(g.game, "Left&Right   - SELECT KEYTYPE");
+    const Surface& image = WindowImage(g.game);
+    const Box text = PixelsOf(image, Cyan);
+    EXPECT_EQ(text.count + PixelsOf(image, Backdrop).count, 320 * 320)
+        << "every pixel is either a glyph pixel or the untouched background";
+    EXPECT_GE(text.left, 40);
+    EXPECT_LE(text.left, 42);
+    EXPECT_GE(text.top, 236);
+    EXPECT_LE(text.top, 240);
+    EXPECT_LE(text.bottom, 236 + 16);  // 12 points are 16 pixels
+    // 29 characters of 8 pixels each.
+    EXPECT_GE(text.right, 40 + 28 * 8);
+    EXPECT_LT(text.right, 40 + 29 * 8);
+}
+
+TEST(ShellText, DoubleByteCharactersAdvanceTwoCells) {
+    ShellGame g;
+    // Two single-byte blanks take the room of one double-byte blank; half-width kana are single.
+    EXPECT_EQ(Printed(g.platform, "  B"), Printed(g.platform, "\u3000B"));
+    EXPECT_EQ(RightOf(Printed(g.platform, " B"), 12), RightOf(Printed(g.platform, "\uFF71B"), 12));
+    EXPECT_NE(Printed(g.platform, " B"), Printed(g.platform, "  B"));
+    // Help lines made of five-character key names line up their dashes.
+    const Box a = PixelsOf(Printed(g.platform, "Space Key   -"), Yellow);
+    const Box b = PixelsOf(Printed(g.platform, " [Z]  Key   -"), Yellow);
+    EXPECT_EQ(a.right, b.right);
+}
+
+TEST(ShellText, JapaneseTextDrawsRealGlyphs) {
+    ShellGame g;
+    const Box kana = PixelsOf(Printed(g.platform, "ステージ"), Yellow);
+    EXPECT_GT(kana.count, 40);
+    EXPECT_LE(kana.right, 4 + 4 * 16);
+    EXPECT_GT(kana.right, 4 + 3 * 16);
+}
+
+TEST(ShellText, DrawnTwiceShowsOnlyTheLaterColourOnGlyphPixels) {
+    ShellGame g;
+    FillBox(g.game, 0, 0, 319, 319, Backdrop);
+    SetTextSize(g.game, 14);
+    MoveTextPen(g.game, 30, 55);
+    SetTextColour(g.game, Green);
+    PrintText(g.game, "[Genre]");
+    const int greenPixels = PixelsOf(WindowImage(g.game), Green).count;
+    SetTextColour(g.game, White);
+    MoveTextPen(g.game, 30, 55);
+    PrintText(g.game, "[Genre]");
+    EXPECT_EQ(PixelsOf(WindowImage(g.game), Green).count, 0);
+    EXPECT_EQ(PixelsOf(WindowImage(g.game), White).count, greenPixels);
+}
+
+TEST(ShellText, SizeAndWeightChangeTheGlyphs) {
+    ShellGame g;
+    const Box small = PixelsOf(Printed(g.platform, "MUSIC", 12), Yellow);
+    const Box large = PixelsOf(Printed(g.platform, "MUSIC", 18), Yellow);
+    const Box bold = PixelsOf(Printed(g.platform, "MUSIC", 12, FontWeight::Bold), Yellow);
+    EXPECT_GT(large.bottom - large.top, small.bottom - small.top);
+    EXPECT_GT(large.right - large.left, small.right - small.left);
+    EXPECT_GT(bold.count, small.count);
+}
+
+TEST(ShellText, ThePenAndStyleStayUntilSetAgain) {
+    ShellGame g;
+    SetTextSize(g.game, 16);
+    SetTextWeight(g.game, FontWeight::Bold);
+    SetTextColour(g.game, Yellow);
+    MoveTextPen(g.game, 30, 80);
+    PrintText(g.game, "A");
+    PrintText(g.game, "B");
+    ASSERT_EQ(g.platform.Texts().size(), 2u);
+    const SimText& second = g.platform.Texts()[1];
+    EXPECT_EQ(second.x, 30);
+    EXPECT_EQ(second.y, 80);
+    EXPECT_EQ(second.style.points, 16);
+    EXPECT_EQ(second.style.weight, FontWeight::Bold);
+    EXPECT_EQ(second.style.colour, Yellow);
+    EXPECT_TRUE(second.onWindow);
+}
+
+}  // namespace
