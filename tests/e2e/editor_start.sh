@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The real qxe on Xvfb: it starts with its caption and its fixed size, a click on a note cell
+# marks it, and a second start shows the warning and ends while the first goes on.
+set -euo pipefail
+for tool in xdotool import convert; do
+    command -v "$tool" >/dev/null || exit 77
+done
+[ -x "$BIN/qxe" ] || { echo "no qxe in $BIN"; exit 1; }
+
+rm -rf "$WORK" && mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"  # the instance lock of this test only
+cd "$WORK"
+
+first=""
+second=""
+cleanup() {
+    [ -n "$second" ] && kill "$second" 2>/dev/null || true
+    [ -n "$first" ] && kill "$first" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$BIN/qxe" &
+first=$!
+form=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) \
+    || fail "no window with the start caption"
+sleep 1
+import -window "$form" "$WORK/form.png"
+size=$(identify -format '%wx%h' "$WORK/form.png")
+[ "$size" = "671x471" ] || fail "form is $size, not 671x471"
+
+# Brightness 0..255 of one pixel of a screenshot.
+brightness() { convert "$WORK/$1" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:; }
+
+# The note cell of position 0002, lane C: white inside before the click, marked after it.
+cell_x=$((68 + 2 * 40 + 16))
+cell_y=$((32 + 2 * 20 + 8))
+[ "$(brightness form.png $cell_x $cell_y)" -gt 240 ] || fail "the empty cell is not white"
+xdotool mousemove --window "$form" $cell_x $cell_y click 1
+sleep 1
+import -window "$form" "$WORK/marked.png"
+# Dark pixels inside the cell, its border left out.
+dark=$(convert "$WORK/marked.png" -crop 27x11+$((68 + 80 + 3))+$((32 + 40 + 3)) -threshold 50% \
+       -negate -format '%[fx:mean*w*h]' info:)
+[ "${dark%.*}" -gt 20 ] || fail "the clicked cell shows no mark ($dark dark pixels)"
+
+"$BIN/qxe" &
+second=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^TovarinthStageEditor$' | head -n1) \
+    || fail "the second start shows no message"
+import -window "$box" "$WORK/second.png"
+xdotool key --window "$box" Return
+for _ in $(seq 50); do
+    kill -0 "$second" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$second" 2>/dev/null && fail "the second instance did not end"
+wait "$second" || true
+second=""
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+[ -n "$(xdotool search --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$')" ] \
+    || fail "the first window is gone"
+echo "screenshots in $WORK"
