@@ -49,10 +49,14 @@ dark=$(convert "$WORK/marked.png" -crop 27x11+$((68 + 80 + 3))+$((32 + 40 + 3)) 
 second=$!
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^TovarinthStageEditor$' | head -n1) \
     || fail "the second start shows no message"
-import -window "$box" "$WORK/second.png"
-xdotool key --window "$box" Return
+sleep 1
+import -window "$box" "$WORK/second.png" || true
+# Answer OK; the box may be mapped again while Qt settles, so look it up on every try.
 for _ in $(seq 50); do
     kill -0 "$second" 2>/dev/null || break
+    for id in $(xdotool search --onlyvisible --name '^TovarinthStageEditor$' 2>/dev/null); do
+        xdotool key --window "$id" Return 2>/dev/null || true
+    done
     sleep 0.2
 done
 kill -0 "$second" 2>/dev/null && fail "the second instance did not end"
