@@ -1,0 +1,20 @@
+// The music select screen: one stage of the library at a time, stepped with the lane keys;
+// also changes the play mode, opens the key configuration and the stage folder dialog.
+// The first step of the main cycle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/game.h"
+
+// Returns when the player decides on the shown stage: library.selected names it and playMode
+// holds the chosen mode. With an empty library deciding does nothing; Enter still opens the
+// stage folder dialog.
+void RunMusicSelect(Game& game);
+
+// A number right-aligned in three characters; a longer number keeps its last three.
+std::string RightAlign3(std::int32_t number);
+
+// "  1/  4": the selected stage and the number of stages.
+std::string StagePositionText(const StageLibrary& library);

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/music_select.h"
+#include "library_fixture.h"
+
+namespace {
+
+// Lane keys of key type 0.
+constexpr int KeyZ = 'Z';  // decide
+constexpr int KeyX = 'X';  // back
+constexpr int KeyC = 'C';  // forward
+constexpr int KeyV = 'V';  // mode
+constexpr int KeyB = 'B';  // key configuration
+
+std::string StageLine(const std::string& name, int level = 3) {
+    return name + ",Sub " + name + ",Genre,Artist,m.mid,,,150," + std::to_string(level) +
+           ",,,0,150,Z-X";
+}
+
+// Turns are counted by the frames the screen presents, one per turn (counting from 1). A
+// decide held after turn n returns at the top of turn n + 1, before its frame.
+struct SelectGame : LibraryGame {
+    struct Press {
+        int turn = 0;
+        int key = 0;
+        std::uint32_t from = 0;   // ms after that turn's frame
+        std::uint32_t until = 0;  // ms after that turn's frame
+    };
+    std::vector<Press> script;
+    int turns = 0;
+
+    void PressAfterTurn(int turn, int key, std::uint32_t from, std::uint32_t until) {
+        script.push_back({turn, key, from, until});
+    }
+    // Down for 3 ms right after the turn's frame: seen by that turn's key tests only.
+    void PressInTurn(int turn, int key) { PressAfterTurn(turn, key, 0, 3); }
+    // Held from 50 ms after the turn's frame until the next turn has begun: that turn decides.
+    void DecideAfterTurn(int turn, int key = 'Z') { PressAfterTurn(turn, key, 50, 250); }
+    void Restart() {
+        script.clear();
+        turns = 0;
+    }
+
+    explicit SelectGame(int stages) {
+        platform.SetFrameObserver([this](const SimFrame& frame) {
+            // A turn's frame shows the panel; the loading and key configuration screens do not.
+            if (frame.cause != FrameCause::Present || frame.image.At(20, 50) != White ||
+                frame.image.At(299, 214) != White) {
+                return;
+            }
+            ++turns;
+            for (const Press& p : script) {
+                if (p.turn == turns) {
+                    platform.PressKey(p.key, frame.tick + p.from, frame.tick + p.until);
+                }
+            }
+        });
+        for (int n = 0; n < stages; ++n) {
+            WritePlain("s" + std::to_string(10 + n) + ".sdt",
+                       StageLine("Stage" + std::to_string(n)));
+        }
+        ScanStageFolder(game);
+        platform.ClearTexts();
+        turns = 0;
+    }
+    // Texts drawn on the window at (x, y), in drawing order.
+    std::vector<SimText> TextsAt(int x, int y) const {
+        std::vector<SimText> found;
+        for (const SimText& t : platform.Texts()) {
+            if (t.x == x && t.y == y && t.onWindow) {
+                found.push_back(t);
+            }
+        }
+        return found;
+    }
+    std::string LastTextAt(int x, int y) const {
+        const std::vector<SimText> found = TextsAt(x, y);
+        return found.empty() ? "" : found.back().text;
+    }
+};
+
+TEST(RunMusicSelect, ShowsTheSelectedStage) {
+    SelectGame g(4);
+    g.game.library.entries[1].level = 10;
+    g.game.library.entries[1].titleBpm = "120-180";
+    g.game.library.selected = 1;
+    g.DecideAfterTurn(2);
+    RunMusicSelect(g.game);
+    EXPECT_EQ(g.game.library.selected, 1);
+    EXPECT_EQ(g.platform.Caption(), "Tovarinth ORB Ver2.06");
+
+    struct Expected {
+        int x, y;
+        std::string text;
+        int points;
+        Pixel colour;
+        FontWeight weight;
+    };
+    const Expected expected[] = {
+        {50, 16, "MUSIC SELECT", 18, Cyan, FontWeight::Normal},
+        {30, 55, "[Genre]", 14, Green, FontWeight::Normal},
+        {225, 55, "  2/  4", 14, White, FontWeight::Normal},
+        {30, 80, "Stage1", 16, Yellow, FontWeight::Bold},
+        {30, 105, "Sub Stage1", 12, Yellow, FontWeight::Bold},
+        {30, 135, "LEVEL :★★★★★★★★★★", 14, White, FontWeight::Normal},
+        {30, 160, "ARTIST:Artist", 14, White, FontWeight::Normal},
+        {30, 185, "BPM   :120-180", 14, White, FontWeight::Normal},
+        {40, 296, "Enter Key   - CHANGE FOLDER", 12, White, FontWeight::Normal},
+    };
+    for (const Expected& e : expected) {
+        const std::vector<SimText> texts = g.TextsAt(e.x, e.y);
+        ASSERT_FALSE(texts.empty()) << e.text;
+        EXPECT_EQ(texts.back().text, e.text);
+        EXPECT_EQ(texts.back().style.points, e.points) << e.text;
+        EXPECT_EQ(texts.back().style.colour, e.colour) << e.text;
+        EXPECT_EQ(texts.back().style.weight, e.weight) << e.text;
+    }
+    // The panel's frame and its black inside.
+    const Surface& window = g.platform.WindowImage();
+    EXPECT_EQ(window.At(20, 50), White);
+    EXPECT_EQ(window.At(299, 214), White);
+    EXPECT_EQ(window.At(160, 50), White);
+    EXPECT_EQ(window.At(21, 213), Black);
+}
+
+TEST(RunMusicSelect, StepKeysWrapAtBothEnds) {
+    struct Case {
+        int stages;
+        std::int16_t from;
+        std::vector<int> keys;  // pressed together for one turn
+        std::int16_t to;
+    };
+    const Case cases[] = {
+        {3, 0, {KeyX}, 2},       {3, 2, {KeyC}, 0}, {3, 1, {KeyC}, 2}, {3, 1, {KeyX}, 0},
+        {3, 1, {KeyX, KeyC}, 1}, {1, 0, {KeyX}, 0}, {1, 0, {KeyC}, 0},
+    };
+    for (const Case& c : cases) {
+        SelectGame g(c.stages);
+        g.game.library.selected = c.from;
+        for (int key : c.keys) {
+            g.PressInTurn(1, key);
+        }
+        g.DecideAfterTurn(2);
+        RunMusicSelect(g.game);
+        EXPECT_EQ(g.game.library.selected, c.to) << c.stages << " stages from " << c.from;
+    }
+}
+
+TEST(RunMusicSelect, OneStageShowsOneOfOne) {
+    SelectGame g(1);
+    g.PressInTurn(1, KeyX);
+    g.PressInTurn(2, KeyC);
+    g.DecideAfterTurn(3);
+    RunMusicSelect(g.game);
+    for (const SimText& t : g.TextsAt(225, 55)) {
+        EXPECT_EQ(t.text, "  1/  1");
+    }
+    EXPECT_FALSE(g.TextsAt(225, 55).empty());
+}
+
+TEST(RunMusicSelect, HeldStepKeyRepeatsAboutTenTimesASecond) {
+    SelectGame g(30);
+    g.PressAfterTurn(1, KeyX, 50, 1050);
+    g.DecideAfterTurn(14);
+    RunMusicSelect(g.game);
+    // Back from the first stage wraps to the last, then goes on backwards.
+    const int steps = 30 - g.game.library.selected;
+    EXPECT_GE(steps, 9);
+    EXPECT_LE(steps, 11);
+}
+
+TEST(RunMusicSelect, ModeStepsOncePerPressWithItsTitleAndColour) {
+    struct Step {
+        PlayMode mode;
+        const char* title;
+        Pixel colour;
+    };
+    const Step steps[] = {
+        {PlayMode::Easy, "MUSIC SELECT [EASY]", Green},
+        {PlayMode::Auto, "MUSIC SELECT [AUTO]", SpringGreen},
+        {PlayMode::Normal, "MUSIC SELECT", Cyan},
+    };
+    SelectGame g(2);
+    for (const Step& step : steps) {
+        // A long press: the mode still moves by one step only.
+        g.Restart();
+        g.PressAfterTurn(1, KeyV, 50, 600);
+        g.DecideAfterTurn(3);
+        RunMusicSelect(g.game);
+        EXPECT_EQ(g.game.playMode, step.mode) << step.title;
+        const std::vector<SimText> titles = g.TextsAt(50, 16);
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles.back().text, step.title);
+        EXPECT_EQ(titles.back().style.colour, step.colour);
+        EXPECT_EQ(titles.back().style.points, 18);
+        g.platform.ClearTexts();
+    }
+}
+
+TEST(RunMusicSelect, ChosenModeSurvivesTheNextVisit) {
+    SelectGame g(1);
+    g.game.playMode = PlayMode::Auto;
+    g.DecideAfterTurn(1);
+    RunMusicSelect(g.game);
+    EXPECT_EQ(g.game.playMode, PlayMode::Auto);
+    EXPECT_EQ(g.LastTextAt(50, 16), "MUSIC SELECT [AUTO]");
+}
+
+TEST(RunMusicSelect, HelpLinesFollowTheKeyType) {
+    struct Case {
+        int keyType;
+        int decideKey;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0,
+         KeyZ,
+         {" [Z]  Key   - DECIDE", " [X] & [C]  - SELECT MUSIC", " [V]  Key   - CHANGE MODE",
+          " [B]  Key   - KEY CONFIG", "Enter Key   - CHANGE FOLDER"}},
+        {2,
+         Vk::Space,
+         {"Space Key   - DECIDE", "Left &Up    - SELECT MUSIC", "Down  Key   - CHANGE MODE",
+          "Right Key   - KEY CONFIG", "Enter Key   - CHANGE FOLDER"}},
+    };
+    for (const Case& c : cases) {
+        SelectGame g(1);
+        g.game.keyConfig = {KeyStringOfType(c.keyType), static_cast<std::int16_t>(c.keyType)};
+        g.DecideAfterTurn(1, c.decideKey);
+        RunMusicSelect(g.game);
+        for (std::size_t n = 0; n < c.lines.size(); ++n) {
+            EXPECT_EQ(g.LastTextAt(40, 224 + 18 * static_cast<int>(n)), c.lines[n]);
+        }
+    }
+}
+
+TEST(RunMusicSelect, FolderDialogRescansOnlyWhenThePathChanged) {
+    struct Case {
+        const char* what;
+        bool answerOther;  // otherwise the answer below
+        std::optional<std::string> answer;
+        bool rescans;
+    };
+    for (int n = 0; n < 3; ++n) {
+        SelectGame g(3);
+        TempFolder other;
+        WriteFileBytes(other.path / "x.sdt", StageLine("Other") + "\r\n");
+        WriteFileBytes(other.path / "y.sdt", StageLine("Other2") + "\r\n");
+        const Case c = std::vector<Case>{
+            {"cancel", false, std::nullopt, false},
+            {"same folder", false, g.folder.Text(), false},
+            {"another folder", true, std::nullopt, true},
+        }[static_cast<std::size_t>(n)];
+        g.platform.QueueFolderAnswer(c.answerOther ? other.Text() : c.answer);
+        g.game.library.selected = 2;
+        // Enter held over several turns opens one dialog: the screen waits for its release.
+        g.PressAfterTurn(1, Vk::Enter, 0, 300);
+        g.DecideAfterTurn(2);
+        RunMusicSelect(g.game);
+
+        EXPECT_EQ(g.platform.FolderDialogCount(), 1u) << c.what;
+        int loading = 0;
+        for (const SimText& t : g.platform.Texts()) {
+            loading += t.text == "NOW LOADING..." ? 1 : 0;
+        }
+        EXPECT_EQ(loading, c.rescans ? 1 : 0) << c.what;
+        if (c.rescans) {
+            EXPECT_EQ(g.game.stageFolder, other.Text());
+            EXPECT_EQ(g.game.library.selected, 0);
+            ASSERT_EQ(g.game.library.entries.size(), 2u);
+            EXPECT_EQ(g.LastTextAt(30, 80), "Other");
+        } else {
+            EXPECT_EQ(g.game.stageFolder, g.folder.Text()) << c.what;
+            EXPECT_EQ(g.game.library.selected, 2) << c.what;
+            EXPECT_EQ(g.game.library.entries.size(), 3u);
+        }
+    }
+}
+
+TEST(RunMusicSelect, EmptyLibrarySaysSoAndOnlyTheFolderDialogLeadsOn) {
+    SelectGame g(0);
+    ASSERT_EQ(g.game.library.lastIndex(), -1);
+    TempFolder other;
+    WriteFileBytes(other.path / "x.sdt", StageLine("Found") + "\r\n");
+    g.platform.QueueFolderAnswer(other.Text());
+    g.PressAfterTurn(1, KeyZ, 0, 300);  // decides nothing
+    g.PressAfterTurn(1, KeyX, 0, 300);
+    g.PressAfterTurn(1, KeyV, 0, 3);
+    g.PressInTurn(5, Vk::Enter);
+    g.DecideAfterTurn(6);
+    RunMusicSelect(g.game);
+
+    EXPECT_EQ(g.turns, 6) << "only the decide after the folder change returns";
+    EXPECT_EQ(g.game.playMode, PlayMode::Easy) << "the mode still changes";
+    EXPECT_EQ(g.platform.FolderDialogCount(), 1u);
+    EXPECT_EQ(g.game.library.selected, 0);
+    EXPECT_EQ(g.game.library.entries[0].stageName, "Found");
+    bool saidEmpty = false;
+    bool saidEnter = false;
+    bool saidNoneOfNone = false;
+    for (const SimText& t : g.platform.Texts()) {
+        saidEmpty |= t.text == "NO STAGE IN THIS FOLDER";
+        saidEnter |= t.text == "Push Enter Key To Change Folder";
+        saidNoneOfNone |= t.text == "  0/  0";
+    }
+    EXPECT_TRUE(saidEmpty);
+    EXPECT_TRUE(saidEnter);
+    EXPECT_TRUE(saidNoneOfNone);
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+TEST(RunMusicSelect, KeyConfigurationChangesTheHelpLinesAndHeldKeysDoNotAct) {
+    SelectGame g(3);
+    g.PressInTurn(1, KeyB);
+    g.PressAfterTurn(1, Vk::Left, 300, 400);  // key type 0 -> 2
+    // Space decides the key configuration and is held on: under key type 2 it is the decide key,
+    // so the select screen must wait for its release before its next turn.
+    g.PressAfterTurn(1, Vk::Space, 600, 1000);
+    g.DecideAfterTurn(2, Vk::Space);
+    RunMusicSelect(g.game);
+    EXPECT_EQ(g.game.keyConfig.keyType, 2);
+    EXPECT_EQ(g.turns, 2);
+    EXPECT_EQ(g.LastTextAt(40, 224), "Space Key   - DECIDE");
+    EXPECT_EQ(g.game.library.selected, 0);
+}
+
+TEST(PositionText, RightAlignedInThreeCharacters) {
+    struct Case {
+        std::int32_t number;
+        const char* text;
+    };
+    const Case cases[] = {{0, "  0"},   {7, "  7"},    {42, " 42"},
+                          {999, "999"}, {1000, "000"}, {12345, "345"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RightAlign3(c.number), c.text) << c.number;
+    }
+}
+
+}  // namespace
