@@ -1,0 +1,107 @@
+#include "replay/key_script.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+struct Event {
+    std::uint32_t ms = 0;
+    int key = 0;
+    bool down = false;
+    int line = 0;
+};
+
+std::optional<std::uint32_t> ParseMs(const std::string& word) {
+    if (word.empty() || word.size() > 9 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(std::stoul(word));
+}
+
+std::optional<int> ParseKey(const std::string& word) {
+    if (word == "esc") {
+        return ScriptEscape;
+    }
+    if (word.size() == 1 && word[0] >= '1' && word[0] <= '5') {
+        return word[0] - '0';
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool KeyScript::Down(int key, std::uint32_t ms) const {
+    return std::any_of(spans.begin(), spans.end(), [&](const KeySpan& span) {
+        return span.key == key && ms >= span.from && ms < span.until;
+    });
+}
+
+std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) {
+    std::vector<Event> events;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;) {
+            parts.push_back(word);
+        }
+        if (parts.empty()) {
+            continue;
+        }
+        if (parts.size() != 3) {
+            return KeyScriptError{number, "expected \"MS KEY down\" or \"MS KEY up\""};
+        }
+        const auto ms = ParseMs(parts[0]);
+        if (!ms) {
+            return KeyScriptError{number, "\"" + parts[0] + "\" is not a whole number of ms"};
+        }
+        const auto key = ParseKey(parts[1]);
+        if (!key) {
+            return KeyScriptError{number, "\"" + parts[1] + "\" is not a lane 1..5 or esc"};
+        }
+        if (parts[2] != "down" && parts[2] != "up") {
+            return KeyScriptError{number, "\"" + parts[2] + "\" is neither down nor up"};
+        }
+        events.push_back({*ms, *key, parts[2] == "down", number});
+    }
+    // In time order; events of the same millisecond keep the file's order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.ms < b.ms; });
+    KeyScript script;
+    std::array<std::optional<std::uint32_t>, 6> downSince{};
+    for (const Event& event : events) {
+        auto& since = downSince[static_cast<std::size_t>(event.key)];
+        if (event.down && !since) {
+            since = event.ms;
+        } else if (!event.down && since) {
+            script.spans.push_back({event.key, *since, event.ms});
+            since.reset();
+        }
+    }
+    for (int key = 0; key < 6; ++key) {
+        if (const auto since = downSince[static_cast<std::size_t>(key)]) {
+            script.spans.push_back({key, *since, std::numeric_limits<std::uint32_t>::max()});
+        }
+    }
+    return script;
+}
+
+std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return KeyScriptError{0, "cannot be read"};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseKeyScript(text.str());
+}

@@ -1,0 +1,34 @@
+// The scripted keys of tovar-replay: a key file of "MS KEY down|up" lines read into spans of
+// milliseconds after the play's start tick during which a lane key or Escape is down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+// Lanes 1..5 are keys 1..5; Escape is key 0.
+inline constexpr int ScriptEscape = 0;
+
+struct KeySpan {
+    int key = 0;
+    std::uint32_t from = 0;   // ms after the start tick, first down
+    std::uint32_t until = 0;  // ms after the start tick, first up again
+};
+
+struct KeyScript {
+    std::vector<KeySpan> spans;
+
+    bool Down(int key, std::uint32_t ms) const;
+};
+
+struct KeyScriptError {
+    int line = 0;  // 0 when the file cannot be read at all
+    std::string reason;
+};
+
+// A key goes down at its "down" event and up at its next "up" event, or stays down to the end;
+// an "up" of a key that is not down changes nothing. "#" starts a comment; blank lines are
+// allowed.
+std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text);
+std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path);

@@ -1,0 +1,255 @@
+// tovar-replay: plays one stage file without the menus, on the simulated platform (no waiting,
+// no window, no sound) or with --real on the real one, with the keys of a key file, and prints
+// the outcome. Chart authors try their stages with it; the tests and benchmarks use it too.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/game.h"
+#include "game/platform/real/real_platform.h"
+#include "game/platform/sim/sim_platform.h"
+#include "game/play_result.h"
+#include "game/play_setup.h"
+#include "game/sprites.h"
+#include "game/stage_loading.h"
+#include "replay/png_writer.h"
+#include "replay/replay_platform.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--keytype 0|1|2] [--keys KEYFILE] "
+    "[--frames DIR] [--real] [--turn-gaps FILE]";
+
+enum class Where { Simulated, Real };
+
+struct Options {
+    std::string stageFile;
+    PlayMode mode = PlayMode::Normal;
+    int keyType = 0;
+    std::string keyFile;
+    std::string framesDir;
+    std::string turnGapsFile;  // the real time between turns of the play loop, one a line (µs)
+    Where where = Where::Simulated;
+};
+
+struct ArgumentError {
+    std::string reason;
+};
+
+std::variant<Options, ArgumentError> ParseArguments(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--real") {
+            options.where = Where::Real;
+        } else if (arg == "--mode" || arg == "--keytype" || arg == "--keys" || arg == "--frames" ||
+                   arg == "--turn-gaps") {
+            if (!hasValue) {
+                return ArgumentError{arg + " needs a value"};
+            }
+            const std::string& value = args[++i];
+            if (arg == "--mode") {
+                if (value == "normal") {
+                    options.mode = PlayMode::Normal;
+                } else if (value == "easy") {
+                    options.mode = PlayMode::Easy;
+                } else if (value == "auto") {
+                    options.mode = PlayMode::Auto;
+                } else {
+                    return ArgumentError{"--mode is normal, easy or auto, not \"" + value + "\""};
+                }
+            } else if (arg == "--keytype") {
+                if (value != "0" && value != "1" && value != "2") {
+                    return ArgumentError{"--keytype is 0, 1 or 2, not \"" + value + "\""};
+                }
+                options.keyType = value[0] - '0';
+            } else if (arg == "--keys") {
+                options.keyFile = value;
+            } else if (arg == "--frames") {
+                options.framesDir = value;
+            } else {
+                options.turnGapsFile = value;
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            return ArgumentError{"unknown option " + arg};
+        } else if (options.stageFile.empty()) {
+            options.stageFile = arg;
+        } else {
+            return ArgumentError{"more than one stage file"};
+        }
+    }
+    if (options.stageFile.empty()) {
+        return ArgumentError{"no stage file"};
+    }
+    return options;
+}
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "tovar-replay: %s\n", message.c_str());
+    return status;
+}
+
+std::unique_ptr<Platform> OpenPlatform(Where where, std::string& error) {
+    if (where == Where::Real) {
+        auto real = RealPlatform::Open();
+        if (!real) {
+            error = real.error();
+            return nullptr;
+        }
+        return std::move(real.value());
+    }
+    SimOptions options;
+    options.pollsPerMs = 1000;  // only sleeps move the clock: one turn per virtual millisecond
+    options.maxFrames = 0;
+    options.runLimitMs = std::numeric_limits<std::uint32_t>::max();
+    return std::make_unique<SimPlatform>(options);
+}
+
+const char* EndName(PlayOutcome outcome, EndReason reason) {
+    if (outcome != PlayOutcome::Played) {
+        return "not-loaded";
+    }
+    switch (reason) {
+        case EndReason::Quit:
+            return "quit";
+        case EndReason::Failed:
+            return "failed";
+        case EndReason::Running:
+            break;
+    }
+    return "finished";
+}
+
+void PrintOutcome(const Game& game, const char* end) {
+    const PlayTally& tally = game.play.tally;
+    const ChartData& chart = game.chart;
+    const PlayFigures figures = FiguresFor(tally, chart.noteCount);
+    std::printf("title: %s\n", chart.displayTitle.c_str());
+    std::printf("positions: %d\n", chart.positionCount);
+    std::printf("notes: %d\n", chart.noteCount);
+    std::printf("end: %s\n", end);
+    std::printf("great: %d\n", tally.greatCount);
+    std::printf("good: %d\n", tally.goodCount);
+    std::printf("ok: %d\n", tally.okCount);
+    std::printf("bad: %d\n", figures.badCount);
+    std::printf("score: %d\n", tally.shownScore);
+    std::printf("maxcombo: %d\n", tally.maxCombo);
+    std::printf("gauge: %d\n", tally.gauge);
+    std::printf("ratio: %d\n", figures.greatRatio);
+    std::printf("rank: \"%.*s\"\n", static_cast<int>(figures.rank.size()), figures.rank.data());
+}
+
+bool WriteTurnGaps(const std::vector<std::int64_t>& gaps, const std::string& path) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) {
+        return false;
+    }
+    for (const std::int64_t gap : gaps) {
+        std::fprintf(out, "%lld\n", static_cast<long long>(gap));
+    }
+    return std::fclose(out) == 0;
+}
+
+int Replay(const Options& options) {
+    std::optional<KeyScript> script;
+    if (!options.keyFile.empty()) {
+        auto read = ReadKeyScript(options.keyFile);
+        if (const auto* error = std::get_if<KeyScriptError>(&read)) {
+            return Fail(2,
+                        options.keyFile +
+                            (error->line > 0 ? ":" + std::to_string(error->line) : std::string()) +
+                            ": " + error->reason);
+        }
+        script = std::get<KeyScript>(std::move(read));
+    }
+    if (!options.framesDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.framesDir, error);
+        if (!std::filesystem::is_directory(options.framesDir)) {
+            return Fail(2, "cannot make the frames folder " + options.framesDir);
+        }
+    }
+
+    std::string error;
+    std::unique_ptr<Platform> inner = OpenPlatform(options.where, error);
+    if (!inner) {
+        return Fail(1, error);
+    }
+    ReplayPlatform platform(*inner, std::move(script), options.framesDir);
+
+    // The stage folder is the file's own folder, as the game's stage folder is for its stages.
+    const std::filesystem::path file(options.stageFile);
+    std::string folder = file.parent_path().string();
+    folder = folder.empty() ? "./" : folder + "/";
+    Game game(platform, folder);
+    platform.Watch(game);
+    game.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
+    game.keyConfig.keyString = KeyStringOfType(options.keyType);
+    game.playMode = options.mode;
+    DrawBuiltInSprites(platform, game.surfaces);
+    StageHeader entry;
+    entry.fileName = file.filename().string();
+    game.library.entries = {entry};
+    game.library.selected = 0;
+
+    PlayOutcome outcome = PlayOutcome::NotPlayed;
+    bool closed = false;
+    platform.Mp3Init();
+    try {
+        LoadStageForPlay(game);
+        outcome = StartPlay(game);
+    } catch (const WindowClosed&) {
+        closed = true;  // the player closed the window of a real play
+        outcome = game.play.startTick ? PlayOutcome::Played : PlayOutcome::NotPlayed;
+        game.play.clock.endReason = EndReason::Quit;
+    }
+    platform.SetMidiMusic("");
+    platform.Mp3Free();
+
+    if (!options.framesDir.empty() &&
+        !WritePng(platform.WindowImage(), options.framesDir + "/end.png")) {
+        return Fail(2, "cannot write the frames to " + options.framesDir);
+    }
+    if (platform.FrameWriteFailed()) {
+        return Fail(2, "cannot write the frames to " + options.framesDir);
+    }
+    if (!options.turnGapsFile.empty() &&
+        !WriteTurnGaps(platform.TurnGaps(), options.turnGapsFile)) {
+        return Fail(2, "cannot write " + options.turnGapsFile);
+    }
+    PrintOutcome(game, EndName(outcome, game.play.clock.endReason));
+    if (game.chart.loadedFile.empty()) {
+        return Fail(1, "the stage " + options.stageFile + " did not load");
+    }
+    if (outcome == PlayOutcome::NotPlayed && !closed) {
+        return Fail(1, "the stage's music could not be opened; the play did not start");
+    }
+    if (outcome == PlayOutcome::EndProgram) {
+        return Fail(1, "the play stopped on an error");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = ParseArguments(args);
+    if (const auto* error = std::get_if<ArgumentError>(&parsed)) {
+        return Fail(2, error->reason + "; " + Usage);
+    }
+    try {
+        return Replay(std::get<Options>(parsed));
+    } catch (const std::exception& failure) {
+        return Fail(1, failure.what());
+    }
+}

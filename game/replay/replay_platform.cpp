@@ -1,0 +1,109 @@
+#include "replay/replay_platform.h"
+
+#include <cstdio>
+
+#include "replay/png_writer.h"
+
+ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
+                               std::string framesDir)
+    : inner_(inner), script_(std::move(script)), framesDir_(std::move(framesDir)) {}
+
+// Set-up until the start tick is taken; playing until the last position is reached or the
+// play has failed or been quit; over afterwards, through the failure or result screen.
+ReplayPlatform::Phase ReplayPlatform::CurrentPhase() const {
+    if (game_ == nullptr || !game_->play.startTick) {
+        return Phase::SetUp;
+    }
+    const PlayClock& clock = game_->play.clock;
+    if (clock.endReason != EndReason::Running || clock.position >= game_->chart.positionCount) {
+        return Phase::Over;
+    }
+    return Phase::Playing;
+}
+
+int ReplayPlatform::ScriptKeyOf(int virtualKey) const {
+    if (virtualKey == Vk::Escape) {
+        return ScriptEscape;
+    }
+    const std::string& keys = game_->keyConfig.keyString;
+    for (std::size_t lane = 0; lane < keys.size() && lane < LaneCount; ++lane) {
+        if (static_cast<unsigned char>(keys[lane]) == virtualKey) {
+            return static_cast<int>(lane) + 1;
+        }
+    }
+    return -1;
+}
+
+// Once per turn of the play loop, which asks for Escape at the end of every turn.
+void ReplayPlatform::TimeTurn() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastTurn_) {
+        turnGaps_.push_back(
+            std::chrono::duration_cast<std::chrono::microseconds>(now - *lastTurn_).count());
+    }
+    lastTurn_ = now;
+}
+
+std::uint16_t ReplayPlatform::KeyState(int virtualKey) {
+    const Phase phase = CurrentPhase();
+    if (phase == Phase::Playing && virtualKey == Vk::Escape) {
+        TimeTurn();
+    }
+    // The result screen's wait for lane 1's key ends at once.
+    if (phase == Phase::Over && game_ != nullptr) {
+        const int key = ScriptKeyOf(virtualKey);
+        if (resultShown_) {
+            return key == 1 ? KeyDownState : 0;
+        }
+        if (key >= 0) {
+            return 0;
+        }
+    }
+    if (!script_) {
+        return inner_.KeyState(virtualKey);
+    }
+    if (phase != Phase::Playing) {
+        return 0;
+    }
+    const int key = ScriptKeyOf(virtualKey);
+    const std::uint32_t ms = inner_.Ticks() - *game_->play.startTick;
+    return key >= 0 && script_->Down(key, ms) ? KeyDownState : 0;
+}
+
+void ReplayPlatform::PresentWindow() {
+    inner_.PresentWindow();
+    if (framesDir_.empty() || CurrentPhase() == Phase::SetUp) {
+        return;
+    }
+    // The frame drawn when the position became N: the first one shown at that position.
+    const int position = game_->play.clock.position;
+    if (position <= 0 || !savedPositions_.insert(position).second) {
+        return;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.png", position);
+    if (!WritePng(inner_.WindowImage(), framesDir_ + "/" + name)) {
+        frameWriteFailed_ = true;
+    }
+}
+
+void ReplayPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
+                              std::string_view text) {
+    inner_.DrawText(target, x, y, style, text);
+    if (CurrentPhase() == Phase::Over && text.rfind("RESULT - RANK ", 0) == 0) {
+        resultShown_ = true;
+    }
+}
+
+// No modal box ever waits for a person: its text goes to standard error, the answer is OK.
+MessageAnswer ReplayPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
+                                             MessageIcon, MessageButtons) {
+    std::string oneLine = text;
+    for (char& c : oneLine) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    std::fprintf(stderr, "tovar-replay: message [%s]: %s\n", caption.c_str(), oneLine.c_str());
+    return MessageAnswer::Ok;
+}

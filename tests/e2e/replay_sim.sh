@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# tovar-replay on the simulated platform: whole plays of small stages with scripted keys, their
+# printed outcome, the saved frames and the exit statuses.
+set -euo pipefail
+: "${BIN:?}" "${SRC:?}" "${WORK:?}"
+rm -rf "$WORK" && mkdir -p "$WORK"
+replay=$BIN/tovar-replay
+[ -x "$replay" ] || { echo "tovar-replay is not built" >&2; exit 77; }
+fixtures=$SRC/tests/data/play
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs tovar-replay and keeps its output; the exit status is in $status.
+run() {
+    set +e
+    "$replay" "$@" >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    set -e
+}
+line() { grep "^$1: " "$WORK/out" | head -1 | cut -d' ' -f2-; }
+expect() {  # name value
+    local got
+    got=$(line "$1")
+    [ "$got" = "$2" ] || fail "$1 is '$got', expected '$2' ($(tr '\n' ' ' <"$WORK/out"))"
+}
+
+# The worked example in AUTO: its note at position 0 is never pressed.
+run "$fixtures/worked.sdt" --mode auto
+[ $status -eq 0 ] || fail "worked example exit $status"
+[ "$(cut -d: -f1 "$WORK/out" | tr '\n' ' ')" = \
+  "title positions notes end great good ok bad score maxcombo gauge ratio rank " ] ||
+    fail "output lines out of order: $(cat "$WORK/out")"
+expect title "Night Train Remix"
+expect positions 20
+expect notes 9
+expect end finished
+expect great 8
+expect good 0
+expect ok 0
+expect bad 1
+expect score 1600
+expect maxcombo 7
+expect ratio 88
+expect rank '" S "'
+
+# Every note pressed 5 ms after its time (120 BPM: position p is due at 125 p ms).
+chart="-Z-X-C-V-B-ZXCVBBVCXZ--Z-X--"
+printf 'Keys,,Test,Tests,,,,120,1,,,0,120,%s\r\n' "$chart" >"$WORK/keys.sdt"
+{
+    echo "# position ms lane"
+    for ((p = 0; p < ${#chart}; p++)); do
+        lane=$(expr index ZXCVB "${chart:p:1}" || true)
+        [ "$lane" -gt 0 ] 2>/dev/null || continue
+        echo "$((125 * p + 5)) $lane down"
+        echo "$((125 * p + 60)) $lane up   # released before the next note"
+        echo
+    done
+} >"$WORK/all-great.keys"
+for keytype in 0 1 2; do
+    run "$WORK/keys.sdt" --keys "$WORK/all-great.keys" --keytype $keytype
+    [ $status -eq 0 ] || fail "all-great exit $status"
+    expect end finished
+    expect great 17
+    expect bad 0
+    expect maxcombo 17
+    expect ratio 100
+    expect rank '"MAX"'
+done
+# EASY halves the shown score of the same play.
+run "$WORK/keys.sdt" --keys "$WORK/all-great.keys" --mode easy
+expect rank '"MAX"'
+score=$(line score)
+run "$WORK/keys.sdt" --keys "$WORK/all-great.keys"
+[ "$score" -eq $(( $(line score) / 2 )) ] || fail "EASY score $score is not half of $(line score)"
+
+# Pressing nothing: enough notes fail the play, a short chart ends with every note BAD.
+run "$WORK/keys.sdt"
+expect end failed
+expect great 0
+expect bad 17
+printf 'Short,,,,,,,120,1,,,0,120,Z-X-C\r\n' >"$WORK/short.sdt"
+run "$WORK/short.sdt"
+expect end finished
+expect bad 3
+expect gauge 8  # misses at positions 3 and 5, the last turn still judges
+expect rank '" F "'
+
+# Escape quits.
+printf '300 esc down\n400 esc up\n' >"$WORK/esc.keys"
+run "$WORK/keys.sdt" --keys "$WORK/esc.keys"
+[ $status -eq 0 ] || fail "escape exit $status"
+expect end quit
+
+# A chart without notes played to its end: ratio 0 and rank F, no failure.
+printf 'Empty,,,,,,,120,1,,,0,120,--------\r\n' >"$WORK/empty.sdt"
+run "$WORK/empty.sdt"
+expect end finished
+expect notes 0
+expect ratio 0
+expect rank '" F "'
+
+# The scrambled form loads as the game loads it.
+run "$SRC/data/04_storm.sdx" --mode auto
+[ $status -eq 0 ] || fail "scrambled stage exit $status: $(cat "$WORK/err")"
+expect end finished
+[ "$(line notes)" -gt 0 ] || fail "scrambled stage has no notes"
+
+# Frames: one per position, then the last screen.
+run "$WORK/short.sdt" --frames "$WORK/frames"
+[ $status -eq 0 ] || fail "frames exit $status"
+for f in 00001 00002 00003 00004 00005 end; do
+    [ "$(identify -format '%wx%h' "$WORK/frames/$f.png")" = 320x320 ] || fail "frame $f"
+done
+[ ! -e "$WORK/frames/00006.png" ] || fail "a frame past the chart's end"
+[ ! -e "$WORK/frames/00000.png" ] || fail "a frame for position 0"
+
+# Exit statuses.
+run "$WORK/missing.sdt"
+[ $status -eq 1 ] || fail "missing stage exit $status"
+expect end not-loaded
+[ "$(wc -l <"$WORK/err")" -ge 1 ] || fail "no message for a missing stage"
+printf 'not a stage\r\n' >"$WORK/bad.sdt"
+run "$WORK/bad.sdt"
+[ $status -eq 1 ] || fail "unreadable stage exit $status"
+run --mode auto
+[ $status -eq 2 ] || fail "no stage file exit $status"
+for args in "--mode hard" "--keytype 3" "--keys" "--bogus" "$WORK/keys.sdt" \
+            "--keys $WORK/nothere.keys"; do
+    # shellcheck disable=SC2086
+    run $args "$WORK/keys.sdt"
+    [ $status -eq 2 ] || fail "'$args' exit $status"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$args' message is not one line: $(cat "$WORK/err")"
+done
+for bad in "12 6 down" "x 1 down" "12 1 pressed" "12 1" "-5 1 down"; do
+    echo "$bad" >"$WORK/bad.keys"
+    run "$WORK/keys.sdt" --keys "$WORK/bad.keys"
+    [ $status -eq 2 ] || fail "key file line '$bad' exit $status"
+    grep -q "bad.keys:1:" "$WORK/err" || fail "no line number for '$bad': $(cat "$WORK/err")"
+done
+echo "replay_sim: ok"
