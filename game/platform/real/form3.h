@@ -1,0 +1,74 @@
+// The stage folder dialog: the player picks a drive (a mounted file system), opens a folder,
+// sees how many stage files it holds, and confirms or cancels. Opened modal by the real
+// platform when the music select screen asks for another stage folder.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// One entry of the drive list.
+struct Form3Drive {
+    QString label;  // what the list shows
+    QString root;   // the folder the drive opens at
+};
+
+class Form3 : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Opens at the given stage folder (or its nearest existing parent), with the mounted file
+    // systems as drives.
+    explicit Form3(const std::string& stageFolder, QWidget* parent = nullptr);
+    // The same with a given drive list, for tests.
+    Form3(const std::string& stageFolder, std::vector<Form3Drive> drives,
+          QWidget* parent = nullptr);
+
+    // Opens a folder in the folder list and counts its stage files; false when it cannot be
+    // opened, and then nothing changes.
+    bool OpenFolder(const QString& path);
+    // Selects drive `index` as the player does; a drive that cannot be opened shows the error
+    // and goes back to the last good drive.
+    void SelectDrive(int index);
+
+    QString OpenedFolder() const { return opened_; }
+    // The new stage folder, ending in "/", once the player confirmed.
+    std::optional<std::string> ChosenFolder() const { return chosen_; }
+
+    // The mounted file systems, sorted by their folder.
+    static std::vector<Form3Drive> MountedDrives();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void BuildControls();
+    void FillFolderList();
+    void UpdateCount();
+    int DriveIndexOf(const QString& folder) const;
+    void OnFolderActivated(QListWidgetItem* item);
+    void OnConfirm();
+
+    std::vector<Form3Drive> drives_;
+    int lastGoodDrive_ = -1;
+    QString opened_;
+    std::optional<std::string> chosen_;
+
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblNum = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* Command1 = nullptr;
+};
+
+// Shows the dialog modal; the chosen stage folder (ending in "/") or nothing on cancel.
+std::optional<std::string> RunForm3(const std::string& stageFolder);
