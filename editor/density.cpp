@@ -2,6 +2,8 @@
 
 #include "editor/mod_program.h"
 
+namespace qxe {
+
 std::int16_t LevelForDensity(std::int32_t density) {
     // Upper bounds of levels 1 to 9; level 1 spans 100 values, 2 to 7 span 57 and 8 and 9
     // span 58. Everything above, and a negative density, is level 10.
@@ -49,3 +51,5 @@ void ModProgram::MeasureDensity() {
         SetLevel(level);
     }
 }
+
+}  // namespace qxe

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qxe {
+
 // Positions 0 to 2000. The grid shows 0 to 1999; slot 2000 only receives what an insertion
 // pushes beyond 1999 (and a load of a 2001-position chart), so a deletion can bring it back.
 inline constexpr int EditorSlots = 2001;
@@ -35,3 +37,5 @@ struct EditorDocument {
 
     EditorDocument() { noteLane.fill(NoNote); }
 };
+
+}  // namespace qxe

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace qxe {
+
 enum class MessageIcon { None, Warning, Question };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
@@ -39,3 +41,5 @@ class EditorHost {
     // could not be started.
     virtual bool StartProgram(const std::string& path) = 0;
 };
+
+}  // namespace qxe

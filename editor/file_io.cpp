@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace qxe {
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -72,3 +74,5 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     }
     return content.str();
 }
+
+}  // namespace qxe

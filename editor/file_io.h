@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace qxe {
+
 enum class WriteStatus { Written, Failed };
 
 // Writes `bytes` to a new file beside `path` and renames it over `path`, so that a failed write
@@ -14,3 +16,5 @@ WriteStatus WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 // The whole content of a regular file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace qxe

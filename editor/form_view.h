@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace qxe {
+
 inline constexpr int GridRows = 20;
 inline constexpr int Lanes = 5;
 inline constexpr int GridCells = GridRows * Lanes;
@@ -40,3 +42,5 @@ struct FormView {
         return propertyText[static_cast<int>(box)];
     }
 };
+
+}  // namespace qxe

@@ -8,6 +8,7 @@
 #include "editor/single_instance.h"
 
 int main(int argc, char** argv) {
+    using namespace qxe;
     QApplication app(argc, argv);
 
     const InstanceLock lock = TakeInstanceLock("qxe");

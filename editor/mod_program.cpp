@@ -6,6 +6,8 @@
 
 #include "editor/number_text.h"
 
+namespace qxe {
+
 namespace {
 
 std::string Decimal(int value) {
@@ -275,3 +277,5 @@ std::string FileNamePart(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+}  // namespace qxe

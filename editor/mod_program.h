@@ -10,6 +10,8 @@
 #include "editor/form_view.h"
 #include "stage/scramble.h"
 
+namespace qxe {
+
 inline constexpr const char* AppTitle = "TovarinthStageEditor";
 inline constexpr const char* SaveCheckCaption = "保存できません";
 inline constexpr const char* CaptionPrefix = "QXE -Tovarinth Stage Editor- : ";
@@ -88,3 +90,5 @@ std::int32_t ChartDensity(const EditorDocument& document);
 
 // The question MeasureDensity asks, three lines.
 std::string DensityQuestion(std::int32_t density, std::int16_t level);
+
+}  // namespace qxe

@@ -11,6 +11,8 @@
 #include "stage/stage_line.h"
 #include "stage/stage_text.h"
 
+namespace qxe {
+
 namespace {
 
 constexpr const char* PlainFilter = "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdt)|*.sdt";
@@ -243,3 +245,5 @@ void ModProgram::BrowseMedia(MediaKind which) {
             break;
     }
 }
+
+}  // namespace qxe

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace qxe {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -94,3 +96,5 @@ std::optional<std::int16_t> RoundToInt16(double value) {
     }
     return static_cast<std::int16_t>(rounded);
 }
+
+}  // namespace qxe

@@ -1,5 +1,7 @@
 #include "editor/scripted_host.h"
 
+namespace qxe {
+
 std::string ScriptedHost::NextFile(FileDialogKind kind, const std::string& filter,
                                    const std::string& initialFolder) {
     fileDialogs.push_back(FileDialogCall{kind, filter, initialFolder});
@@ -35,3 +37,5 @@ bool ScriptedHost::StartProgram(const std::string& path) {
     startedPrograms.push_back(path);
     return startSucceeds;
 }
+
+}  // namespace qxe

@@ -8,6 +8,8 @@
 
 #include "editor/editor_host.h"
 
+namespace qxe {
+
 enum class FileDialogKind { Open, Save };
 
 struct FileDialogCall {
@@ -44,3 +46,5 @@ class ScriptedHost : public EditorHost {
     std::string NextFile(FileDialogKind kind, const std::string& filter,
                          const std::string& initialFolder);
 };
+
+}  // namespace qxe

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace qxe {
+
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -38,3 +40,5 @@ InstanceLock TakeInstanceLock(const std::string& program) {
     ::close(fd);
     return InstanceLock(held ? InstanceState::AlreadyRunning : InstanceState::First, -1);
 }
+
+}  // namespace qxe

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace qxe {
+
 enum class InstanceState { First, AlreadyRunning };
 
 // Holds the lock until destroyed (or until the process ends).
@@ -27,3 +29,5 @@ std::string InstanceLockPath(const std::string& program);
 // Takes the lock. When the lock file cannot be made at all the program counts as the first,
 // so a missing runtime folder never keeps the user from working.
 InstanceLock TakeInstanceLock(const std::string& program);
+
+}  // namespace qxe

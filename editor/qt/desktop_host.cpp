@@ -6,6 +6,8 @@
 
 #include "editor/qt/m_file_dialog.h"
 
+namespace qxe {
+
 std::string DisplayText(const std::string& text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -22,7 +24,7 @@ std::string DesktopHost::OpenFileDialog(const std::string& filter,
     if (seam_) {
         return seam_->OpenFileDialog(filter, initialFolder);
     }
-    return ::OpenFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
+    return qxe::OpenFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
 }
 
 std::string DesktopHost::SaveFileDialog(const std::string& filter,
@@ -30,7 +32,7 @@ std::string DesktopHost::SaveFileDialog(const std::string& filter,
     if (seam_) {
         return seam_->SaveFileDialog(filter, initialFolder);
     }
-    return ::SaveFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
+    return qxe::SaveFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
 }
 
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {
@@ -78,3 +80,5 @@ bool DesktopHost::StartProgram(const std::string& path) {
     // No arguments and no working folder: the game inherits the editor's current folder.
     return QProcess::startDetached(QString::fromStdString(path), QStringList());
 }
+
+}  // namespace qxe

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace qxe {
+
 class DesktopHost : public EditorHost {
   public:
     explicit DesktopHost(QWidget* owner) : owner_(owner) {}
@@ -37,3 +39,5 @@ class DesktopHost : public EditorHost {
 
 // A message box's text as shown: CR LF line ends become plain line ends.
 std::string DisplayText(const std::string& text);
+
+}  // namespace qxe

@@ -12,6 +12,8 @@
 
 #include "editor/qt/form_widgets.h"
 
+namespace qxe {
+
 namespace {
 
 // The form is laid out in twips; 15 twips are one pixel.
@@ -362,3 +364,5 @@ void Form1::Sync() {
     SetText(txtEnd_, view.endText);
     cmdFunc_[6]->setEnabled(view.launchEnabled);
 }
+
+}  // namespace qxe

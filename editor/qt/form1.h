@@ -13,6 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+
+namespace qxe {
+
 class FocusLineEdit;
 class NoteCell;
 
@@ -71,3 +74,5 @@ class Form1 : public QWidget {
     std::array<QPushButton*, 8> cmdFunc_{};
     QLabel* lblAbout_ = nullptr;
 };
+
+}  // namespace qxe

@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
+namespace qxe {
+
 NoteCell::NoteCell(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignCenter);
@@ -36,3 +38,5 @@ void FocusLineEdit::focusOutEvent(QFocusEvent* event) {
         emit focusLost();
     }
 }
+
+}  // namespace qxe

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace qxe {
+
 class NoteCell : public QLabel {
     Q_OBJECT
   public:
@@ -32,3 +34,5 @@ class FocusLineEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+}  // namespace qxe

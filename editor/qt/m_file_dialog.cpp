@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <vector>
 
+namespace qxe {
+
 std::string FilterToNulList(std::string_view filter) {
     std::string list(filter);
     for (char& c : list) {
@@ -75,3 +77,5 @@ QString OpenFileDialog(QWidget* owner, const std::string& filter, const QString&
 QString SaveFileDialog(QWidget* owner, const std::string& filter, const QString& initialFolder) {
     return RunFileDialog(owner, filter, initialFolder, QFileDialog::AcceptSave);
 }
+
+}  // namespace qxe

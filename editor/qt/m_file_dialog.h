@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace qxe {
+
 // "description|pattern|description|pattern" -> every "|" turned into one NUL, plus a final NUL
 // that ends the list: n pairs become 2n NUL-terminated texts and one more NUL.
 std::string FilterToNulList(std::string_view filter);
@@ -23,3 +25,5 @@ QStringList NameFiltersOf(const std::string& nulList);
 // file: the save asks that itself, for the name it writes.
 QString OpenFileDialog(QWidget* owner, const std::string& filter, const QString& initialFolder);
 QString SaveFileDialog(QWidget* owner, const std::string& filter, const QString& initialFolder);
+
+}  // namespace qxe

@@ -1,6 +1,8 @@
 // The density measure and the level it suggests.
 #include "editor_fixture.h"
 
+using namespace qxe;
+
 namespace {
 
 TEST(LevelForDensityTest, EveryBoundOfTheTable) {

@@ -8,6 +8,8 @@
 
 #include "stage/scramble.h"
 
+using namespace qxe;
+
 ScratchFolder::ScratchFolder() {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -9,6 +9,8 @@
 #include "editor/mod_program.h"
 #include "editor/scripted_host.h"
 
+using namespace qxe;
+
 // A folder of its own for each test, removed afterwards.
 class ScratchFolder {
   public:

@@ -5,6 +5,8 @@
 
 #include "editor_fixture.h"
 
+using namespace qxe;
+
 namespace {
 
 using GridTest = EditorTest;

@@ -3,6 +3,8 @@
 
 #include "editor/number_text.h"
 
+using namespace qxe;
+
 namespace {
 
 TEST(ParseNumberTest, PlainDecimalsWithBlanksAround) {

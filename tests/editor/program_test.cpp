@@ -5,6 +5,8 @@
 #include "editor/single_instance.h"
 #include "editor_fixture.h"
 
+using namespace qxe;
+
 namespace {
 
 TEST(SingleInstanceTest, ASecondLockIsRefusedUntilTheFirstEnds) {

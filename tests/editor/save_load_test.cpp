@@ -8,6 +8,8 @@
 #include "editor_fixture.h"
 #include "stage/scramble.h"
 
+using namespace qxe;
+
 namespace {
 
 using SaveTest = EditorTest;

@@ -13,6 +13,8 @@
 #include "editor/qt/form1.h"
 #include "editor/qt/form_widgets.h"
 
+using namespace qxe;
+
 namespace {
 
 std::string ReadBytes(const QString& path) {

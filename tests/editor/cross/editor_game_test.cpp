@@ -1,0 +1,83 @@
+// A stage made in the editor, saved plain and scrambled, as the game's library and stage load
+// see it: both forms give the same header and the same chart.
+#include <gtest/gtest.h>
+
+// The game's headers first: the editor fixture brings the editor's names into the global
+// namespace, where the game has message types of the same names.
+#include "game/game.h"
+#include "game/platform/sim/sim_platform.h"
+#include "game/stage_library.h"
+#include "game/stage_loading.h"
+// clang-format off
+#include "../editor_fixture.h"
+// clang-format on
+
+using namespace qxe;
+
+namespace {
+
+using EditorToGameTest = EditorTest;
+
+SimOptions OptionsFor(const ScratchFolder& folder) {
+    SimOptions options;
+    options.defaultStageFolder = folder.path();
+    return options;
+}
+
+TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
+    EnterProperty(PropertyBox::Stage, "星の海");
+    EnterProperty(PropertyBox::SubTitle, "Long Version");
+    EnterProperty(PropertyBox::Genre, "ｱﾝﾋﾞｴﾝﾄ");
+    EnterProperty(PropertyBox::Artist, "作曲者");
+    EnterProperty(PropertyBox::Music, "sea.mp3");
+    EnterProperty(PropertyBox::Bg, "sea.png");
+    model.SetLevel(6);
+    EnterBpm(0, "96");
+    EnterBpm(12, "192");
+    for (int p = 0; p < 20; p += 3) {
+        model.ToggleCell(p * Lanes + p % Lanes);
+    }
+    EnterEnd("40");
+    SaveAs("sea.sdt", SaveMode::Plain);
+    SaveAs("sea.sdx", SaveMode::Scrambled);
+    ASSERT_EQ(host.messages.size(), 2u);
+
+    SimPlatform platform(OptionsFor(scratch));
+    Game game(platform, scratch.path());
+    ScanStageFolder(game);
+    ASSERT_EQ(game.library.entries.size(), 2u);
+    StageHeader plain = game.library.entries[0];
+    StageHeader scrambled = game.library.entries[1];
+    EXPECT_EQ(plain.fileName, "sea.sdt");
+    EXPECT_EQ(scrambled.fileName, "sea.sdx");
+    scrambled.fileName = plain.fileName;
+    EXPECT_EQ(plain, scrambled);
+    EXPECT_EQ(plain.stageName, "星の海");
+    EXPECT_EQ(plain.genre, "ｱﾝﾋﾞｴﾝﾄ");
+    EXPECT_EQ(plain.titleBpm, "96");
+    EXPECT_EQ(plain.level, 6);
+
+    game.library.selected = 0;
+    LoadStageForPlay(game);
+    ASSERT_EQ(game.chart.loadedFile, "sea.sdt");
+    ChartData fromPlain = game.chart;
+    game.library.selected = 1;
+    LoadStageForPlay(game);
+    ASSERT_EQ(game.chart.loadedFile, "sea.sdx");
+    ChartData fromScrambled = game.chart;
+    fromScrambled.loadedFile = fromPlain.loadedFile;
+    EXPECT_TRUE(fromPlain == fromScrambled);
+
+    EXPECT_EQ(fromPlain.positionCount, 41);
+    EXPECT_EQ(fromPlain.noteCount, 7);
+    for (int p = 0; p <= 40; ++p) {
+        EXPECT_EQ(fromPlain.lanes[p], model.document().noteLane[p] + 1) << p;
+    }
+    EXPECT_EQ(fromPlain.bpmChangePos[0], 0);
+    EXPECT_EQ(fromPlain.bpmChangeBpm[0], 96);
+    EXPECT_EQ(fromPlain.bpmChangePos[1], 12);
+    EXPECT_EQ(fromPlain.bpmChangeBpm[1], 192);
+    EXPECT_EQ(fromPlain.bpmChangeBpm[2], 0);
+}
+
+}  // namespace
