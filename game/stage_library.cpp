@@ -57,6 +57,8 @@ void DrawLoadingScreen(Game& game) {
     PresentWindow(game);
 }
 
+}  // namespace
+
 void CopyHeaderFields(const stage::StageHeaderFields& fields, StageHeader& header) {
     header.stageName = fields.stageName;
     header.subTitle = fields.subTitle;
@@ -69,8 +71,6 @@ void CopyHeaderFields(const stage::StageHeaderFields& fields, StageHeader& heade
     header.level = fields.level;
 }
 
-}  // namespace
-
 std::vector<std::string> ListStageFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -78,10 +78,11 @@ std::vector<std::string> ListStageFiles(const std::string& folder) {
     if (error) {
         return names;
     }
-    for (const std::filesystem::directory_entry& entry : it) {
-        std::string name = entry.path().filename().string();
+    // A folder that fails half-way keeps the names listed so far; nothing here throws.
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::string name = it->path().filename().string();
         std::error_code statError;
-        if (IsStageFileName(name) && entry.is_regular_file(statError)) {
+        if (IsStageFileName(name) && it->is_regular_file(statError)) {
             names.push_back(std::move(name));
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/stage_text.h"
+
 struct Game;
 
 // One stage's header fields. A header that could not be read keeps what was read before the
@@ -33,6 +35,9 @@ struct StageLibrary {
     // Number of entries - 1; -1 when the folder holds no stage file.
     std::int32_t lastIndex() const { return static_cast<std::int32_t>(entries.size()) - 1; }
 };
+
+// Takes fields 1 to 9 as read from a stage text; fileName is left as it was.
+void CopyHeaderFields(const stage::StageHeaderFields& fields, StageHeader& header);
 
 // The names of the stage files of a folder: regular files ending in ".sdt" or ".sdx" in any
 // letter case, hidden ones (a leading ".") left out, sorted by name without regard to letter

@@ -23,15 +23,7 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
 
     ChartData chart;
     const stage::StageHeaderFields& fields = stageText.header;
-    chart.header.stageName = fields.stageName;
-    chart.header.subTitle = fields.subTitle;
-    chart.header.genre = fields.genre;
-    chart.header.artist = fields.artist;
-    chart.header.musicFile = fields.musicFile;
-    chart.header.bgFile = fields.bgFile;
-    chart.header.objFile = fields.objFile;
-    chart.header.titleBpm = fields.titleBpm;
-    chart.header.level = fields.level;
+    CopyHeaderFields(fields, chart.header);
     chart.displayTitle = fields.stageName + " " + fields.subTitle;
     chart.lanes = stageText.lanes;
     const std::size_t changes = std::min<std::size_t>(stageText.bpmChanges.size(), ChartCapacity);
