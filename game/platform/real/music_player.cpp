@@ -1,0 +1,150 @@
+#include "game/platform/real/music_player.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Small enough that music starts within about 12 ms of the call at 44.1 kHz.
+constexpr int AudioBufferFrames = 512;
+constexpr int SampleRate = 44100;
+
+// A General MIDI soundfont installed on this machine, or empty. SDL_SOUNDFONTS, when set,
+// wins, so a player can pick another one.
+std::string FindSoundFont() {
+    if (const char* chosen = std::getenv("SDL_SOUNDFONTS"); chosen != nullptr && *chosen) {
+        return chosen;
+    }
+    const char* candidates[] = {
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/soundfonts/default.sf2",
+    };
+    std::error_code error;
+    for (const char* path : candidates) {
+        if (std::filesystem::is_regular_file(path, error)) {
+            return path;
+        }
+    }
+    for (const char* folder : {"/usr/share/sounds/sf2", "/usr/share/soundfonts"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".sf2") {
+                return entry.path().string();
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+MusicPlayer::~MusicPlayer() {
+    Release();
+}
+
+void MusicPlayer::Start() {
+    if (audioOpen_) {
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
+    if (const std::string soundFont = FindSoundFont(); !soundFont.empty()) {
+        Mix_SetSoundFonts(soundFont.c_str());
+    }
+    if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, 2, AudioBufferFrames) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    audioOpen_ = true;
+}
+
+void MusicPlayer::Release() {
+    StopAndFree();
+    if (audioOpen_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioOpen_ = false;
+    }
+}
+
+void MusicPlayer::StopAndFree() {
+    if (music_ != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    kind_ = Kind::None;
+}
+
+void MusicPlayer::SetMidiMusic(const std::string& path) {
+    // Stopping touches only MIDI music: after a play that reached its end the MP3 plays on
+    // through the result screen. Starting MIDI ends whatever plays: there is one stream.
+    if (path.empty()) {
+        if (kind_ == Kind::Midi) {
+            StopAndFree();
+        }
+        return;
+    }
+    StopAndFree();
+    if (!audioOpen_) {
+        return;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        return;
+    }
+    music_ = Mix_LoadMUSType_RW(file, MUS_MID, 1);
+    if (music_ == nullptr) {
+        return;
+    }
+    kind_ = Kind::Midi;
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    Mix_PlayMusic(music_, 0);
+}
+
+Mp3OpenResult MusicPlayer::OpenMp3(const std::string& path) {
+    StopAndFree();
+    if (!audioOpen_) {
+        return {false, Mp3NoAudioDevice};
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        return {false, Mp3FileMissing};
+    }
+    music_ = Mix_LoadMUSType_RW(file, MUS_MP3, 1);
+    if (music_ == nullptr) {
+        return {false, Mp3NotDecodable};
+    }
+    kind_ = Kind::Mp3;
+    return {true, 0};
+}
+
+void MusicPlayer::PlayMp3() {
+    if (kind_ == Kind::Mp3) {
+        Mix_PlayMusic(music_, 0);
+    }
+}
+
+void MusicPlayer::SetMp3Volume(int left, int right) {
+    if (kind_ != Kind::Mp3) {
+        return;
+    }
+    // The mixer has one music volume; the two channels are averaged.
+    const int percent = std::clamp((left + right) / 2, 0, 100);
+    Mix_VolumeMusic(MIX_MAX_VOLUME * percent / 100);
+}
+
+void MusicPlayer::StopMp3() {
+    if (kind_ == Kind::Mp3) {
+        StopAndFree();
+    }
+}

@@ -1,0 +1,376 @@
+#include "game/platform/real/real_platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <filesystem>
+
+#include "game/platform/common/picture_loader.h"
+#include "game/platform/common/text_renderer.h"
+#include "game/platform/real/music_player.h"
+
+namespace {
+
+constexpr int WindowSide = 320;
+// How often the game window's events are handled while a Qt dialog runs modal over it.
+constexpr int ModalPumpMs = 15;
+
+// The SDL keys that carry the label of a Windows virtual-key code; none for any other code.
+std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        return {static_cast<SDL_Keycode>(virtualKey - 'A' + 'a'), SDLK_UNKNOWN};
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        return {static_cast<SDL_Keycode>(virtualKey), SDLK_UNKNOWN};
+    }
+    switch (virtualKey) {
+        case Vk::Enter:
+            return {SDLK_RETURN, SDLK_KP_ENTER};
+        case Vk::Shift:
+            return {SDLK_LSHIFT, SDLK_RSHIFT};
+        case Vk::Control:
+            return {SDLK_LCTRL, SDLK_RCTRL};
+        case Vk::Escape:
+            return {SDLK_ESCAPE, SDLK_UNKNOWN};
+        case Vk::Space:
+            return {SDLK_SPACE, SDLK_UNKNOWN};
+        case Vk::Left:
+            return {SDLK_LEFT, SDLK_UNKNOWN};
+        case Vk::Up:
+            return {SDLK_UP, SDLK_UNKNOWN};
+        case Vk::Right:
+            return {SDLK_RIGHT, SDLK_UNKNOWN};
+        case Vk::Down:
+            return {SDLK_DOWN, SDLK_UNKNOWN};
+        default:
+            return {SDLK_UNKNOWN, SDLK_UNKNOWN};
+    }
+}
+
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer AnswerOf(int clicked, MessageButtons buttons) {
+    switch (clicked) {
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        default:
+            // Closed without a button: the safest answer the box offers.
+            if (buttons == MessageButtons::Ok) {
+                return MessageAnswer::Ok;
+            }
+            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    }
+}
+
+// The game's messages break lines with CR; Qt breaks them with LF.
+QString MessageText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return QString::fromStdString(out);
+}
+
+}  // namespace
+
+stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
+    auto text = TextRenderer::Open();
+    if (!text) {
+        return stage::Fail(text.error());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
+    }
+    std::unique_ptr<RealPlatform> platform(new RealPlatform());
+    if (QApplication::instance() == nullptr) {
+        platform->ownApplication_ =
+            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
+    }
+    platform->text_ = std::move(text.value());
+    platform->music_ = std::make_unique<MusicPlayer>();
+    platform->image_ = Surface(WindowSide, WindowSide, Black);
+    platform->window_ =
+        SDL_CreateWindow("Tovarinth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowSide,
+                         WindowSide, SDL_WINDOW_SHOWN);
+    if (platform->window_ == nullptr) {
+        return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
+    }
+    // No vertical sync: presenting must never hold the play loop up for a screen refresh.
+    platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, 0);
+    if (platform->renderer_ == nullptr) {
+        return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
+    }
+    platform->texture_ = SDL_CreateTexture(platform->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, WindowSide, WindowSide);
+    if (platform->texture_ == nullptr) {
+        return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
+    }
+    SDL_SetTextureBlendMode(platform->texture_, SDL_BLENDMODE_NONE);
+    platform->busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    platform->arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
+    platform->PresentWindow();
+    return platform;
+}
+
+RealPlatform::~RealPlatform() {
+    SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
+    music_.reset();
+    text_.reset();
+    if (busyCursor_ != nullptr) {
+        SDL_FreeCursor(busyCursor_);
+    }
+    if (arrowCursor_ != nullptr) {
+        SDL_FreeCursor(arrowCursor_);
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
+        auto* platform = static_cast<RealPlatform*>(self);
+        const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
+        if (code < platform->pressedSinceQuery_.size()) {
+            platform->pressedSinceQuery_[code] = true;
+        }
+    }
+    return 0;
+}
+
+std::uint32_t RealPlatform::Ticks() {
+    return SDL_GetTicks();
+}
+
+void RealPlatform::Sleep(std::uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+std::uint16_t RealPlatform::KeyState(int virtualKey) {
+    // Gathers pending input into SDL's key state; the queued events themselves (a close
+    // request among them) are handled only by PumpEvents.
+    SDL_PumpEvents();
+    const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
+    bool down = false;
+    for (const SDL_Keycode key : KeycodesOf(virtualKey)) {
+        if (key == SDLK_UNKNOWN) {
+            continue;
+        }
+        const SDL_Scancode code = SDL_GetScancodeFromKey(key);
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            continue;
+        }
+        down = down || keyboard[code] != 0 || pressedSinceQuery_[code];
+        pressedSinceQuery_[code] = false;
+    }
+    return down ? KeyDownState : 0;
+}
+
+void RealPlatform::ShowImage() {
+    SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(),
+                      static_cast<int>(image_.width * sizeof(Pixel)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    shown_ = image_;
+}
+
+void RealPlatform::PresentWindow() {
+    ShowImage();
+}
+
+bool RealPlatform::DrainEvents() {
+    bool close = false;
+    bool repaint = false;
+    SDL_Event event;
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            close = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                close = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                repaint = true;
+            }
+        }
+    }
+    // The image reaches the screen here when a screen drew without presenting.
+    if (repaint || !(shown_ == image_)) {
+        ShowImage();
+    }
+    return close;
+}
+
+void RealPlatform::PumpEvents() {
+    if (DrainEvents()) {
+        closeRequested_ = true;
+    }
+    if (closeRequested_) {
+        throw WindowClosed();
+    }
+}
+
+void RealPlatform::SetCaption(const std::string& caption) {
+    SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+void RealPlatform::SetPointer(PointerShape shape) {
+    SDL_SetCursor(shape == PointerShape::Busy ? busyCursor_ : arrowCursor_);
+}
+
+void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
+                            std::string_view text) {
+    text_->Draw(target, x, y, style, text);
+}
+
+// Runs a Qt dialog modal while the game window keeps repainting; a close of the game window
+// ends the dialog and then unwinds.
+template <typename Dialog>
+auto RealPlatform::RunModal(Dialog dialog) {
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, [this] {
+        if (DrainEvents()) {
+            closeRequested_ = true;
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                open->done(QDialog::Rejected);
+            }
+        }
+    });
+    pump.start(ModalPumpMs);
+    auto result = dialog();
+    pump.stop();
+    // Keys pressed to answer the dialog must not reach the screen that opened it.
+    pressedSinceQuery_.fill(false);
+    if (closeRequested_) {
+        throw WindowClosed();
+    }
+    return result;
+}
+
+MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
+                                           MessageIcon icon, MessageButtons buttons) {
+    return RunModal([&] {
+        QMessageBox box(QtIcon(icon), QString::fromStdString(caption), MessageText(text),
+                        QtButtons(buttons));
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        // Centred over the game window.
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        box.adjustSize();
+        box.move(x + (w - box.width()) / 2, y + (h - box.height()) / 2);
+        return AnswerOf(box.exec(), buttons);
+    });
+}
+
+std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& currentFolder) {
+    if (!folderDialog_) {
+        return std::nullopt;
+    }
+    return RunModal([&] { return folderDialog_(currentFolder); });
+}
+
+std::string RealPlatform::DefaultStageFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "data/";
+    }
+    std::string folder = exe.parent_path().string();
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder + "data/";
+}
+
+std::optional<Surface> RealPlatform::LoadPngPicture(const std::string& path) {
+    return DecodePngFile(path);
+}
+
+PictureResult RealPlatform::LoadPicture(const std::string& path) {
+    return DecodePictureFile(path);
+}
+
+void RealPlatform::SetMidiMusic(const std::string& path) {
+    music_->SetMidiMusic(path);
+}
+
+void RealPlatform::Mp3Init() {
+    music_->Start();
+}
+
+Mp3OpenResult RealPlatform::Mp3Open(const std::string& path) {
+    return music_->OpenMp3(path);
+}
+
+void RealPlatform::Mp3Play() {
+    music_->PlayMp3();
+}
+
+void RealPlatform::Mp3SetVolume(int left, int right) {
+    music_->SetMp3Volume(left, right);
+}
+
+void RealPlatform::Mp3Stop() {
+    music_->StopMp3();
+}
+
+void RealPlatform::Mp3Free() {
+    music_->Release();
+}

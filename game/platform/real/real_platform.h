@@ -1,0 +1,93 @@
+// The platform of the real game: an SDL window showing our 320 x 320 image, SDL key states,
+// Qt message boxes and the stage folder dialog, the mixer for music, shared text and pictures.
+// Created by main (and the replay tool's real mode) after the QApplication.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/platform/platform.h"
+#include "stage/result.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+class MusicPlayer;
+class QApplication;
+class TextRenderer;
+
+// The stage folder dialog: given the current stage folder, the chosen one (ending in "/") or
+// nothing when the player cancelled. Runs modal; the platform keeps the game window alive
+// around it.
+using StageFolderDialog = std::function<std::optional<std::string>(const std::string&)>;
+
+class RealPlatform : public Platform {
+  public:
+    // Opens the window (caption "Tovarinth", centred, 320 x 320, not resizable) and the fonts.
+    // Fails with a sentence for the player, for example when no Japanese fixed-pitch face is
+    // installed. Creates a QApplication for its dialogs when the program has none.
+    static stage::Result<std::unique_ptr<RealPlatform>, std::string> Open();
+    ~RealPlatform() override;
+
+    void SetStageFolderDialog(StageFolderDialog dialog) { folderDialog_ = std::move(dialog); }
+
+    std::uint32_t Ticks() override;
+    void Sleep(std::uint32_t ms) override;
+    std::uint16_t KeyState(int virtualKey) override;
+    Surface& WindowImage() override { return image_; }
+    void PresentWindow() override;
+    void PumpEvents() override;
+    void SetCaption(const std::string& caption) override;
+    void SetPointer(PointerShape shape) override;
+    void DrawText(Surface& target, int x, int y, const TextStyle& style,
+                  std::string_view text) override;
+    MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                                 MessageIcon icon, MessageButtons buttons) override;
+    std::optional<std::string> ChooseStageFolder(const std::string& currentFolder) override;
+    std::string DefaultStageFolder() override;
+    std::optional<Surface> LoadPngPicture(const std::string& path) override;
+    PictureResult LoadPicture(const std::string& path) override;
+    void SetMidiMusic(const std::string& path) override;
+    void Mp3Init() override;
+    Mp3OpenResult Mp3Open(const std::string& path) override;
+    void Mp3Play() override;
+    void Mp3SetVolume(int left, int right) override;
+    void Mp3Stop() override;
+    void Mp3Free() override;
+
+    // Handles the window's pending events without acting on a close request; returns whether
+    // one came. Used while a modal dialog runs.
+    bool DrainEvents();
+
+  private:
+    RealPlatform() = default;
+    static int WatchKeys(void* self, SDL_Event* event);
+    void ShowImage();
+    template <typename Dialog>
+    auto RunModal(Dialog dialog);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* busyCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    Surface image_;
+    Surface shown_;  // the image as last put on the screen
+    // Only when the program made none; destroyed last.
+    int qtArgc_ = 1;
+    char qtName_[10] = "tovar_orb";
+    char* qtArgv_[2] = {qtName_, nullptr};
+    std::unique_ptr<QApplication> ownApplication_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<MusicPlayer> music_;
+    StageFolderDialog folderDialog_;
+    // Keys that went down since their last query count as down once, so a tap between two
+    // polls is not lost.
+    std::array<bool, 512> pressedSinceQuery_{};
+    bool closeRequested_ = false;
+};
