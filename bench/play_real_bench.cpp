@@ -43,6 +43,7 @@ int main() {
     if (child == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display at all
         std::freopen("/dev/null", "w", stdout);
         execl(TOVAR_REPLAY, TOVAR_REPLAY, stage.c_str(), "--mode", "auto", "--real", "--turn-gaps",
               gaps.c_str(), static_cast<char*>(nullptr));
