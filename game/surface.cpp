@@ -47,19 +47,29 @@ Span ClipToDest(const Surface& dest, int width, int height, int destX, int destY
     return s;
 }
 
-// Applies op(destPixel, sourceX, sourceY) over the clipped rectangle.
-template <typename Op>
-void ForEachClipped(Surface& dest, int sourceX, int sourceY, int width, int height, int destX,
-                    int destY, Op op) {
+// Runs rowOp(dest, source, count) over the clipped rectangle, one run of pixels at a time;
+// source is null for a run that lies outside the source surface (it reads black).
+template <typename RowOp>
+void ForEachRun(const Surface& source, int sourceX, int sourceY, int width, int height,
+                Surface& dest, int destX, int destY, RowOp rowOp) {
     const Span s = ClipToDest(dest, width, height, destX, destY);
     if (s.Empty()) {
         return;
     }
+    // The columns of the span whose source pixels exist.
+    const int inX0 = std::clamp(-sourceX, s.x0, s.x1);
+    const int inX1 = std::clamp(source.width - sourceX, inX0, s.x1);
     for (int y = s.y0; y < s.y1; ++y) {
         Pixel* row = &dest.At(destX, destY + y);
-        for (int x = s.x0; x < s.x1; ++x) {
-            op(row[x], sourceX + x, sourceY + y);
+        const int sy = sourceY + y;
+        if (sy < 0 || sy >= source.height || inX0 == inX1) {
+            rowOp(row + s.x0, nullptr, s.x1 - s.x0);
+            continue;
         }
+        const Pixel* from = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+        rowOp(row + s.x0, nullptr, inX0 - s.x0);
+        rowOp(row + inX0, from + sourceX + inX0, inX1 - inX0);
+        rowOp(row + inX1, nullptr, s.x1 - inX1);
     }
 }
 
@@ -73,14 +83,39 @@ void BlitCopy(const Surface& source, int sourceX, int sourceY, int width, int he
         BlitCopy(copy, sourceX, sourceY, width, height, dest, destX, destY);
         return;
     }
-    ForEachClipped(dest, sourceX, sourceY, width, height, destX, destY,
-                   [&](Pixel& d, int sx, int sy) { d = source.ReadOrBlack(sx, sy); });
+    ForEachRun(source, sourceX, sourceY, width, height, dest, destX, destY,
+               [](Pixel* to, const Pixel* from, int count) {
+                   if (from == nullptr) {
+                       std::fill(to, to + count, Black);
+                   } else {
+                       std::copy(from, from + count, to);
+                   }
+               });
 }
 
 void BlitSprite(const Surface& sheet, const Surface& mask, int sourceX, int sourceY, int width,
                 int height, Surface& dest, int destX, int destY) {
-    ForEachClipped(dest, sourceX, sourceY, width, height, destX, destY,
-                   [&](Pixel& d, int sx, int sy) {
-                       d = (d | mask.ReadOrBlack(sx, sy)) & sheet.ReadOrBlack(sx, sy);
-                   });
+    // Both transfers read outside their own surface as black, and a black sheet pixel makes
+    // the result black whatever the mask: clip to the sheet, then read the mask with care.
+    ForEachRun(sheet, sourceX, sourceY, width, height, dest, destX, destY,
+               [&](Pixel* to, const Pixel* from, int count) {
+                   if (from == nullptr) {
+                       std::fill(to, to + count, Black);
+                       return;
+                   }
+                   const std::ptrdiff_t offset = from - sheet.pixels.data();
+                   const int sy = static_cast<int>(offset / sheet.width);
+                   const int sx = static_cast<int>(offset % sheet.width);
+                   if (sy < mask.height && sx + count <= mask.width) {
+                       const Pixel* m =
+                           &mask.pixels[static_cast<std::size_t>(sy) * mask.width + sx];
+                       for (int i = 0; i < count; ++i) {
+                           to[i] = (to[i] | m[i]) & from[i];
+                       }
+                   } else {
+                       for (int i = 0; i < count; ++i) {
+                           to[i] = (to[i] | mask.ReadOrBlack(sx + i, sy)) & from[i];
+                       }
+                   }
+               });
 }

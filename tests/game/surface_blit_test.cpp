@@ -127,6 +127,18 @@ TEST(SurfaceBlitSprite, ClippedAtEveryEdgeWithoutTouchingOutside) {
     }
 }
 
+TEST(SurfaceBlitSprite, ReadsBlackOutsideASmallerSheetOrMask) {
+    Surface sheet(2, 1, White);
+    sheet.At(1, 0) = MakeRgb(255, 0, 0);
+    Surface mask(1, 1, White);
+    Surface dest(4, 1, Background);
+    BlitSprite(sheet, mask, 0, 0, 3, 1, dest, 0, 0);
+    EXPECT_EQ(dest.At(0, 0), White);                // white mask, white sheet
+    EXPECT_EQ(dest.At(1, 0), MakeRgb(0x30, 0, 0));  // no mask pixel: tinted by the sheet
+    EXPECT_EQ(dest.At(2, 0), Black);                // no sheet pixel: black
+    EXPECT_EQ(dest.At(3, 0), Background);           // outside the rectangle
+}
+
 TEST(SurfaceBlitCopy, CopiesTheRectangleAndReadsBlackOutsideASmallerSource) {
     Surface source(3, 2, Yellow);
     source.At(2, 1) = Cyan;
