@@ -148,3 +148,7 @@ void MusicPlayer::StopMp3() {
         StopAndFree();
     }
 }
+
+bool MusicPlayer::Playing() const {
+    return audioOpen_ && Mix_PlayingMusic() != 0;
+}

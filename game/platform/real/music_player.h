@@ -36,6 +36,9 @@ class MusicPlayer {
     void SetMp3Volume(int left, int right);  // 0 to 100 each
     void StopMp3();
 
+    // Whether music sounds now (tests and the replay tool look).
+    bool Playing() const;
+
   private:
     enum class Kind { None, Midi, Mp3 };
     void StopAndFree();

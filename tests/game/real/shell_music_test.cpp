@@ -1,0 +1,139 @@
+// The music layer over the real mixer, on SDL's disk audio driver: what it writes must not be
+// silent, and one stream plays at a time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "game/platform/real/music_player.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One piano note of half a second: a MIDI file of format 0 written byte by byte.
+std::string TinyMidi() {
+    const std::string track = std::string("\x00\xC0\x00", 3) +      // program 0
+                              std::string("\x00\x90\x3C\x64", 4) +  // note on, middle C
+                              std::string("\x60\x80\x3C\x40", 4) +  // note off after 96 ticks
+                              std::string("\x00\xFF\x2F\x00", 4);   // end of track
+    std::string midi("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
+    midi += "MTrk";
+    midi += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size());
+    return midi + track;
+}
+
+class MusicTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "shell_music_XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        audioFile_ = folder_ / "audio.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", audioFile_.c_str(), 1);
+        std::ofstream(folder_ / "note.mid", std::ios::binary) << TinyMidi();
+        std::ofstream(folder_ / "text.mp3", std::ios::binary) << "not music at all\r\n";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // The samples the disk driver wrote, as 16-bit values; true when one is not zero.
+    bool AudioNotSilent() const {
+        std::ifstream in(audioFile_, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto sample =
+                static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
+            if (sample > 64 || sample < -64) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void Let(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    fs::path folder_;
+    fs::path audioFile_;
+    const std::string toneMp3_ = std::string(TOVAR_TEST_DATA) + "/shell/tone.mp3";
+};
+
+TEST_F(MusicTest, MidiPlaysThroughTheSoundfontAndStops) {
+    MusicPlayer player;
+    player.Start();
+    player.SetMidiMusic((folder_ / "note.mid").string());
+    EXPECT_TRUE(player.Playing());
+    Let(400);
+    player.SetMidiMusic("");
+    EXPECT_FALSE(player.Playing());
+    player.Release();
+    EXPECT_TRUE(AudioNotSilent());
+}
+
+TEST_F(MusicTest, Mp3PlaysAndTheMidiStopLeavesIt) {
+    MusicPlayer player;
+    player.Start();
+    const Mp3OpenResult opened = player.OpenMp3(toneMp3_);
+    ASSERT_TRUE(opened.opened) << opened.errorNo;
+    player.PlayMp3();
+    player.SetMp3Volume(100, 100);
+    EXPECT_TRUE(player.Playing());
+    Let(300);
+    // The result screen stops MIDI music only: the MP3 plays on.
+    player.SetMidiMusic("");
+    EXPECT_TRUE(player.Playing());
+    player.StopMp3();
+    EXPECT_FALSE(player.Playing());
+    player.Release();
+    EXPECT_TRUE(AudioNotSilent());
+}
+
+TEST_F(MusicTest, StartingMidiEndsTheMp3AndAnMp3StopLeavesMidi) {
+    MusicPlayer player;
+    player.Start();
+    ASSERT_TRUE(player.OpenMp3(toneMp3_).opened);
+    player.PlayMp3();
+    player.SetMidiMusic((folder_ / "note.mid").string());
+    EXPECT_TRUE(player.Playing());
+    player.StopMp3();  // the play loop's Escape stops both; MIDI was stopped before it
+    EXPECT_TRUE(player.Playing()) << "an MP3 stop does not touch MIDI music";
+    player.SetMidiMusic("");
+    EXPECT_FALSE(player.Playing());
+}
+
+TEST_F(MusicTest, Mp3OpenFailuresGiveTheirNumbers) {
+    MusicPlayer player;
+    EXPECT_EQ(player.OpenMp3(toneMp3_).errorNo, Mp3NoAudioDevice) << "before Start";
+    player.Start();
+    const Mp3OpenResult missing = player.OpenMp3((folder_ / "gone.mp3").string());
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.errorNo, Mp3FileMissing);
+    const Mp3OpenResult text = player.OpenMp3((folder_ / "text.mp3").string());
+    EXPECT_FALSE(text.opened);
+    EXPECT_EQ(text.errorNo, Mp3NotDecodable);
+    EXPECT_FALSE(player.Playing());
+}
+
+TEST_F(MusicTest, BrokenOrMissingMidiIsSilentAndHarmless) {
+    MusicPlayer player;
+    player.Start();
+    player.SetMidiMusic((folder_ / "gone.mid").string());
+    EXPECT_FALSE(player.Playing());
+    player.SetMidiMusic((folder_ / "text.mp3").string());  // not MIDI: nothing to hear
+    player.SetMidiMusic("");
+    EXPECT_FALSE(player.Playing());
+    player.StopMp3();
+    player.Release();
+    player.Release();
+}
+
+}  // namespace
