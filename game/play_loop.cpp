@@ -26,7 +26,10 @@ bool StepIfDue(Game& game, Tick now) {
     AdvancePosition(clock);
     ApplyDueBpmChange(clock, game.chart.bpmChangePos, game.chart.bpmChangeBpm);
     DrawPlayfield(game);
-    WaitMs(game, 1);
+    // The window's events are let through once per frame. The loop does not wait here: it
+    // sleeps in the turns between frames, so a frame costs no more than its drawing and no
+    // millisecond goes unpolled.
+    WaitMs(game, 0);
     return true;
 }
 

@@ -99,7 +99,7 @@ TEST_F(PlayLoopTest, BetweenFramesTheLoopSleepsInsteadOfSpinning) {
     sim.SetFrameObserver([&](const SimFrame& frame) {
         if (frame.cause == FrameCause::Present && game.play.clock.position == 12 && !checked) {
             checked = true;
-            // 1500 ms of play: one sleep per idle millisecond, two per frame's WaitMs(1).
+            // 1500 ms of play: one sleep per millisecond without a frame, none in a frame.
             const std::size_t sleeps = sim.SleepCount() - sleepsBefore;
             EXPECT_GE(sleeps, 1500u - 12u);
             EXPECT_LE(sleeps, 1500u + 12u);
