@@ -5,11 +5,16 @@
 
 #include "game/game.h"
 #include "game/key_config.h"
-#include "game/key_config_screen.h"
+#include "game/music_select.h"
+#include "game/platform/real/form3.h"
 #include "game/platform/real/real_platform.h"
 #include "game/platform/real/single_instance.h"
+#include "game/play_setup.h"
 #include "game/screen_helpers.h"
 #include "game/sprites.h"
+#include "game/stage_library.h"
+#include "game/stage_loading.h"
+#include "game/title_screen.h"
 
 namespace {
 
@@ -23,17 +28,17 @@ void StartUp(Game& game) {
     SetCaption(game, WindowCaption);
     game.stageFolder = platform.DefaultStageFolder();
     game.chart.loadedFile.clear();
+    ScanStageFolder(game);
 }
 
-// Stands in for the title and the music select screens until they exist: a black window that
-// waits, with the key configuration on Shift.
-void RunHoldingScreen(Game& game) {
+// Select, load, play, for ever; only the general error path of a play ends it.
+void RunMainCycle(Game& game) {
     for (;;) {
-        FillBox(game, 0, 0, 320, 320, Black);
-        while (!KeyDown(game, Vk::Shift)) {
-            WaitMs(game, 1);
+        RunMusicSelect(game);
+        LoadStageForPlay(game);
+        if (StartPlay(game) == PlayOutcome::EndProgram) {
+            return;
         }
-        RunKeyConfig(game);
     }
 }
 
@@ -52,14 +57,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     RealPlatform& platform = *opened.value();
+    platform.SetStageFolderDialog(RunForm3);
     Game game(platform);
     try {
         StartUp(game);
-        RunHoldingScreen(game);
+        ShowTitle(game);
+        RunMainCycle(game);
     } catch (const WindowClosed&) {
-        // The player closed the window inside a wait or a dialog: stop the music and end.
-        platform.SetMidiMusic("");
-        platform.Mp3Free();
+        // The player closed the window inside a wait or a dialog.
     }
+    // Closed, or ended by the general error path of a play: stop the music and end.
+    platform.SetMidiMusic("");
+    platform.Mp3Free();
     return 0;
 }
