@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -66,11 +65,18 @@ std::string KeyStringOfType(int keyType) {
 }
 
 KeyConfig LoadKeyConfig(const std::string& defaultStageFolder) {
-    std::ifstream file(defaultStageFolder + SettingsFileName, std::ios::binary);
-    if (!file) {
+    const std::string path = defaultStageFolder + SettingsFileName;
+    // Anything but a plain file (a folder of that name, say) counts as no settings.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return {};
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    char chunk[256];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+    }
     const std::string text = stage::DecodeCp932(bytes);
     stage::StageFieldReader reader(text);
     const std::optional<std::string> typeField = reader.NextField();

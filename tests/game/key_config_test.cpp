@@ -60,9 +60,13 @@ TEST(KeyConfigFile, SaveOverwritesAnEarlierFileAndLeavesNoTemporary) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(KeyConfigFile, MissingFileGivesTheDefaults) {
+TEST(KeyConfigFile, MissingFileOrAFolderOfThatNameGivesTheDefaults) {
     TempFolder folder;
-    const KeyConfig config = LoadKeyConfig(folder.Text());
+    KeyConfig config = LoadKeyConfig(folder.Text());
+    EXPECT_EQ(config.keyType, 0);
+    EXPECT_EQ(config.keyString, "ZXCVB");
+    std::filesystem::create_directories(folder.path / "setting.dat");
+    config = LoadKeyConfig(folder.Text());
     EXPECT_EQ(config.keyType, 0);
     EXPECT_EQ(config.keyString, "ZXCVB");
 }
