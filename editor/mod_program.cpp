@@ -1,6 +1,7 @@
 #include "editor/mod_program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -262,8 +263,10 @@ std::string ModProgram::GamePath() const {
 }
 
 void ModProgram::CheckGameExecutable() {
+    // A folder of that name opens for reading here too, but is no game.
+    std::error_code error;
     std::ifstream game(GamePath(), std::ios::binary);
-    view_.launchEnabled = game.is_open();
+    view_.launchEnabled = game.is_open() && std::filesystem::is_regular_file(GamePath(), error);
 }
 
 void ModProgram::StartGame() {

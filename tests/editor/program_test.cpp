@@ -36,6 +36,10 @@ using LaunchTest = EditorTest;
 
 TEST_F(LaunchTest, TheButtonFollowsTheGameBesideTheEditorAtStartUpOnly) {
     EXPECT_FALSE(model.view().launchEnabled);  // the scratch folder has no game
+    std::filesystem::create_directory(scratch.File("tovar_orb"));
+    model.CheckGameExecutable();
+    EXPECT_FALSE(model.view().launchEnabled);  // a folder of that name is no game
+    std::filesystem::remove(scratch.File("tovar_orb"));
     WriteBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
     EXPECT_FALSE(model.view().launchEnabled);  // not checked again by itself
     model.CheckGameExecutable();

@@ -461,5 +461,9 @@ void Form1Test::loadShowsTheFileInTheForm() {
     QCOMPARE(form->propertyBox(PropertyBox::TitleBpm)->text(), QString("150"));
 }
 
-QTEST_MAIN(Form1Test)
+int RunForm1Test(int argc, char** argv) {
+    Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "form1_test.moc"
