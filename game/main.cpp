@@ -31,6 +31,13 @@ void StartUp(Game& game) {
     ScanStageFolder(game);
 }
 
+// The program's icon: the note disc of the built-in sprite sheet.
+Surface NoteIcon(const GameSurfaces& surfaces) {
+    Surface icon(ChipCellSize, ChipCellSize);
+    BlitCopy(surfaces.PicChip0[0], 0, 0, ChipCellSize, ChipCellSize, icon, 0, 0);
+    return icon;
+}
+
 // Select, load, play, for ever; only the general error path of a play ends it.
 void RunMainCycle(Game& game) {
     for (;;) {
@@ -61,6 +68,7 @@ int main(int argc, char** argv) {
     Game game(platform);
     try {
         StartUp(game);
+        platform.SetWindowIcon(NoteIcon(game.surfaces));
         ShowTitle(game);
         RunMainCycle(game);
     } catch (const WindowClosed&) {

@@ -268,6 +268,26 @@ void RealPlatform::SetCaption(const std::string& caption) {
     SDL_SetWindowTitle(window_, caption.c_str());
 }
 
+void RealPlatform::SetWindowIcon(const Surface& picture) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) {
+        return;
+    }
+    SDL_LockSurface(icon);
+    for (int y = 0; y < picture.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * icon->pitch);
+        for (int x = 0; x < picture.width; ++x) {
+            const Pixel p = picture.At(x, y);
+            row[x] = p == White ? 0u : (0xFF000000u | p);
+        }
+    }
+    SDL_UnlockSurface(icon);
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 void RealPlatform::SetPointer(PointerShape shape) {
     SDL_SetCursor(shape == PointerShape::Busy ? busyCursor_ : arrowCursor_);
 }

@@ -35,6 +35,8 @@ class RealPlatform : public Platform {
     ~RealPlatform() override;
 
     void SetStageFolderDialog(StageFolderDialog dialog) { folderDialog_ = std::move(dialog); }
+    // The window's icon: the picture with its white pixels transparent.
+    void SetWindowIcon(const Surface& picture);
 
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
