@@ -104,6 +104,14 @@ TEST_F(PlayfieldTest, ErasedNotesAreNotDrawn) {
     EXPECT_EQ(BoxOf(sim.WindowImage(), Red), Box{});
 }
 
+TEST_F(PlayfieldTest, TheTrackPastTheLastPositionIsEmpty) {
+    UseSquareNotes();
+    game.play.clock.position = 1998;
+    game.play.lanes.cells[2000] = 5;  // offset 2; offsets 3 to 16 lie past the lane array
+    DrawPlayfield(game);
+    EXPECT_EQ(BoxOf(sim.WindowImage(), Red), (Box{256, 96, 287, 127}));
+}
+
 TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
     sim.HoldKey('Z', 0);
     sim.HoldKey('V', 0);
