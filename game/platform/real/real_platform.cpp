@@ -17,6 +17,9 @@ namespace {
 constexpr int WindowSide = 320;
 // How often the game window's events are handled while a Qt dialog runs modal over it.
 constexpr int ModalPumpMs = 15;
+// How long a tap between two polls is remembered: longer than the 100 ms turn of the slowest
+// screen, short enough that a press on one screen does not act on the next.
+constexpr std::uint32_t TapMemoryMs = 150;
 
 // The SDL keys that carry the label of a Windows virtual-key code; none for any other code.
 std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
@@ -185,6 +188,7 @@ int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
         const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
         if (code < platform->pressedSinceQuery_.size()) {
             platform->pressedSinceQuery_[code] = true;
+            platform->pressedAt_[code] = event->key.timestamp;
         }
     }
     return 0;
@@ -199,9 +203,14 @@ void RealPlatform::Sleep(std::uint32_t ms) {
 }
 
 std::uint16_t RealPlatform::KeyState(int virtualKey) {
-    // Gathers pending input into SDL's key state; the queued events themselves (a close
+    // Gathers pending input into SDL's key state, once per millisecond at most: the play loop
+    // polls several keys many times a millisecond. The queued events themselves (a close
     // request among them) are handled only by PumpEvents.
-    SDL_PumpEvents();
+    const std::uint32_t now = SDL_GetTicks();
+    if (now != lastKeyPump_) {
+        SDL_PumpEvents();
+        lastKeyPump_ = now;
+    }
     const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
     bool down = false;
     for (const SDL_Keycode key : KeycodesOf(virtualKey)) {
@@ -212,7 +221,8 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
         if (code == SDL_SCANCODE_UNKNOWN) {
             continue;
         }
-        down = down || keyboard[code] != 0 || pressedSinceQuery_[code];
+        const bool tapped = pressedSinceQuery_[code] && now - pressedAt_[code] <= TapMemoryMs;
+        down = down || keyboard[code] != 0 || tapped;
         pressedSinceQuery_[code] = false;
     }
     return down ? KeyDownState : 0;

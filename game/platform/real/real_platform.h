@@ -88,8 +88,11 @@ class RealPlatform : public Platform {
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
     StageFolderDialog folderDialog_;
-    // Keys that went down since their last query count as down once, so a tap between two
-    // polls is not lost.
+    // A key that went down since its last query counts as down once, so a tap between two
+    // polls is not lost; only for a short while, so a press that no screen asked about does
+    // not act on a later screen.
     std::array<bool, 512> pressedSinceQuery_{};
+    std::array<std::uint32_t, 512> pressedAt_{};
+    std::uint32_t lastKeyPump_ = 0;
     bool closeRequested_ = false;
 };

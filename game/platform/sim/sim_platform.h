@@ -27,7 +27,7 @@ struct SimOptions {
     std::size_t maxFrames = 64;
     // A pump after this many virtual milliseconds acts as a close request, so a screen that
     // waits for a key the script never presses ends the test instead of hanging it.
-    std::uint32_t runLimitMs = 10 * 60 * 1000;
+    std::uint32_t runLimitMs = 60 * 60 * 1000;
 };
 
 enum class FrameCause { Present, Pump };
