@@ -3,24 +3,16 @@
 # key types, Space saves "setting.dat" beside the game. Each type's screen is checked on a
 # screenshot (kept in $WORK/shots: key_type_0.png, key_type_1.png, key_type_2.png).
 set -euo pipefail
-for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "no $tool"; exit 77; }
-done
-python=$(command -v /usr/bin/python3 || command -v python3) || { echo "no python3"; exit 77; }
-rm -rf "$WORK"
-mkdir -p "$WORK/run" "$WORK/game" "$WORK/shots"
-chmod 700 "$WORK/run"
-export XDG_RUNTIME_DIR="$WORK/run"
+source "$SRC/tests/e2e/shell_common.bash"
+require xdotool import convert compare
+fresh_work
+mkdir -p "$WORK/shots"
 # A private copy, so that "setting.dat" is written beside it and not into the build.
 cp "$BIN/tovar_orb" "$WORK/game/"
 cp -r "$BIN/data" "$WORK/game/data"
 rm -f "$WORK/game/data/setting.dat"
-
-"$WORK/game/tovar_orb" 2>"$WORK/stderr.txt" &
-game=$!
-trap 'kill $game 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --class '^tovar_orb$' | head -1)
-[ -n "$window" ] || { echo "no game window"; exit 1; }
+start_game "$WORK/game/tovar_orb"
+find_game_window
 sleep 1
 
 pixel() {  # pixel FILE X Y -> the colour as "r,g,b"
@@ -72,8 +64,5 @@ expected=$(printf '2,\" %%&('"'"'\"\r\n' | od -An -c)
 actual=$(od -An -c "$WORK/game/data/setting.dat" 2>/dev/null || echo missing)
 [ "$actual" = "$expected" ] || { echo "setting.dat: $actual"; exit 1; }
 
-"$python" "$SRC/tests/e2e/shell_close_window.py" "$window" "$game" 5 >/dev/null
-status=0
-wait "$game" || status=$?
-trap - EXIT
+close_and_wait "$window"
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }

@@ -2,28 +2,15 @@
 # The real game window: its caption and 320 x 320 fixed drawing area, a second start that ends
 # at once without a window, and a close that ends the game with status 0 within a second.
 set -euo pipefail
-for tool in xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null || { echo "no $tool"; exit 77; }
-done
-python=$(command -v /usr/bin/python3 || command -v python3) || { echo "no python3"; exit 77; }
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-export XDG_RUNTIME_DIR="$WORK/run"  # a lock of its own, apart from a game the user runs
-
-"$BIN/tovar_orb" 2>"$WORK/stderr.txt" &
-game=$!
-trap 'kill $game 2>/dev/null || true' EXIT
-
-window=$(timeout 20 xdotool search --sync --class '^tovar_orb$' | head -1)
-[ -n "$window" ] || { echo "no game window"; exit 1; }
+source "$SRC/tests/e2e/shell_common.bash"
+require xdotool xprop xwininfo
+fresh_work
+start_game "$BIN/tovar_orb"
+find_game_window
 
 # The caption is set by start-up; give it a moment after the window maps.
-for _ in $(seq 50); do
-    xprop -id "$window" _NET_WM_NAME | grep -q '"Tovarinth ORB Ver2.06"' && break
-    sleep 0.1
-done
-xprop -id "$window" _NET_WM_NAME | grep -q '= "Tovarinth ORB Ver2.06"$' ||
-    { echo "caption: $(xprop -id "$window" _NET_WM_NAME)"; exit 1; }
+find_window_titled "Tovarinth ORB Ver2.06"
+[ "$found" = "$window" ] || { echo "the caption is on another window"; exit 1; }
 
 geometry=$(xwininfo -id "$window")
 grep -q 'Width: 320$' <<<"$geometry" || { echo "$geometry"; exit 1; }
@@ -43,11 +30,7 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 kill -0 "$game" || { echo "the first game ended"; exit 1; }
 
 # The close button ends the game with status 0 within a second.
-closed_ms=$("$python" "$SRC/tests/e2e/shell_close_window.py" "$window" "$game" 5) ||
-    { echo "close: $closed_ms"; exit 1; }
-status=0
-wait "$game" || status=$?
-trap - EXIT
+close_and_wait "$window"
 echo "closed after $closed_ms ms, status $status"
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$WORK/stderr.txt"; exit 1; }
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$WORK/output.txt"; exit 1; }
 [ "$closed_ms" -lt 1000 ] || { echo "closing took $closed_ms ms"; exit 1; }
