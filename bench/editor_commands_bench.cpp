@@ -1,0 +1,115 @@
+// How long the editor's commands take on a chart with a note on every position of 0..1999.
+// Each must stay far below what a user notices (tens of milliseconds).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "editor/mod_program.h"
+#include "editor/scripted_host.h"
+#include "stage/scramble.h"
+
+namespace {
+
+using namespace qxe;
+
+struct FullChart {
+    ScriptedHost host;
+    std::string folder =
+        (std::filesystem::temp_directory_path() / ("qxe_bench_" + std::to_string(::getpid())))
+            .string();
+    ModProgram model{host, ProgramPlace{folder + "/"}, stage::MakeRandomByteSource(1)};
+
+    FullChart() {
+        std::filesystem::create_directories(folder);
+        model.StartUp();
+        model.TypeBpmText(0, "150");
+        model.CommitBpmCell(0);
+        model.TypePropertyText(PropertyBox::Genre, "Bench");
+        model.CommitProperty(PropertyBox::Genre);
+        model.TypePropertyText(PropertyBox::Music, "bench.mid");
+        model.CommitProperty(PropertyBox::Music);
+        for (int top = 0; top < 2000; top += GridRows) {
+            model.Scroll(top);
+            for (int r = 0; r < GridRows; ++r) {
+                model.ToggleCell(r * Lanes + (top + r) % Lanes);
+            }
+        }
+        model.Scroll(0);
+    }
+    ~FullChart() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string File(const char* name) const { return folder + "/" + name; }
+};
+
+void BM_ToggleCellTwice(benchmark::State& state) {
+    FullChart chart;
+    for (auto _ : state) {
+        chart.model.ToggleCell(7);
+        chart.model.ToggleCell(7);
+    }
+}
+BENCHMARK(BM_ToggleCellTwice);
+
+void BM_Scroll(benchmark::State& state) {
+    FullChart chart;
+    int top = 0;
+    for (auto _ : state) {
+        top = (top + 20) % 2000;
+        chart.model.Scroll(top);
+    }
+}
+BENCHMARK(BM_Scroll);
+
+void BM_InsertThenDeleteRow(benchmark::State& state) {
+    FullChart chart;
+    for (auto _ : state) {
+        chart.model.InsertRow();
+        chart.model.DeleteRow();
+    }
+}
+BENCHMARK(BM_InsertThenDeleteRow);
+
+void BM_MeasureDensity(benchmark::State& state) {
+    FullChart chart;
+    for (auto _ : state) {
+        chart.model.MeasureDensity();  // answered No
+        chart.host.messages.clear();
+    }
+}
+BENCHMARK(BM_MeasureDensity);
+
+void BM_SaveStage(benchmark::State& state) {
+    FullChart chart;
+    const SaveMode mode = state.range(0) == 0 ? SaveMode::Plain : SaveMode::Scrambled;
+    const std::string path = chart.File(mode == SaveMode::Plain ? "bench.sdt" : "bench.sdx");
+    for (auto _ : state) {
+        std::filesystem::remove(path);
+        chart.host.AnswerNextFile(path);
+        chart.model.SaveStage(mode);
+    }
+    chart.host.messages.clear();
+}
+BENCHMARK(BM_SaveStage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadStage(benchmark::State& state) {
+    FullChart chart;
+    const std::string path = chart.File("bench.sdt");
+    chart.host.AnswerNextFile(path);
+    chart.model.SaveStage(SaveMode::Plain);
+    for (auto _ : state) {
+        chart.host.AnswerNextFile(path);
+        chart.model.LoadStage();
+    }
+    if (chart.model.document().endPosition != 1999) {
+        state.SkipWithError("the saved chart did not load");
+    }
+}
+BENCHMARK(BM_LoadStage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
