@@ -2,6 +2,9 @@
 // see it: both forms give the same header and the same chart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 // The game's headers first: the editor fixture brings the editor's names into the global
 // namespace, where the game has message types of the same names.
 #include "game/game.h"
@@ -17,6 +20,26 @@ using namespace qxe;
 namespace {
 
 using EditorToGameTest = EditorTest;
+
+// What a program prints on its standard output, and its exit status.
+struct ProgramRun {
+    std::string output;
+    int status = -1;
+};
+
+ProgramRun RunProgram(const std::string& command) {
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        run.output += buffer;
+    }
+    run.status = ::pclose(pipe);
+    return run;
+}
 
 SimOptions OptionsFor(const ScratchFolder& folder) {
     SimOptions options;
@@ -79,5 +102,34 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EXPECT_EQ(fromPlain.bpmChangeBpm[1], 192);
     EXPECT_EQ(fromPlain.bpmChangeBpm[2], 0);
 }
+
+#ifdef TOVAR_REPLAY
+TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
+    EnterProperty(PropertyBox::Genre, "Test");
+    EnterProperty(PropertyBox::Music, "absent.mid");  // the simulated play needs no music
+    EnterBpm(0, "180");
+    EnterBpm(10, "90");
+    for (int p = 0; p < 20; p += 2) {
+        model.ToggleCell(p * Lanes + (p / 2) % Lanes);
+    }
+    EnterEnd("23");
+    SaveAs("replay.sdt", SaveMode::Plain);
+    SaveAs("replay.sdx", SaveMode::Scrambled);
+
+    for (const char* mode : {"auto", "normal"}) {
+        SCOPED_TRACE(mode);
+        const std::string options = std::string(" --mode ") + mode;
+        const ProgramRun plain =
+            RunProgram("'" TOVAR_REPLAY "' '" + scratch.File("replay.sdt") + "'" + options);
+        const ProgramRun scrambled =
+            RunProgram("'" TOVAR_REPLAY "' '" + scratch.File("replay.sdx") + "'" + options);
+        EXPECT_EQ(plain.status, 0) << plain.output;
+        EXPECT_EQ(scrambled.status, 0) << scrambled.output;
+        EXPECT_NE(plain.output.find("positions: 24\n"), std::string::npos) << plain.output;
+        EXPECT_NE(plain.output.find("notes: 10\n"), std::string::npos) << plain.output;
+        EXPECT_EQ(plain.output, scrambled.output);
+    }
+}
+#endif
 
 }  // namespace
