@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game.h"
 #include "game/platform/sim/sim_platform.h"
@@ -47,4 +48,15 @@ inline int CountPixels(const Surface& image, int x1, int y1, int x2, int y2, Pix
         }
     }
     return count;
+}
+
+// The texts printed on the window, in order (the sprite sheets' letters are left out).
+inline std::vector<SimText> WindowTexts(const SimPlatform& sim) {
+    std::vector<SimText> texts;
+    for (const SimText& text : sim.Texts()) {
+        if (text.onWindow) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
 }

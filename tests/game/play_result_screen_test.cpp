@@ -8,22 +8,12 @@
 
 namespace {
 
-struct ResultScreenTest : PlayFixture, testing::Test {
-    std::vector<SimText> WindowTexts() const {
-        std::vector<SimText> texts;
-        for (const SimText& text : sim.Texts()) {
-            if (text.onWindow) {
-                texts.push_back(text);
-            }
-        }
-        return texts;
-    }
-};
+struct ResultScreenTest : PlayFixture, testing::Test {};
 
 TEST_F(ResultScreenTest, FailedIsSpelledOutLetterByLetter) {
     const std::uint32_t start = sim.Now();
     ShowFailed(game);
-    const std::vector<SimText> texts = WindowTexts();
+    const std::vector<SimText> texts = WindowTexts(sim);
     ASSERT_EQ(texts.size(), 9u);
     const std::string letters = "FAILED...";
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -83,7 +73,7 @@ TEST_F(ResultScreenTest, TheTallyWithNumbersSevenWide) {
         {32, 250, "GR.RATIO"},
         {160, 250, "     58%"},
     };
-    const std::vector<SimText> texts = WindowTexts();
+    const std::vector<SimText> texts = WindowTexts(sim);
     ASSERT_EQ(texts.size(), std::size(expected) + 1);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -116,7 +106,7 @@ TEST_F(ResultScreenTest, AChartWithoutNotesGetsRatioZeroAndRankF) {
     game.chart.noteCount = 0;
     sim.PressKey('Z', sim.Now() + 1500, sim.Now() + 1600);
     ShowResult(game);
-    const std::vector<SimText> texts = WindowTexts();
+    const std::vector<SimText> texts = WindowTexts(sim);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].text, "RESULT - RANK  F ");
     EXPECT_EQ(game.play.tally.greatRatio, 0);

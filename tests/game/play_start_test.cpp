@@ -41,16 +41,6 @@ struct StartPlayTest : PlayFixture, testing::Test {
         return StartPlay(game);
     }
 
-    std::vector<SimText> WindowTexts() const {
-        std::vector<SimText> texts;
-        for (const SimText& text : sim.Texts()) {
-            if (text.onWindow) {
-                texts.push_back(text);
-            }
-        }
-        return texts;
-    }
-
     // The first frame of the play proper (position 1).
     const SimFrame& FirstFrame() const {
         for (const SimFrame& frame : presented) {
@@ -69,7 +59,7 @@ TEST_F(StartPlayTest, AFailedLoadSkipsThePlay) {
     Stage("tone.mid", "bg.png", "");
     game.chart.loadedFile.clear();
     EXPECT_EQ(StartPlay(game), PlayOutcome::NotPlayed);
-    EXPECT_TRUE(WindowTexts().empty());
+    EXPECT_TRUE(WindowTexts(sim).empty());
     EXPECT_TRUE(sim.MusicCalls().empty());
     EXPECT_TRUE(sim.MessageBoxes().empty());
     EXPECT_EQ(sim.FrameCount(), 0u);
@@ -82,15 +72,15 @@ TEST_F(StartPlayTest, HeldKeysAreWaitedOutBeforeAnythingIsShown) {
     sim.PressKey(Vk::Escape, 0, now + 600);
     sim.PressKey('B', 0, now + 900);
     EXPECT_EQ(Play(), PlayOutcome::Played);
-    ASSERT_FALSE(WindowTexts().empty());
-    EXPECT_GE(WindowTexts().front().tick, now + 900);
+    ASSERT_FALSE(WindowTexts(sim).empty());
+    EXPECT_GE(WindowTexts(sim).front().tick, now + 900);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Running);  // Escape did not quit the play
 }
 
 TEST_F(StartPlayTest, HereWeGoIsTypedThenTheStartTickIsTaken) {
     Stage("", "", "");
     EXPECT_EQ(Play(), PlayOutcome::Played);
-    const std::vector<SimText> texts = WindowTexts();
+    const std::vector<SimText> texts = WindowTexts(sim);
     ASSERT_GE(texts.size(), 11u);
     const std::string words = "Here We Go!";
     for (std::size_t i = 0; i < 11; ++i) {
@@ -260,7 +250,7 @@ TEST_F(StartPlayTest, AnMp3ThatDoesNotOpenStopsThePlayBeforeItStarts) {
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_EQ(game.play.tally.greatCount, 5);
     EXPECT_FALSE(game.play.startTick.has_value());
-    EXPECT_EQ(WindowTexts().back().text, "Here We Go!");
+    EXPECT_EQ(WindowTexts(sim).back().text, "Here We Go!");
     EXPECT_EQ(sim.Caption(), "Title Sub");
 }
 
