@@ -1,6 +1,5 @@
-// The music select screen: one stage of the library at a time, stepped with the lane keys;
-// also changes the play mode, opens the key configuration and the stage folder dialog.
-// The first step of the main cycle.
+// The music select screen, the first step of the main cycle: one stage of the library at a time,
+// stepped with the lane keys; it also changes the play mode, the keys and the stage folder.
 #pragma once
 
 #include <cstdint>

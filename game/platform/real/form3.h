@@ -1,6 +1,5 @@
-// The stage folder dialog: the player picks a drive (a mounted file system), opens a folder,
-// sees how many stage files it holds, and confirms or cancels. Opened modal by the real
-// platform when the music select screen asks for another stage folder.
+// The stage folder dialog: pick a drive (a mounted file system), open a folder, see its count of
+// stage files, confirm or cancel. Run modal by the real platform for the music select screen.
 #pragma once
 
 #include <QDialog>
