@@ -5,14 +5,14 @@
 #include <chrono>
 
 #include "editor/qt/form1.h"
-#include "editor/single_instance.h"
+#include "stage/single_instance.h"
 
 int main(int argc, char** argv) {
     using namespace qxe;
     QApplication app(argc, argv);
 
-    const InstanceLock lock = TakeInstanceLock("qxe");
-    if (lock.state == InstanceState::AlreadyRunning) {
+    const stage::InstanceLock lock = stage::TakeInstanceLock("qxe");
+    if (lock.state == stage::InstanceState::AlreadyRunning) {
         QMessageBox::warning(nullptr, AppTitle,
                              "Tovarinth Stage Editor はすでに起動されています。");
         return 0;

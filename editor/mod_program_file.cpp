@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/file_io.h"
 #include "editor/mod_program.h"
 #include "stage/cp932.h"
 #include "stage/field_check.h"
+#include "stage/file_io.h"
 #include "stage/stage_file.h"
 #include "stage/stage_line.h"
 #include "stage/stage_text.h"
@@ -176,7 +176,7 @@ void ModProgram::SaveStage(SaveMode mode) {
 
     const std::string line = stage::BuildStageLine(LineDocumentOf(document_));
     auto bytes = plain ? stage::EncodeCp932(line) : stage::ScrambleStageText(line, random_);
-    if (!bytes || WriteFileReplacing(path, *bytes + "\r\n") != WriteStatus::Written) {
+    if (!bytes || stage::WriteFileReplacing(path, *bytes + "\r\n") != stage::WriteStatus::Written) {
         ShowWarning(name + " を保存できませんでした。", AppTitle);
         return;
     }
@@ -193,7 +193,7 @@ void ModProgram::LoadStage() {
         return;
     }
     const std::string name = FileNamePart(path);
-    const std::optional<std::string> bytes = ReadWholeFile(path);
+    const std::optional<std::string> bytes = stage::ReadWholeFile(path);
     if (!bytes) {
         ShowWarning(name + " を開けませんでした。", AppTitle);
         return;

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "stage/cp932.h"
 #include "stage/field_reader.h"
+#include "stage/file_io.h"
 
 namespace {
 
@@ -66,18 +64,12 @@ std::string KeyStringOfType(int keyType) {
 
 KeyConfig LoadKeyConfig(const std::string& defaultStageFolder) {
     const std::string path = defaultStageFolder + SettingsFileName;
-    // Anything but a plain file (a folder of that name, say) counts as no settings.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    // Anything but a readable plain file (a folder of that name, say) counts as no settings.
+    const std::optional<std::string> bytes = stage::ReadWholeFile(path);
+    if (!bytes) {
         return {};
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes;
-    char chunk[256];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
-    }
-    const std::string text = stage::DecodeCp932(bytes);
+    const std::string text = stage::DecodeCp932(*bytes);
     stage::StageFieldReader reader(text);
     const std::optional<std::string> typeField = reader.NextField();
     const std::optional<std::string> keyField = reader.NextField();
@@ -106,27 +98,8 @@ stage::Result<std::monostate, SaveError> SaveKeyConfig(const KeyConfig& config,
         return stage::Fail(SaveError{path, "the key string holds a character CP932 cannot hold"});
     }
     // Written beside the file and renamed over it, so a failed save keeps the old settings.
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return stage::Fail(SaveError{path, std::strerror(errno)});
-        }
-        out.write(encoded->data(), static_cast<std::streamsize>(encoded->size()));
-        out.close();
-        if (!out) {
-            const std::string reason = std::strerror(errno);
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return stage::Fail(SaveError{path, reason});
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return stage::Fail(SaveError{path, error.message()});
+    if (stage::WriteFileReplacing(path, *encoded) != stage::WriteStatus::Written) {
+        return stage::Fail(SaveError{path, std::strerror(errno)});
     }
     return std::monostate{};
 }

@@ -8,13 +8,13 @@
 #include "game/music_select.h"
 #include "game/platform/real/form3.h"
 #include "game/platform/real/real_platform.h"
-#include "game/platform/real/single_instance.h"
 #include "game/play_setup.h"
 #include "game/screen_helpers.h"
 #include "game/sprites.h"
 #include "game/stage_library.h"
 #include "game/stage_loading.h"
 #include "game/title_screen.h"
+#include "stage/single_instance.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ void RunMainCycle(Game& game) {
 
 int main(int argc, char** argv) {
     // A second start ends at once, before any window.
-    const GameInstanceLock instance("tovar_orb");
-    if (instance.role() == InstanceRole::Second) {
+    const stage::InstanceLock instance = stage::TakeInstanceLock("tovar_orb");
+    if (instance.state == stage::InstanceState::AlreadyRunning) {
         return 0;
     }
     QApplication application(argc, argv);

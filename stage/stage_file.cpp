@@ -1,10 +1,8 @@
 #include "stage/stage_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "stage/cp932.h"
 #include "stage/field_reader.h"
+#include "stage/file_io.h"
 #include "stage/scramble.h"
 
 namespace stage {
@@ -44,19 +42,11 @@ Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,
 }
 
 Result<std::string, StageFileError> ReadStageFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const std::optional<std::string> bytes = ReadWholeFile(path.string());
+    if (!bytes) {
         return Fail(StageFileError::CannotOpen);
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return Fail(StageFileError::CannotOpen);
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        return Fail(StageFileError::CannotOpen);
-    }
-    return DecodeStageFileBytes(bytes, StageFileFormOf(path.filename().string()));
+    return DecodeStageFileBytes(*bytes, StageFileFormOf(path.filename().string()));
 }
 
 }  // namespace stage

@@ -2,10 +2,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "editor/single_instance.h"
 #include "editor_fixture.h"
+#include "stage/single_instance.h"
 
 using namespace qxe;
+using namespace stage;
 
 namespace {
 

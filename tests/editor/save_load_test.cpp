@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/file_io.h"
 #include "editor_fixture.h"
+#include "stage/file_io.h"
 #include "stage/scramble.h"
 
 using namespace qxe;
+using namespace stage;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Detects a running instance of a program: an exclusive lock on a file that lives as long as
-// the process. Used by qxe's start-up.
+// the process. Used by the start-up of both programs, before any window.
 #pragma once
 
 #include <string>
 
-namespace qxe {
+namespace stage {
 
 enum class InstanceState { First, AlreadyRunning };
 
@@ -30,4 +30,4 @@ std::string InstanceLockPath(const std::string& program);
 // so a missing runtime folder never keeps the user from working.
 InstanceLock TakeInstanceLock(const std::string& program);
 
-}  // namespace qxe
+}  // namespace stage

@@ -1,4 +1,4 @@
-#include "editor/single_instance.h"
+#include "stage/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace qxe {
+namespace stage {
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) {
@@ -41,4 +41,4 @@ InstanceLock TakeInstanceLock(const std::string& program) {
     return InstanceLock(held ? InstanceState::AlreadyRunning : InstanceState::First, -1);
 }
 
-}  // namespace qxe
+}  // namespace stage

@@ -1,4 +1,4 @@
-#include "editor/file_io.h"
+#include "stage/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,11 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
-namespace qxe {
+namespace stage {
 
 namespace {
 
@@ -52,27 +49,40 @@ WriteStatus WriteFileReplacing(const std::string& path, std::string_view bytes) 
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        // The caller may show errno's reason: keep the one of the step that failed.
+        const int reason = errno;
         ::unlink(tempPath.c_str());
+        errno = reason;
         return WriteStatus::Failed;
     }
     return WriteStatus::Written;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        content->reserve(static_cast<std::size_t>(info.st_size));
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got > 0) {
+                content->append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0) {
+                break;
+            } else if (errno != EINTR) {
+                content.reset();
+                break;
+            }
+        }
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        return std::nullopt;
-    }
-    return content.str();
+    ::close(fd);
+    return content;
 }
 
-}  // namespace qxe
+}  // namespace stage
