@@ -138,8 +138,12 @@ struct TextRenderer::Impl {
         const std::string& file = style.face == TextFace::Serif ? serifFile : gothicFile;
         TTF_Font* font = TTF_OpenFontDPI(file.c_str(), std::max(style.points, 1), Dpi, Dpi);
         if (font != nullptr) {
-            TTF_SetFontStyle(font,
-                             style.weight == FontWeight::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            // The Gothic face has no bold cut: its bold is an overstrike (see Render), which
+            // keeps the strokes of small letters such as "M" apart. SDL_ttf's emboldening
+            // would fill them in.
+            const bool emboldened =
+                style.weight == FontWeight::Bold && style.face != TextFace::Gothic;
+            TTF_SetFontStyle(font, emboldened ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
             TTF_SetFontHinting(font, TTF_HINTING_MONO);
             TTF_SetFontKerning(font, 0);
         }
@@ -192,6 +196,8 @@ struct TextRenderer::Impl {
         if (rendered == nullptr) {
             return glyph;
         }
+        // Bold Gothic is the glyph drawn twice, the second time one pixel to the right.
+        const int overstrike = style.weight == FontWeight::Bold && style.face == TextFace::Gothic;
         // A solid rendering is 8-bit with palette index 0 for the background.
         SDL_LockSurface(rendered);
         const auto* base = static_cast<const std::uint8_t*>(rendered->pixels);
@@ -209,7 +215,7 @@ struct TextRenderer::Impl {
                 }
                 glyph.runs.push_back({static_cast<std::int16_t>(y),
                                       static_cast<std::int16_t>(start),
-                                      static_cast<std::int16_t>(x - start)});
+                                      static_cast<std::int16_t>(x - start + overstrike)});
             }
         }
         SDL_UnlockSurface(rendered);
