@@ -24,29 +24,6 @@ cp "$BIN/tovar_orb" "$WORK/"
 cp -r "$BIN/data" "$WORK/data"
 rm -f "$WORK/data/setting.dat"
 
-# Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW);
-# Xvfb has no window manager to do it.
-cc -x c -o "$WORK/close_window" - -lX11 <<'EOF'
-#include <X11/Xlib.h>
-#include <stdio.h>
-#include <stdlib.h>
-int main(int argc, char **argv) {
-    Display *d = XOpenDisplay(NULL);
-    if (!d || argc != 2) return 2;
-    Window w = (Window)strtoul(argv[1], NULL, 0);
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-EOF
-
 # A private runtime folder: the single-instance lock of this game does not meet another
 # tovar_orb running on the same machine.
 export XDG_RUNTIME_DIR=$WORK/runtime
@@ -209,16 +186,12 @@ for _ in $(seq 50); do
 done
 sleep 5
 kill -0 "$game_pid" || fail "the game ended before the window was closed"
-"$WORK/close_window" "$window"
-closed=$SECONDS
+# WM_DELETE_WINDOW, as a window manager's close button sends it (Xvfb has none).
+closed_ms=$(python3 "$SRC/tests/e2e/shell_close_window.py" "$window" "$game_pid" 2) ||
+    fail "the game still runs 2 s after its window was closed"
 status=0
-for _ in $(seq 30); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 3 s after its window was closed"
 wait "$game_pid" || status=$?
 game_pid=
 ((status == 0)) || fail "the game ended with status $status after the window was closed"
-echo "closed during a play: ended with status 0 within $((SECONDS - closed)) s"
+echo "closed during a play: ended with status 0 after $closed_ms ms"
 echo "screenshots in $SHOTS"
