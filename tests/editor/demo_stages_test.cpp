@@ -24,7 +24,7 @@ TEST_F(DemoStagesTest, EveryPlainDemoStageSavesBackToTheSameBytes) {
         EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : " + name);
         SaveAs(name);
         ASSERT_EQ(host.messages.size(), 1u) << host.messages.back().text;
-        EXPECT_EQ(ReadBytes(scratch.File(name)), ReadBytes(entry.path().string()));
+        EXPECT_EQ(ReadFileBytes(scratch.File(name)), ReadFileBytes(entry.path().string()));
     }
     if (stages == 0) {
         GTEST_SKIP() << "no plain demo stage in " << TOVAR_SOURCE_DATA;

@@ -8,27 +8,9 @@
 
 #include "editor/mod_program.h"
 #include "editor/scripted_host.h"
+#include "tests/common/temp_folder.h"
 
 using namespace qxe;
-
-// A folder of its own for each test, removed afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // The folder with a final "/".
-    std::string path() const { return path_.string() + "/"; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
 
 // Members are public so that tables of steps can drive the fixture.
 class EditorTest : public ::testing::Test {
@@ -45,7 +27,7 @@ class EditorTest : public ::testing::Test {
     std::string SaveAs(const std::string& name, SaveMode mode = SaveMode::Plain);
     void LoadFrom(const std::string& path);
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     ScriptedHost host;
     ModProgram model;
 };

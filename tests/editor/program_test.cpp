@@ -11,11 +11,11 @@ using namespace stage;
 namespace {
 
 TEST(SingleInstanceTest, ASecondLockIsRefusedUntilTheFirstEnds) {
-    ScratchFolder runtime;
+    TempFolder runtime;
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = previous ? previous : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    EXPECT_EQ(InstanceLockPath("qxe"), runtime.path() + "/qxe.lock");
+    ::setenv("XDG_RUNTIME_DIR", runtime.Text().c_str(), 1);
+    EXPECT_EQ(InstanceLockPath("qxe"), runtime.Text() + "/qxe.lock");
     {
         const InstanceLock first = TakeInstanceLock("qxe");
         EXPECT_EQ(first.state, InstanceState::First);
@@ -41,7 +41,7 @@ TEST_F(LaunchTest, TheButtonFollowsTheGameBesideTheEditorAtStartUpOnly) {
     model.CheckGameExecutable();
     EXPECT_FALSE(model.view().launchEnabled);  // a folder of that name is no game
     std::filesystem::remove(scratch.File("tovar_orb"));
-    WriteBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
+    WriteFileBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
     EXPECT_FALSE(model.view().launchEnabled);  // not checked again by itself
     model.CheckGameExecutable();
     EXPECT_TRUE(model.view().launchEnabled);
@@ -52,7 +52,7 @@ TEST_F(LaunchTest, TheButtonFollowsTheGameBesideTheEditorAtStartUpOnly) {
 TEST_F(LaunchTest, StartGameStartsTheGameBesideTheEditor) {
     model.StartGame();
     ASSERT_EQ(host.startedPrograms.size(), 1u);
-    EXPECT_EQ(host.startedPrograms[0], scratch.path() + "tovar_orb");
+    EXPECT_EQ(host.startedPrograms[0], scratch.Text() + "tovar_orb");
     EXPECT_TRUE(host.messages.empty());
 
     host.startSucceeds = false;

@@ -152,7 +152,7 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
         }
     }
     const std::string path = SaveAs("night.sdt");
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(ReadFileBytes(path),
               "Night Train,Remix,Techno,NoName,night.mid,nightbg.png,ball.png,140,3,,,0,140,16,"
               "150,Z-X-C-V-B---ZX--C-B-\r\n");
     EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : night.sdt");
@@ -171,12 +171,13 @@ TEST_F(SaveTest, AnEmptyTitleBpmTakesTheStartBpmEvenWhenCancelled) {
     EXPECT_EQ(model.document().titleBpm, "155");
     EXPECT_EQ(model.view().property(PropertyBox::TitleBpm), "155");
     const std::string path = SaveAs("t.sdt");
-    EXPECT_EQ(ReadBytes(path).rfind("NewStage,,Techno,NoName,night.mid,,,155,1,,,0,155,", 0), 0u);
+    EXPECT_EQ(ReadFileBytes(path).rfind("NewStage,,Techno,NoName,night.mid,,,155,1,,,0,155,", 0),
+              0u);
     // A title BPM that was typed is kept.
     EnterProperty(PropertyBox::TitleBpm, "120-180");
     host.AnswerNextMessage(MessageAnswer::Yes);  // replace t.sdt
     SaveAs("t.sdt");
-    EXPECT_NE(ReadBytes(path).find(",120-180,1,,,"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(path).find(",120-180,1,,,"), std::string::npos);
 }
 
 TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
@@ -187,7 +188,7 @@ TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
     EnterBpm(10, "130");
     EnterBpm(11, "160");
     const std::string path = SaveAs("end.sdt");
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(ReadFileBytes(path),
               "NewStage,,Techno,NoName,night.mid,,,100,1,,,0,100,10,130,----------B\r\n");
 
     host.AnswerNextMessage(MessageAnswer::Yes);  // New
@@ -225,7 +226,7 @@ TEST_F(SaveTest, TheExtensionIsAddedUnlessItEndsTheNameExactly) {
 TEST_F(SaveTest, AnExistingFileIsReplacedOnlyAfterAskingAboutItsFinalName) {
     MakeSavable();
     const std::string path = scratch.File("song.sdt");
-    WriteBytes(path, "old content\r\n");
+    WriteFileBytes(path, "old content\r\n");
 
     host.AnswerNextFile(scratch.File("song"));
     model.SaveStage(SaveMode::Plain);  // the question is answered No
@@ -233,12 +234,12 @@ TEST_F(SaveTest, AnExistingFileIsReplacedOnlyAfterAskingAboutItsFinalName) {
     EXPECT_EQ(host.messages[0],
               (Message{"song.sdt は既に存在します。\r\n上書きしますか？", "TovarinthStageEditor",
                        MessageIcon::Warning, MessageButtons::YesNo}));
-    EXPECT_EQ(ReadBytes(path), "old content\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "old content\r\n");
     EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("song");
-    EXPECT_EQ(ReadBytes(path).rfind("NewStage,", 0), 0u);
+    EXPECT_EQ(ReadFileBytes(path).rfind("NewStage,", 0), 0u);
     EXPECT_EQ(host.messages.back().text, "ステージデータを作成しました。");
 }
 
@@ -250,7 +251,7 @@ TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     SaveAs("busy");
     EXPECT_EQ(*LastMessage(host), Warning("busy.sdt を保存できませんでした。"));
     EXPECT_TRUE(std::filesystem::is_directory(scratch.File("busy.sdt")));
-    EXPECT_EQ(FilesIn(scratch.path()), std::vector<std::string>{"busy.sdt"});
+    EXPECT_EQ(FilesIn(scratch.Text()), std::vector<std::string>{"busy.sdt"});
     EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
 
     SaveAs("missing/folder/x");
@@ -262,8 +263,8 @@ TEST_F(SaveTest, ScrambledSaveHoldsThePlainLine) {
     EnterProperty(PropertyBox::Stage, "夜行列車");
     EnterEnd("7");
     model.ToggleCell(2 * Lanes + 1);
-    const std::string plain = ReadBytes(SaveAs("p.sdt"));
-    const std::string scrambled = ReadBytes(SaveAs("p.sdx", SaveMode::Scrambled));
+    const std::string plain = ReadFileBytes(SaveAs("p.sdt"));
+    const std::string scrambled = ReadFileBytes(SaveAs("p.sdx", SaveMode::Scrambled));
     EXPECT_EQ(host.messages.back().text, "暗号化ステージデータを作成しました。");
     ASSERT_GE(scrambled.size(), 2u);
     EXPECT_EQ(scrambled.substr(scrambled.size() - 2), "\r\n");
@@ -310,17 +311,17 @@ TEST_F(LoadTest, SavingThenLoadingGivesBackTheDocument) {
     EXPECT_EQ(model.view().levelValue, 10);
     EXPECT_EQ(model.view().endText, "1999");
     // Saving the loaded document again writes the same bytes.
-    const std::string first = ReadBytes(path);
+    const std::string first = ReadFileBytes(path);
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("round.sdt");
-    EXPECT_EQ(ReadBytes(path), first);
+    EXPECT_EQ(ReadFileBytes(path), first);
 }
 
 TEST_F(LoadTest, AChartOf2001PositionsLoadsAndSavesBackTheSameBytes) {
     const std::string line =
         "Full,,G,A,m.mid,,,150,2,,,0,150,2000,90," + std::string(1999, '-') + "ZB";
     const std::string path = scratch.File("full.sdt");
-    WriteBytes(path, line + "\r\n");
+    WriteFileBytes(path, line + "\r\n");
     LoadFrom(path);
     EXPECT_EQ(model.document().endPosition, 2000);
     EXPECT_EQ(model.view().endText, "2000");
@@ -329,12 +330,12 @@ TEST_F(LoadTest, AChartOf2001PositionsLoadsAndSavesBackTheSameBytes) {
     EXPECT_EQ(model.document().bpmChange[2000], 90);
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("full.sdt");
-    EXPECT_EQ(ReadBytes(path), line + "\r\n");
+    EXPECT_EQ(ReadFileBytes(path), line + "\r\n");
 }
 
 TEST_F(LoadTest, ReadsLowerCaseNotesSeveralNoteStringsAndAnEmptyLevel) {
     const std::string path = scratch.File("odd.sdt");
-    WriteBytes(path, "Odd,,G,A,m.mid,,,,,,,zx-,5,120,c-b,0,100\r\n");
+    WriteFileBytes(path, "Odd,,G,A,m.mid,,,,,,,zx-,5,120,c-b,0,100\r\n");
     LoadFrom(path);
     const EditorDocument& document = model.document();
     EXPECT_EQ(document.level, 1);
@@ -372,7 +373,7 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = scratch.File(std::string(c.name) + ".sdt");
-        WriteBytes(path, c.content);
+        WriteFileBytes(path, c.content);
         host.messages.clear();
         LoadFrom(path);
         ASSERT_EQ(host.messages.size(), 1u);
@@ -431,7 +432,7 @@ TEST_F(LoadTest, BrowseMediaKeepsOnlyTheFileName) {
         EXPECT_EQ(model.view().property(c.box), "曲.file");
         ASSERT_EQ(host.fileDialogs.size(), 1u);
         EXPECT_EQ(host.fileDialogs[0].filter, c.filter);
-        EXPECT_EQ(host.fileDialogs[0].initialFolder, scratch.path());
+        EXPECT_EQ(host.fileDialogs[0].initialFolder, scratch.Text());
         model.BrowseMedia(c.which);  // cancelled
         EXPECT_EQ(model.document().*c.field, "曲.file");
     }

@@ -11,22 +11,7 @@
 
 #include "game/game.h"
 #include "game/platform/sim/sim_platform.h"
-
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "shell_test_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string Text() const { return path.string() + "/"; }
-};
+#include "tests/common/temp_folder.h"
 
 inline SimOptions OptionsFor(const TempFolder& folder) {
     SimOptions options;
@@ -49,14 +34,4 @@ inline std::vector<SimText> WindowTexts(const SimPlatform& platform) {
         }
     }
     return texts;
-}
-
-inline std::string ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }

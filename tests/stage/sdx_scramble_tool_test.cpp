@@ -9,7 +9,7 @@
 
 #include "stage/cp932.h"
 #include "stage/stage_file.h"
-#include "temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace stage {
 namespace {
@@ -21,8 +21,8 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 TEST(SdxScrambleTool, WritesTheScrambledFormOfThePlainLine) {
     const TempFolder temp;
-    ASSERT_FALSE(temp.path().empty());
-    const std::filesystem::path& folder = temp.path();
+    ASSERT_FALSE(temp.path.empty());
+    const std::filesystem::path& folder = temp.path;
     const std::string line = "夜行列車,Remix,Techno,NoName,night.mid,,,140,3,,,0,140,Z-X";
     std::ofstream(folder / "night.sdt", std::ios::binary) << EncodeCp932(line).value() << "\r\n";
 

@@ -8,7 +8,7 @@
 
 #include "stage/cp932.h"
 #include "stage/scramble.h"
-#include "temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace stage {
 namespace {
@@ -67,7 +67,7 @@ class StageFileOnDisk : public ::testing::Test {
     }
 
     TempFolder temp_;
-    const std::filesystem::path& folder_ = temp_.path();
+    const std::filesystem::path& folder_ = temp_.path;
 };
 
 TEST_F(StageFileOnDisk, ReadsBothFormsWithoutLeavingFilesBehind) {

@@ -41,9 +41,9 @@ ProgramRun RunProgram(const std::string& command) {
     return run;
 }
 
-SimOptions OptionsFor(const ScratchFolder& folder) {
+SimOptions OptionsFor(const TempFolder& folder) {
     SimOptions options;
-    options.defaultStageFolder = folder.path();
+    options.defaultStageFolder = folder.Text();
     return options;
 }
 
@@ -66,7 +66,7 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     ASSERT_EQ(host.messages.size(), 2u);
 
     SimPlatform platform(OptionsFor(scratch));
-    Game game(platform, scratch.path());
+    Game game(platform, scratch.Text());
     ScanStageFolder(game);
     ASSERT_EQ(game.library.entries.size(), 2u);
     StageHeader plain = game.library.entries[0];

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/platform/real/music_player.h"
+#include "tests/common/temp_folder.h"
 
 namespace {
 
@@ -32,17 +33,11 @@ std::string TinyMidi() {
 class MusicTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "shell_music_XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         audioFile_ = folder_ / "audio.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", audioFile_.c_str(), 1);
         std::ofstream(folder_ / "note.mid", std::ios::binary) << TinyMidi();
         std::ofstream(folder_ / "text.mp3", std::ios::binary) << "not music at all\r\n";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     // The samples the disk driver wrote, as 16-bit values; true when one is not zero.
@@ -62,7 +57,8 @@ class MusicTest : public ::testing::Test {
 
     static void Let(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.path;
     fs::path audioFile_;
     const std::string toneMp3_ = std::string(TOVAR_TEST_DATA) + "/shell/tone.mp3";
 };
