@@ -17,6 +17,13 @@ RandomByteSource Fixed(std::uint8_t r) {
     return [r] { return r; };
 }
 
+// The text with `count` characters from `at` replaced by `with`. Built in place, since GCC 12
+// at -O3 warns (-Wrestrict) inside std::string for some literal + substring concatenations.
+std::string Replaced(std::string text, std::size_t at, std::size_t count, std::string_view with) {
+    text.replace(at, count, with);
+    return text;
+}
+
 std::string Lower(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,12 +114,12 @@ TEST(Scramble, TextsThatAreNoScrambledLineFail) {
     const std::string cases[] = {
         "",
         "0",
-        good.substr(1),                             // odd number of digits
-        good + "0",                                 //
-        "G" + good.substr(1),                       // not a hex digit in R
-        good.substr(0, 4) + "zz" + good.substr(6),  // not a hex digit in the data
-        good.substr(0, good.size() - 1) + " ",      // blank in the check byte
-        "Night Train,Remix",                        // a plain line
+        good.substr(1),                           // odd number of digits
+        good + "0",                               //
+        Replaced(good, 0, 1, "G"),                // not a hex digit in R
+        Replaced(good, 4, 2, "zz"),               // not a hex digit in the data
+        Replaced(good, good.size() - 1, 1, " "),  // blank in the check byte
+        "Night Train,Remix",                      // a plain line
     };
     for (const std::string& hex : cases) {
         EXPECT_FALSE(UnscrambleStageBytes(hex).ok()) << '"' << hex << '"';
