@@ -58,6 +58,20 @@ std::size_t ConvertPrefix(const IconvHandle& cd, std::string_view in, std::strin
     return in.size() - inLeft;
 }
 
+// The UTF-8 of the one single byte that iconv leaves out, or the replacement character.
+std::string_view ExtraOrReplacement(char byte) {
+    for (const ExtraSingleByte& extra : ExtraSingleBytes) {
+        if (byte == extra.byte) {
+            return extra.utf8;
+        }
+    }
+    return ReplacementCharacter;
+}
+
+bool IsPairLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0xA0) || byte >= 0xE0;
+}
+
 }  // namespace
 
 Result<std::string, Cp932EncodeError> EncodeCp932(std::string_view utf8) {
@@ -99,17 +113,37 @@ std::string DecodeCp932(std::string_view cp932) {
         const std::size_t used = cd.valid() ? ConvertPrefix(cd, cp932, out) : 0;
         cp932.remove_prefix(used);
         if (!cp932.empty()) {
-            std::string_view replacement = ReplacementCharacter;
-            for (const ExtraSingleByte& extra : ExtraSingleBytes) {
-                if (cp932.front() == extra.byte) {
-                    replacement = extra.utf8;
-                }
-            }
-            out += replacement;
+            out += ExtraOrReplacement(cp932.front());
             cp932.remove_prefix(1);
             // A failed conversion may leave half a character in the descriptor's state.
             iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
         }
+    }
+    return out;
+}
+
+std::string DecodeCp932Pairs(std::string_view cp932) {
+    const IconvHandle cd("UTF-8", "CP932");
+    std::string out;
+    out.reserve(cp932.size());
+    while (!cp932.empty()) {
+        const bool pair = cp932.size() >= 2 && IsPairLeadByte(static_cast<unsigned char>(cp932[0]));
+        const std::string_view unit = cp932.substr(0, pair ? 2 : 1);
+        cp932.remove_prefix(unit.size());
+        const std::size_t start = out.size();
+        const std::size_t used = cd.valid() ? ConvertPrefix(cd, unit, out) : 0;
+        // Exactly one character from the whole unit, or it has none: a pair that iconv reads as
+        // two characters is still one position.
+        std::size_t characters = 0;
+        for (std::size_t k = start; k < out.size(); ++k) {
+            characters += (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        if (used == unit.size() && characters == 1) {
+            continue;
+        }
+        out.resize(start);
+        out += unit.size() == 1 ? ExtraOrReplacement(unit.front()) : ReplacementCharacter;
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
     return out;
 }

@@ -26,4 +26,11 @@ bool IsCp932Encodable(std::string_view utf8);
 // and decoding goes on with the next byte.
 std::string DecodeCp932(std::string_view cp932);
 
+// CP932 -> UTF-8 with the character boundaries of the scrambled stage form, decided before any
+// character is looked up: a byte from 0x81 to 0xA0 or from 0xE0 to 0xFF takes the byte after it,
+// whatever that is, and the two make one character (U+FFFD where CP932 has none); every other
+// byte is a character of its own, as DecodeCp932 reads it. A lead byte at the very end stands
+// alone. So the number of characters never depends on which pairs CP932 defines.
+std::string DecodeCp932Pairs(std::string_view cp932);
+
 }  // namespace stage

@@ -110,7 +110,7 @@ Result<std::string, UnscrambleError> UnscrambleStageText(std::string_view hexTex
     if (!bytes) {
         return bytes;
     }
-    return DecodeCp932(*bytes);
+    return DecodeCp932Pairs(*bytes);
 }
 
 }  // namespace stage

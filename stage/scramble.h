@@ -41,9 +41,9 @@ Result<std::string, UnscrambleError> UnscrambleStageBytes(std::string_view hexTe
 Result<std::string, Cp932EncodeError> ScrambleStageText(std::string_view plainLine,
                                                         const RandomByteSource& random);
 
-// Hex text -> plain UTF-8 line. Shows nothing: a failed check is reported as a value and the
-// caller shows the warning. An empty line with a passed check is a success; callers treat it as
-// unreadable without a message.
+// Hex text -> plain UTF-8 line, its characters paired as DecodeCp932Pairs does. Shows nothing: a
+// failed check is reported as a value and the caller shows the warning. An empty line with a passed
+// check is a success; callers treat it as unreadable without a message.
 Result<std::string, UnscrambleError> UnscrambleStageText(std::string_view hexText);
 
 }  // namespace stage

@@ -1,5 +1,7 @@
 #include "stage/stage_file.h"
 
+#include <utility>
+
 #include "stage/cp932.h"
 #include "stage/field_reader.h"
 #include "stage/file_io.h"
@@ -31,14 +33,14 @@ Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,
         return DecodeCp932(bytes);
     }
     StageFieldReader reader(bytes);
-    auto plain = UnscrambleStageBytes(reader.NextField().value_or(""));
+    auto plain = UnscrambleStageText(reader.NextField().value_or(""));
     if (!plain) {
         return Fail(StageFileError::CheckFailed);
     }
     if (plain->empty()) {
         return Fail(StageFileError::EmptyText);
     }
-    return DecodeCp932(*plain);
+    return std::move(*plain);
 }
 
 Result<std::string, StageFileError> ReadStageFile(const std::filesystem::path& path) {

@@ -22,7 +22,7 @@ enum class StageFileError {
 };
 
 // Bytes of a file -> plain text. For the scrambled form the first field of the bytes (the hex
-// line) is unscrambled; the result is decoded from CP932.
+// line) is unscrambled and decoded as UnscrambleStageText does.
 Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,
                                                          StageFileForm form);
 

@@ -151,5 +151,31 @@ TEST(Cp932Codec, UndecodableBytesBecomeOneReplacementEach) {
     }
 }
 
+// The scrambled form decides where a character ends before it looks any pair up: a lead byte
+// always takes the next byte, so the count of characters is fixed by the lead bytes alone.
+TEST(Cp932Codec, PairedDecodingTakesTheByteAfterEveryLeadByte) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Z\x81\x2DZ\xA0ZB", "Z" + replacement + "Z" + replacement + "B"},  // bad second bytes
+        {"\x82\xA0\x88\x9F", "\xE3\x81\x82\xE4\xBA\x9C"},                   // two good pairs
+        {"\x85\x40"
+         "B",
+         replacement + "B"},                              // unassigned code: one character, not two
+        {"\xFD\x41\xFE\xFF", replacement + replacement},  // lead bytes CP932 reads alone
+        {"\xE0\x0D\x0A", replacement + "\n"},             // a line end is no shield
+        {"\x80\xA1\xDF", "\xC2\x80\xEF\xBD\xA1\xEF\xBE\x9F"},  // single bytes as plain
+        {"A\x82", "A" + replacement},  // lead byte at the very end stands alone
+        {"\xA0", "\xEF\xA3\xB0"},      // and keeps its single-byte reading
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(DecodeCp932Pairs(c.bytes)), Hex(c.text)) << Hex(c.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace stage

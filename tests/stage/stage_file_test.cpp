@@ -8,6 +8,7 @@
 
 #include "stage/cp932.h"
 #include "stage/scramble.h"
+#include "stage/stage_text.h"
 #include "tests/common/temp_folder.h"
 
 namespace stage {
@@ -55,6 +56,25 @@ TEST(DecodeStageFileBytes, ScrambledFailures) {
         ASSERT_FALSE(text.ok()) << c.bytes;
         EXPECT_EQ(text.error(), c.error) << c.bytes;
     }
+}
+
+TEST(DecodeStageFileBytes, ScrambledNoteStringCountsOnePositionForEveryLeadBytePair) {
+    // Z, the pair 81 2D, Z, the pair A0 "Z", B: five positions, notes on lanes 1, -, 1, -, 5.
+    const std::string line = "N,,G,A,m.mid,,,140,3,,,0,140,Z\x81\x2DZ\xA0ZB";
+    const auto text = DecodeStageFileBytes(ScrambleStageBytes(line, 99), StageFileForm::Scrambled);
+    ASSERT_TRUE(text.ok());
+    const auto stage = ReadStageTextForGame(*text);
+    ASSERT_TRUE(stage.ok());
+    EXPECT_EQ(stage->positionCount, 5);
+    EXPECT_EQ(stage->noteCount, 3);
+    const std::uint8_t lanes[] = {1, 0, 1, 0, 5};
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(stage->lanes[static_cast<std::size_t>(p)], lanes[p]) << "position " << p;
+    }
+    // The plain form keeps its own reading of the same bytes.
+    const auto plain = DecodeStageFileBytes(line, StageFileForm::Plain);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_NE(ReadStageTextForGame(*plain).value().positionCount, 5);
 }
 
 class StageFileOnDisk : public ::testing::Test {
