@@ -57,7 +57,12 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     QMessageBox box(icon, QString::fromStdString(message.caption),
                     QString::fromStdString(DisplayText(message.text)), buttons, owner_);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    if (question) {
+        box.setDefaultButton(message.defaultAnswer == DefaultAnswer::No ? QMessageBox::No
+                                                                        : QMessageBox::Yes);
+    } else {
+        box.setDefaultButton(QMessageBox::Ok);
+    }
     const int pressed = box.exec();
     if (!question) {
         return MessageAnswer::Ok;

@@ -1,17 +1,23 @@
 // Form1 on the offscreen platform: its controls, clicks, focus-driven commits and the commands,
 // with every dialog answered through the host's seam.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "editor/qt/form1.h"
 #include "editor/qt/form_widgets.h"
+#include "stage/file_io.h"
+#include "stage/scramble.h"
 
 using namespace qxe;
 
@@ -433,8 +439,8 @@ void Form1Test::failedWriteIsReported() {
     MakeSavable();
     seam().AnswerNextFile(folder.filePath("no/such/folder/x.sdt").toStdString());
     QTest::mouseClick(form->cmdFunc(2), Qt::LeftButton);
-    const Message failed{"x.sdt を保存できませんでした。", "TovarinthStageEditor",
-                         MessageIcon::Warning, MessageButtons::Ok};
+    const Message failed{"x.sdt を保存できませんでした。\r\n" + stage::SystemReason(ENOENT),
+                         "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::Ok};
     QVERIFY(seam().messages.back() == failed);
     QCOMPARE(form->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData"));
 }
