@@ -19,8 +19,15 @@ std::string DisplayText(const std::string& text) {
     return shown;
 }
 
+void DesktopHost::BeforeModal() const {
+    if (beforeModal_) {
+        beforeModal_();
+    }
+}
+
 std::string DesktopHost::OpenFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
+    BeforeModal();
     if (seam_) {
         return seam_->OpenFileDialog(filter, initialFolder);
     }
@@ -29,6 +36,7 @@ std::string DesktopHost::OpenFileDialog(const std::string& filter,
 
 std::string DesktopHost::SaveFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
+    BeforeModal();
     if (seam_) {
         return seam_->SaveFileDialog(filter, initialFolder);
     }
@@ -36,6 +44,7 @@ std::string DesktopHost::SaveFileDialog(const std::string& filter,
 }
 
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {
+    BeforeModal();
     const bool question = message.buttons == MessageButtons::YesNo;
     if (seam_) {
         return seam_->ShowMessage(message);

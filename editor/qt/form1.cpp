@@ -103,6 +103,9 @@ Form1::Form1(ProgramPlace place, stage::RandomByteSource random)
     ConnectProperties();
     ConnectCommands();
     ConnectFocus();
+    // A command may change what the form shows before it opens a dialog (the save's title BPM
+    // default); the user sees that change behind the dialog, not only after it.
+    host_.SetBeforeModal([this] { Sync(); });
 }
 
 Form1::~Form1() {

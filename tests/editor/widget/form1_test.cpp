@@ -96,6 +96,7 @@ class Form1Test : public QObject {
     void enterAndSpaceRunTheFocusedButton();
     void everyWayOfScrollingTakesTheTypedBpmIn();
     void wheelOverThePropertiesLeavesTheGrid();
+    void saveShowsTheTitleBpmDefaultBehindItsDialog();
     void aBoxClickedInAnInactiveWindowIsTakenInToo();
 
   private:
@@ -652,6 +653,19 @@ void Form1Test::wheelOverThePropertiesLeavesTheGrid() {
     QCOMPARE(form->model().topPosition(), 3);
     TurnWheel(form->optMes(0), -1);
     QCOMPARE(form->model().topPosition(), 0);
+}
+
+void Form1Test::saveShowsTheTitleBpmDefaultBehindItsDialog() {
+    MakeSavable();
+    QString shownAtDialog = "(not asked)";
+    seam().whenAsked = [&] { shownAtDialog = form->propertyBox(PropertyBox::TitleBpm)->text(); };
+    QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(seam().fileDialogs.size(), std::size_t(1));
+    seam().whenAsked = nullptr;
+    QCOMPARE(shownAtDialog, QString("140"));
+    // Cancelled: the default stays.
+    QCOMPARE(form->propertyBox(PropertyBox::TitleBpm)->text(), QString("140"));
+    QCOMPARE(form->model().document().titleBpm, std::string("140"));
 }
 
 void Form1Test::aBoxClickedInAnInactiveWindowIsTakenInToo() {
