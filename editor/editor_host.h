@@ -9,12 +9,15 @@ namespace qxe {
 enum class MessageIcon { None, Warning, Question };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
+// The button of a question that Enter presses.
+enum class DefaultAnswer { Yes, No };
 
 struct Message {
     std::string text;  // lines separated by CR LF
     std::string caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    DefaultAnswer defaultAnswer = DefaultAnswer::Yes;
 
     bool operator==(const Message&) const = default;
 };

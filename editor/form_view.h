@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace qxe {
 
@@ -18,6 +19,17 @@ inline constexpr const char* NoteMark = "●";
 // The property boxes, in the order of the property frame.
 enum class PropertyBox { Stage, SubTitle, Genre, Artist, Music, TitleBpm, Bg, ObjPic };
 inline constexpr int PropertyBoxCount = 8;
+
+// The boxes that take typed text in: a BPM box of a grid row, the end position box and the
+// property boxes.
+struct BpmBox {
+    int row = 0;
+    bool operator==(const BpmBox&) const = default;
+};
+struct EndBox {
+    bool operator==(const EndBox&) const = default;
+};
+using TextBox = std::variant<BpmBox, EndBox, PropertyBox>;
 
 struct GridRowView {
     bool visible = true;

@@ -81,6 +81,7 @@ void ModProgram::Scroll(int value) {
     if (value < 0 || value > LastGridPosition) {
         return;
     }
+    TakeInTypedText();
     view_.scrollValue = value;
     topPosition_ = value;
     RefreshGrid(topPosition_);
@@ -234,6 +235,72 @@ void ModProgram::TypeEndText(std::string text) {
 
 void ModProgram::TypePropertyText(PropertyBox box, std::string text) {
     view_.property(box) = std::move(text);
+}
+
+void ModProgram::MoveFocus(std::optional<TextBox> to) {
+    if (to == focusedBox_) {
+        return;
+    }
+    TakeInTypedText();
+    focusedBox_ = to;
+}
+
+void ModProgram::TakeInTypedText() {
+    if (focusedBox_) {
+        CommitBox(*focusedBox_);
+    }
+}
+
+void ModProgram::CommitBox(TextBox box) {
+    if (const BpmBox* bpm = std::get_if<BpmBox>(&box)) {
+        CommitBpmCell(bpm->row);
+    } else if (std::holds_alternative<EndBox>(box)) {
+        CommitEndPosition();
+    } else {
+        CommitProperty(std::get<PropertyBox>(box));
+    }
+}
+
+AfterCommand ModProgram::RunCommand(Command command) {
+    TakeInTypedText();
+    switch (command) {
+        case Command::New:
+            NewCommand();
+            break;
+        case Command::Load:
+            LoadStage();
+            break;
+        case Command::Save:
+            SaveStage(SaveMode::Plain);
+            break;
+        case Command::InsertRow:
+            InsertRow();
+            break;
+        case Command::DeleteRow:
+            DeleteRow();
+            break;
+        case Command::Exit:
+            return ExitCommand() ? AfterCommand::Close : AfterCommand::Stay;
+        case Command::StartGame:
+            StartGame();
+            break;
+        case Command::SaveScrambled:
+            SaveStage(SaveMode::Scrambled);
+            break;
+        case Command::MeasureDensity:
+            MeasureDensity();
+            break;
+        case Command::BrowseMusic:
+            BrowseMedia(MediaKind::Music);
+            break;
+        case Command::BrowseBackground:
+            BrowseMedia(MediaKind::Background);
+            break;
+        case Command::BrowseObjectPicture:
+            BrowseMedia(MediaKind::ObjectPicture);
+            break;
+    }
+    return AfterCommand::Stay;
 }
 
 void ModProgram::NewCommand() {

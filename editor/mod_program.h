@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/editor_document.h"
@@ -19,6 +20,25 @@ inline constexpr const char* GameExecutableName = "tovar_orb";
 
 enum class SaveMode { Plain = 0, Scrambled = 1 };
 enum class MediaKind { Music = 0, Background = 1, ObjectPicture = 2 };
+
+// Everything a button of Form1 starts: cmdFunc(0) to cmdFunc(7) in index order, then "測定" and
+// the three "..." buttons.
+enum class Command {
+    New = 0,
+    Load = 1,
+    Save = 2,
+    InsertRow = 3,
+    DeleteRow = 4,
+    Exit = 5,
+    StartGame = 6,
+    SaveScrambled = 7,
+    MeasureDensity,
+    BrowseMusic,
+    BrowseBackground,
+    BrowseObjectPicture,
+};
+
+enum class AfterCommand { Stay, Close };
 
 // Where the program runs: folders end with "/".
 struct ProgramPlace {
@@ -40,6 +60,8 @@ class ModProgram {
     void ResetDocument();
     void RefreshGrid(int top);
     void ShowProperties();
+    // Change of vscMeter, however it came (wheel, keys, arrows, track, dragged thumb): the
+    // typed text is taken in first, while the rows still stand for the old positions.
     void Scroll(int value);
     void ToggleCell(int k);
     void CommitBpmCell(int r);
@@ -56,7 +78,17 @@ class ModProgram {
     void TypeEndText(std::string text);
     void TypePropertyText(PropertyBox box, std::string text);
 
-    // Commands.
+    // The keyboard focus arrived at another control of the form: a text box, or nothing for
+    // any other control. The box that held it takes its text in. A command or a scroll takes
+    // the text of the box that still holds the focus in first: one started by its access key
+    // or the mouse wheel moves no focus, yet must see what was typed, exactly as a click does.
+    void MoveFocus(std::optional<TextBox> to);
+    void TakeInTypedText();
+
+    // Every button of the form: takes the typed text in, then runs the command.
+    AfterCommand RunCommand(Command command);
+
+    // The commands themselves, as RunCommand starts them.
     void NewCommand();
     // True when the program is to end.
     bool ExitCommand();
@@ -68,6 +100,7 @@ class ModProgram {
     void StartGame();
 
   private:
+    void CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
     std::string GamePath() const;
 
@@ -77,6 +110,7 @@ class ModProgram {
     EditorDocument document_;
     int topPosition_ = 0;
     FormView view_;
+    std::optional<TextBox> focusedBox_;
 };
 
 // The part of a path after its last "/".

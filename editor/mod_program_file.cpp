@@ -1,5 +1,6 @@
 // Save, load and the media buttons of ModProgram.
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -164,11 +165,12 @@ void ModProgram::SaveStage(SaveMode mode) {
     }
     const std::string name = FileNamePart(path);
     // The dialog saw the name before the extension was added, so the question about replacing
-    // a file is asked here, for the name that is written.
+    // a file is asked here, for the name that is written. Enter answers No: a key pressed in
+    // haste must never replace a file.
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         const Message question{name + " は既に存在します。\r\n上書きしますか？", AppTitle,
-                               MessageIcon::Warning, MessageButtons::YesNo};
+                               MessageIcon::Warning, MessageButtons::YesNo, DefaultAnswer::No};
         if (host_.ShowMessage(question) != MessageAnswer::Yes) {
             return;
         }
@@ -176,8 +178,14 @@ void ModProgram::SaveStage(SaveMode mode) {
 
     const std::string line = stage::BuildStageLine(LineDocumentOf(document_));
     auto bytes = plain ? stage::EncodeCp932(line) : stage::ScrambleStageText(line, random_);
-    if (!bytes || stage::WriteFileReplacing(path, *bytes + "\r\n") != stage::WriteStatus::Written) {
-        ShowWarning(name + " を保存できませんでした。", AppTitle);
+    const std::string failed = name + " を保存できませんでした。\r\n";
+    if (!bytes) {
+        ShowWarning(failed + "Shift_JISで保存できない文字があります。", AppTitle);
+        return;
+    }
+    if (stage::WriteFileReplacing(path, *bytes + "\r\n") != stage::WriteStatus::Written) {
+        const int reason = errno;
+        ShowWarning(failed + stage::SystemReason(reason), AppTitle);
         return;
     }
 

@@ -5,6 +5,9 @@ namespace qxe {
 std::string ScriptedHost::NextFile(FileDialogKind kind, const std::string& filter,
                                    const std::string& initialFolder) {
     fileDialogs.push_back(FileDialogCall{kind, filter, initialFolder});
+    if (whenAsked) {
+        whenAsked();
+    }
     if (nextFiles.empty()) {
         return std::string();
     }
@@ -25,6 +28,9 @@ std::string ScriptedHost::SaveFileDialog(const std::string& filter,
 
 MessageAnswer ScriptedHost::ShowMessage(const Message& message) {
     messages.push_back(message);
+    if (whenAsked) {
+        whenAsked();
+    }
     if (nextAnswers.empty()) {
         return message.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }

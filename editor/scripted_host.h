@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class ScriptedHost : public EditorHost {
     MessageAnswer ShowMessage(const Message& message) override;
     void Beep() override { ++beeps; }
     bool StartProgram(const std::string& path) override;
+
+    // Runs when a dialog or message box is asked for, before it is answered: a test looks at
+    // what the user would see behind it.
+    std::function<void()> whenAsked;
 
     std::deque<std::string> nextFiles;
     std::deque<MessageAnswer> nextAnswers;

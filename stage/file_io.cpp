@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace stage {
 
@@ -56,6 +57,10 @@ WriteStatus WriteFileReplacing(const std::string& path, std::string_view bytes) 
         return WriteStatus::Failed;
     }
     return WriteStatus::Written;
+}
+
+std::string SystemReason(int errorNumber) {
+    return std::strerror(errorNumber);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -14,6 +14,10 @@ enum class WriteStatus { Written, Failed };
 // never leaves a damaged or half-written file under the final name. On failure errno tells why.
 WriteStatus WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+// The operating system's words for an error number (errno after a failed call above), as a
+// message to the user names the reason.
+std::string SystemReason(int errorNumber);
+
 // The whole content of a regular file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 

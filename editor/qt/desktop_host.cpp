@@ -19,8 +19,15 @@ std::string DisplayText(const std::string& text) {
     return shown;
 }
 
+void DesktopHost::BeforeModal() const {
+    if (beforeModal_) {
+        beforeModal_();
+    }
+}
+
 std::string DesktopHost::OpenFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
+    BeforeModal();
     if (seam_) {
         return seam_->OpenFileDialog(filter, initialFolder);
     }
@@ -29,6 +36,7 @@ std::string DesktopHost::OpenFileDialog(const std::string& filter,
 
 std::string DesktopHost::SaveFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
+    BeforeModal();
     if (seam_) {
         return seam_->SaveFileDialog(filter, initialFolder);
     }
@@ -36,6 +44,7 @@ std::string DesktopHost::SaveFileDialog(const std::string& filter,
 }
 
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {
+    BeforeModal();
     const bool question = message.buttons == MessageButtons::YesNo;
     if (seam_) {
         return seam_->ShowMessage(message);
@@ -57,7 +66,12 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     QMessageBox box(icon, QString::fromStdString(message.caption),
                     QString::fromStdString(DisplayText(message.text)), buttons, owner_);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    if (question) {
+        box.setDefaultButton(message.defaultAnswer == DefaultAnswer::No ? QMessageBox::No
+                                                                        : QMessageBox::Yes);
+    } else {
+        box.setDefaultButton(QMessageBox::Ok);
+    }
     const int pressed = box.exec();
     if (!question) {
         return MessageAnswer::Ok;

@@ -2,6 +2,7 @@
 // game. Form1 owns one; tests turn on its seam so that nothing modal is ever shown.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ class DesktopHost : public EditorHost {
         return *seam_;
     }
 
+    // Called before every file dialog and message box, so that the owner shows its current
+    // state behind them.
+    void SetBeforeModal(std::function<void()> hook) { beforeModal_ = std::move(hook); }
+
     std::string OpenFileDialog(const std::string& filter,
                                const std::string& initialFolder) override;
     std::string SaveFileDialog(const std::string& filter,
@@ -33,8 +38,11 @@ class DesktopHost : public EditorHost {
     bool StartProgram(const std::string& path) override;
 
   private:
+    void BeforeModal() const;
+
     QWidget* owner_ = nullptr;
     std::optional<ScriptedHost> seam_;
+    std::function<void()> beforeModal_;
 };
 
 // A message box's text as shown: CR LF line ends become plain line ends.

@@ -4,11 +4,13 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "editor/qt/form_widgets.h"
 
@@ -100,6 +102,15 @@ Form1::Form1(ProgramPlace place, stage::RandomByteSource random)
     ConnectGrid();
     ConnectProperties();
     ConnectCommands();
+    ConnectFocus();
+    // A command may change what the form shows before it opens a dialog (the save's title BPM
+    // default); the user sees that change behind the dialog, not only after it.
+    host_.SetBeforeModal([this] { Sync(); });
+}
+
+Form1::~Form1() {
+    // The children go after this destructor, and the focus moves among them as they go.
+    disconnect(focusConnection_);
 }
 
 void Form1::StartUp() {
@@ -131,7 +142,7 @@ void Form1::BuildGrid() {
             Place(cell, 1020 + 600 * l, y, 495, 255);
             lblObj_[r * Lanes + l] = cell;
         }
-        txtBPM_[r] = new FocusLineEdit(this);
+        txtBPM_[r] = new QLineEdit(this);
         txtBPM_[r]->setFont(FixedFace());
         txtBPM_[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txtBPM_[r]->setTextMargins(0, 0, 0, 0);
@@ -159,7 +170,7 @@ void Form1::BuildPropertyFrame() {
         return label;
     };
     auto addBox = [frmStage](int x, int row, int width) {
-        FocusLineEdit* box = new FocusLineEdit(frmStage);
+        QLineEdit* box = new QLineEdit(frmStage);
         Place(box, x, FrameRowTop + FrameRowPitch * row, width, 300);
         return box;
     };
@@ -208,6 +219,15 @@ void Form1::BuildCommands() {
         Place(cmdFunc_[index], command.column == 0 ? 5280 : 7620, 4140 + 600 * command.row, 2235,
               495);
     }
+    // Enter presses the focused button as Space does, as it does on the desktop's forms; Qt
+    // gives that only to buttons of dialogs unless asked.
+    for (QPushButton* button : cmdFunc_) {
+        button->setAutoDefault(true);
+    }
+    for (QPushButton* button : cmdBrowser_) {
+        button->setAutoDefault(true);
+    }
+    cmdMitsudo_->setAutoDefault(true);
 }
 
 void Form1::BuildAboutLine() {
@@ -231,16 +251,8 @@ void Form1::ConnectGrid() {
         });
     }
     for (int r = 0; r < GridRows; ++r) {
-        FocusLineEdit* box = txtBPM_[r];
-        connect(box, &QLineEdit::textEdited, this,
+        connect(txtBPM_[r], &QLineEdit::textEdited, this,
                 [this, r](const QString& text) { model_.TypeBpmText(r, text.toStdString()); });
-        connect(box, &FocusLineEdit::focusLost, this, [this, r] {
-            model_.CommitBpmCell(r);
-            Sync();
-        });
-        // A click places the cursor after the focus arrives, so the selection waits for it.
-        connect(box, &FocusLineEdit::focusGained, box,
-                [box] { QTimer::singleShot(0, box, &QLineEdit::selectAll); });
         connect(optMes_[r], &QRadioButton::toggled, this, [this, r](bool on) {
             if (on) {
                 model_.CheckRow(r);
@@ -259,74 +271,96 @@ void Form1::ConnectProperties() {
         connect(property_[index], &QLineEdit::textEdited, this, [this, box](const QString& text) {
             model_.TypePropertyText(box, text.toStdString());
         });
-        connect(property_[index], &FocusLineEdit::focusLost, this, [this, box] {
-            model_.CommitProperty(box);
-            Sync();
-        });
     }
     connect(txtEnd_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.TypeEndText(text.toStdString()); });
-    connect(txtEnd_, &FocusLineEdit::focusLost, this, [this] {
-        model_.CommitEndPosition();
-        Sync();
-    });
-    connect(txtEnd_, &FocusLineEdit::focusGained, txtEnd_,
-            [this] { QTimer::singleShot(0, txtEnd_, &QLineEdit::selectAll); });
     connect(hscLevel_, &QScrollBar::valueChanged, this, [this](int value) {
         model_.SetLevel(value);
         Sync();
     });
-    for (int which = 0; which < 3; ++which) {
-        connect(cmdBrowser_[which], &QPushButton::clicked, this, [this, which] {
-            model_.BrowseMedia(static_cast<MediaKind>(which));
-            Sync();
-        });
+}
+
+void Form1::ConnectFocus() {
+    // Followed for the whole application rather than through each box's own focus events: a
+    // click into a box of the inactive window moves the focus there before the window is
+    // active again, and the box that held it never hears of the move.
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FocusArrived(now); });
+}
+
+void Form1::FocusArrived(QWidget* now) {
+    // Another window, a dialog or none at all holds it for a while; when the focus comes back
+    // to the control that had it, nothing has moved inside the form.
+    if (now == nullptr || now->window() != this || now == focusedControl_) {
+        return;
     }
-    connect(cmdMitsudo_, &QPushButton::clicked, this, [this] {
-        model_.MeasureDensity();
-        Sync();
-    });
+    focusedControl_ = now;
+    const std::optional<TextBox> box = BoxOf(now);
+    model_.MoveFocus(box);
+    Sync();
+    // A BPM box and the end position box select their whole text when they gain the focus. A
+    // click places the cursor after the focus arrives, so the selection waits for it.
+    if (box && !std::holds_alternative<PropertyBox>(*box)) {
+        QTimer::singleShot(0, static_cast<QLineEdit*>(now), &QLineEdit::selectAll);
+    }
+}
+
+std::optional<TextBox> Form1::BoxOf(const QWidget* widget) const {
+    for (int r = 0; r < GridRows; ++r) {
+        if (widget == txtBPM_[r]) {
+            return BpmBox{r};
+        }
+    }
+    if (widget == txtEnd_) {
+        return EndBox{};
+    }
+    for (int index = 0; index < PropertyBoxCount; ++index) {
+        if (widget == property_[index]) {
+            return static_cast<PropertyBox>(index);
+        }
+    }
+    return std::nullopt;
 }
 
 void Form1::ConnectCommands() {
+    // A click, the access key, Space on the focused button: Qt reports each as clicked(), and
+    // the model takes the typed text in before it runs the command.
+    const auto connectButton = [this](QPushButton* button, Command command) {
+        connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
+    };
     for (int index = 0; index < 8; ++index) {
-        connect(cmdFunc_[index], &QPushButton::clicked, this, [this, index] { RunCommand(index); });
+        connectButton(cmdFunc_[index], static_cast<Command>(index));
     }
+    connectButton(cmdMitsudo_, Command::MeasureDensity);
+    connectButton(cmdBrowser_[0], Command::BrowseMusic);
+    connectButton(cmdBrowser_[1], Command::BrowseBackground);
+    connectButton(cmdBrowser_[2], Command::BrowseObjectPicture);
 }
 
-void Form1::RunCommand(int index) {
-    switch (index) {
-        case 0:
-            model_.NewCommand();
-            break;
-        case 1:
-            model_.LoadStage();
-            break;
-        case 2:
-            model_.SaveStage(SaveMode::Plain);
-            break;
-        case 3:
-            model_.InsertRow();
-            break;
-        case 4:
-            model_.DeleteRow();
-            break;
-        case 5:
-            if (model_.ExitCommand()) {
-                close();
-                return;
-            }
-            break;
-        case 6:
-            model_.StartGame();
-            break;
-        case 7:
-            model_.SaveStage(SaveMode::Scrambled);
-            break;
-        default:
-            break;
+void Form1::RunCommand(Command command) {
+    if (model_.RunCommand(command) == AfterCommand::Close) {
+        close();
+        return;
     }
     Sync();
+}
+
+void Form1::wheelEvent(QWheelEvent* event) {
+    // The grid is everything left of vscMeter and down to its foot: headings, row buttons,
+    // note cells and BPM boxes, none of which takes the wheel itself.
+    const QRect grid(0, 0, vscMeter_->geometry().left(), vscMeter_->geometry().bottom() + 1);
+    if (!grid.contains(event->position().toPoint())) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Handed to the scroll bar as it is, so that a notch moves the grid as far as over the bar
+    // (the desktop's lines per notch) and reaches the model through the same Change.
+    QWheelEvent forwarded(vscMeter_->mapFrom(this, event->position()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(),
+                          event->modifiers(), event->phase(), event->inverted(), event->source(),
+                          event->pointingDevice());
+    QCoreApplication::sendEvent(vscMeter_, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }
 
 void Form1::Sync() {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "editor/mod_program.h"
 #include "editor/qt/desktop_host.h"
@@ -16,13 +17,13 @@ class QScrollBar;
 
 namespace qxe {
 
-class FocusLineEdit;
 class NoteCell;
 
 class Form1 : public QWidget {
     Q_OBJECT
   public:
     Form1(ProgramPlace place, stage::RandomByteSource random);
+    ~Form1() override;
 
     // Start-up: a new document and the launch button's state, shown in the controls.
     void StartUp();
@@ -32,17 +33,21 @@ class Form1 : public QWidget {
 
     // The controls under their form names, for the tests.
     NoteCell* lblObj(int k) const { return lblObj_[k]; }
-    FocusLineEdit* txtBPM(int r) const { return txtBPM_[r]; }
+    QLineEdit* txtBPM(int r) const { return txtBPM_[r]; }
     QRadioButton* optMes(int r) const { return optMes_[r]; }
     QScrollBar* vscMeter() const { return vscMeter_; }
     QScrollBar* hscLevel() const { return hscLevel_; }
     QLabel* lblLevel() const { return lblLevel_; }
-    FocusLineEdit* txtEnd() const { return txtEnd_; }
-    FocusLineEdit* propertyBox(PropertyBox box) const { return property_[static_cast<int>(box)]; }
+    QLineEdit* txtEnd() const { return txtEnd_; }
+    QLineEdit* propertyBox(PropertyBox box) const { return property_[static_cast<int>(box)]; }
     QPushButton* cmdFunc(int index) const { return cmdFunc_[index]; }
     QPushButton* cmdBrowser(int index) const { return cmdBrowser_[index]; }
     QPushButton* cmdMitsudo() const { return cmdMitsudo_; }
     QLabel* lblAbout() const { return lblAbout_; }
+
+  protected:
+    // The wheel over the grid scrolls it as the wheel over vscMeter does.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void BuildGrid();
@@ -52,8 +57,11 @@ class Form1 : public QWidget {
     void ConnectGrid();
     void ConnectProperties();
     void ConnectCommands();
+    void ConnectFocus();
+    void FocusArrived(QWidget* now);
+    std::optional<TextBox> BoxOf(const QWidget* widget) const;
 
-    void RunCommand(int index);
+    void RunCommand(Command command);
     // Copies the model's FormView into the controls that differ from it.
     void Sync();
 
@@ -63,16 +71,20 @@ class Form1 : public QWidget {
     std::array<QLabel*, 6> label1_{};
     std::array<QRadioButton*, GridRows> optMes_{};
     std::array<NoteCell*, GridCells> lblObj_{};
-    std::array<FocusLineEdit*, GridRows> txtBPM_{};
+    std::array<QLineEdit*, GridRows> txtBPM_{};
     QScrollBar* vscMeter_ = nullptr;
-    std::array<FocusLineEdit*, PropertyBoxCount> property_{};
+    std::array<QLineEdit*, PropertyBoxCount> property_{};
     std::array<QPushButton*, 3> cmdBrowser_{};
     QScrollBar* hscLevel_ = nullptr;
     QLabel* lblLevel_ = nullptr;
     QPushButton* cmdMitsudo_ = nullptr;
-    FocusLineEdit* txtEnd_ = nullptr;
+    QLineEdit* txtEnd_ = nullptr;
     std::array<QPushButton*, 8> cmdFunc_{};
     QLabel* lblAbout_ = nullptr;
+
+    QMetaObject::Connection focusConnection_;
+    // The control of the form that last held the focus.
+    const QWidget* focusedControl_ = nullptr;
 };
 
 }  // namespace qxe

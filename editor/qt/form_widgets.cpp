@@ -1,6 +1,5 @@
 #include "editor/qt/form_widgets.h"
 
-#include <QFocusEvent>
 #include <QMouseEvent>
 
 namespace qxe {
@@ -23,20 +22,6 @@ void NoteCell::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QLabel::mousePressEvent(event);
-}
-
-void FocusLineEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-        emit focusGained();
-    }
-}
-
-void FocusLineEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-        emit focusLost();
-    }
 }
 
 }  // namespace qxe

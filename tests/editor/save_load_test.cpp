@@ -1,5 +1,6 @@
 // Saving and loading stage files: the checks before a save, the written bytes, the file name
 // and the question about replacing a file, failures, and reading files back.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -233,7 +234,7 @@ TEST_F(SaveTest, AnExistingFileIsReplacedOnlyAfterAskingAboutItsFinalName) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               (Message{"song.sdt は既に存在します。\r\n上書きしますか？", "TovarinthStageEditor",
-                       MessageIcon::Warning, MessageButtons::YesNo}));
+                       MessageIcon::Warning, MessageButtons::YesNo, DefaultAnswer::No}));
     EXPECT_EQ(ReadFileBytes(path), "old content\r\n");
     EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
 
@@ -249,13 +250,16 @@ TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     std::filesystem::create_directory(scratch.File("busy.sdt"));
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("busy");
-    EXPECT_EQ(*LastMessage(host), Warning("busy.sdt を保存できませんでした。"));
+    // The message names the system's reason after the file.
+    EXPECT_EQ(*LastMessage(host),
+              Warning("busy.sdt を保存できませんでした。\r\n" + SystemReason(EISDIR)));
     EXPECT_TRUE(std::filesystem::is_directory(scratch.File("busy.sdt")));
     EXPECT_EQ(FilesIn(scratch.Text()), std::vector<std::string>{"busy.sdt"});
     EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
 
     SaveAs("missing/folder/x");
-    EXPECT_EQ(*LastMessage(host), Warning("x.sdt を保存できませんでした。"));
+    EXPECT_EQ(*LastMessage(host),
+              Warning("x.sdt を保存できませんでした。\r\n" + SystemReason(ENOENT)));
 }
 
 TEST_F(SaveTest, ScrambledSaveHoldsThePlainLine) {

@@ -59,6 +59,7 @@ class DialogTest : public QObject {
     void openDialogReturnsTheChosenFile();
     void saveDialogAddsNoExtensionAndAsksNothing();
     void messageBoxesCarryTheirIconButtonsAndCaption();
+    void enterAnswersTheDefaultButtonOfAQuestion();
 };
 
 void DialogTest::filterTurnsIntoANulListAndNameFilters() {
@@ -165,6 +166,28 @@ void DialogTest::messageBoxesCarryTheirIconButtonsAndCaption() {
     });
     host.ShowMessage(Message{"ステージデータを作成しました。", "TovarinthStageEditor",
                              MessageIcon::None, MessageButtons::Ok});
+}
+
+void DialogTest::enterAnswersTheDefaultButtonOfAQuestion() {
+    DesktopHost host(nullptr);
+    struct Case {
+        DefaultAnswer preset;
+        QMessageBox::StandardButton button;
+        MessageAnswer answer;
+    };
+    const Case cases[] = {
+        {DefaultAnswer::Yes, QMessageBox::Yes, MessageAnswer::Yes},
+        {DefaultAnswer::No, QMessageBox::No, MessageAnswer::No},
+    };
+    for (const Case& c : cases) {
+        WhenShown<QMessageBox>([c](QMessageBox* box) {
+            QCOMPARE(box->defaultButton(), box->button(c.button));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(host.ShowMessage(Message{"song.sdt は既に存在します。\r\n上書きしますか？",
+                                         "TovarinthStageEditor", MessageIcon::Warning,
+                                         MessageButtons::YesNo, c.preset}) == c.answer);
+    }
 }
 
 int RunDialogTest(int argc, char** argv) {

@@ -1,17 +1,23 @@
 // Form1 on the offscreen platform: its controls, clicks, focus-driven commits and the commands,
 // with every dialog answered through the host's seam.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "editor/qt/form1.h"
 #include "editor/qt/form_widgets.h"
+#include "stage/file_io.h"
+#include "stage/scramble.h"
 
 using namespace qxe;
 
@@ -31,6 +37,31 @@ void WriteBytes(const QString& path, const std::string& bytes) {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// The saved line without its CR LF, unscrambled for a ".sdx" file.
+QString SavedLine(const QString& path) {
+    std::string bytes = ReadBytes(path);
+    if (bytes.size() >= 2) {
+        bytes.resize(bytes.size() - 2);
+    }
+    if (path.endsWith(".sdx")) {
+        const auto plain = stage::UnscrambleStageText(bytes);
+        return plain ? Text(*plain) : QString("(check failed)");
+    }
+    return Text(bytes);
+}
+
+// Wheel notches (positive: towards the user, down the chart) over the middle of `widget`,
+// delivered as the desktop delivers them: to the window, which hands them to the control under
+// the pointer, from where they travel up to the first parent that takes them.
+void TurnWheel(QWidget* widget, int notches) {
+    QWidget* window = widget->window();
+    const QPoint point = widget->mapTo(window, widget->rect().center());
+    QWheelEvent event(point, window->mapToGlobal(point), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(window->windowHandle(), &event);
 }
 
 }  // namespace
@@ -60,6 +91,13 @@ class Form1Test : public QObject {
     void saveAsksBeforeReplacingTheFinalName();
     void failedWriteIsReported();
     void loadShowsTheFileInTheForm();
+    void everyButtonTakesTheFocusedBoxInFirst();
+    void accessKeysSaveWhatWasJustTyped();
+    void enterAndSpaceRunTheFocusedButton();
+    void everyWayOfScrollingTakesTheTypedBpmIn();
+    void wheelOverThePropertiesLeavesTheGrid();
+    void saveShowsTheTitleBpmDefaultBehindItsDialog();
+    void aBoxClickedInAnInactiveWindowIsTakenInToo();
 
   private:
     // A form started in `programFolder`, shown and active, with the seam answering.
@@ -433,8 +471,8 @@ void Form1Test::failedWriteIsReported() {
     MakeSavable();
     seam().AnswerNextFile(folder.filePath("no/such/folder/x.sdt").toStdString());
     QTest::mouseClick(form->cmdFunc(2), Qt::LeftButton);
-    const Message failed{"x.sdt を保存できませんでした。", "TovarinthStageEditor",
-                         MessageIcon::Warning, MessageButtons::Ok};
+    const Message failed{"x.sdt を保存できませんでした。\r\n" + stage::SystemReason(ENOENT),
+                         "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::Ok};
     QVERIFY(seam().messages.back() == failed);
     QCOMPARE(form->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData"));
 }
@@ -459,6 +497,199 @@ void Form1Test::loadShowsTheFileInTheForm() {
     QCOMPARE(form->propertyBox(PropertyBox::SubTitle)->text(), QString("Sub"));
     QCOMPARE(form->propertyBox(PropertyBox::ObjPic)->text(), QString("ob.png"));
     QCOMPARE(form->propertyBox(PropertyBox::TitleBpm)->text(), QString("150"));
+}
+
+void Form1Test::everyButtonTakesTheFocusedBoxInFirst() {
+    QTemporaryDir withGame;
+    WriteBytes(withGame.filePath("tovar_orb"), "#!/bin/sh\n");
+    StartForm(withGame.path());  // so that the launch button is enabled
+    struct Case {
+        const char* name;
+        QPushButton* button;
+        Qt::Key accessKey;  // Qt::Key_unknown: the button has none
+        int position;       // where the BPM typed into row 3 stands afterwards
+    };
+    // Rows show 10 to 29; insert and delete act on row 0 (position 10), so they move the typed
+    // BPM only when it was taken in before them.
+    const Case cases[] = {
+        {"new", form->cmdFunc(0), Qt::Key_N, 13},
+        {"load", form->cmdFunc(1), Qt::Key_L, 13},
+        {"save", form->cmdFunc(2), Qt::Key_S, 13},
+        {"insert", form->cmdFunc(3), Qt::Key_I, 14},
+        {"delete", form->cmdFunc(4), Qt::Key_R, 12},
+        {"exit", form->cmdFunc(5), Qt::Key_X, 13},
+        {"launch", form->cmdFunc(6), Qt::Key_E, 13},
+        {"scrambled save", form->cmdFunc(7), Qt::Key_C, 13},
+        {"measure", form->cmdMitsudo(), Qt::Key_unknown, 13},
+        {"music", form->cmdBrowser(0), Qt::Key_unknown, 13},
+        {"background", form->cmdBrowser(1), Qt::Key_unknown, 13},
+        {"object picture", form->cmdBrowser(2), Qt::Key_unknown, 13},
+    };
+    const EditorDocument& document = form->model().document();
+    const auto asked = [this] {
+        return seam().messages.size() + seam().fileDialogs.size() + seam().startedPrograms.size();
+    };
+    for (const Case& c : cases) {
+        seam().AnswerNextMessage(MessageAnswer::Yes);
+        form->cmdFunc(0)->click();
+        form->vscMeter()->setValue(10);
+        // From here every question is answered No and every dialog cancelled.
+        Type(form->txtBPM(3), "160");
+        const std::size_t askedBefore = asked();
+        if (c.accessKey != Qt::Key_unknown) {
+            QTest::keyClick(form->windowHandle(), c.accessKey, Qt::AltModifier);
+        } else {
+            // What an access key does to its button: a click that moves no focus.
+            c.button->animateClick();
+        }
+        QTRY_VERIFY2(document.bpmChange[c.position] == 160, c.name);
+        QVERIFY2(form->txtBPM(3)->hasFocus(), c.name);
+        if (c.position == 13) {
+            QTRY_VERIFY2(asked() > askedBefore, c.name);  // the command itself ran
+        }
+    }
+}
+
+void Form1Test::accessKeysSaveWhatWasJustTyped() {
+    MakeSavable();
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        Qt::Key accessKey;
+        const char* file;
+        const char* expected;  // the saved line, as a pattern
+    };
+    const Case cases[] = {
+        {form->txtEnd(), "20", Qt::Key_S, "end.sdt", "^NewStage,.*,0,140,-{21}$"},
+        {form->propertyBox(PropertyBox::Stage), "Typed Name", Qt::Key_S, "name.sdt",
+         "^Typed Name,,Techno,NoName,song.mid,,,140,1,,,0,140,-{21}$"},
+        {form->txtBPM(5), "150", Qt::Key_C, "bpm.sdx", "^Typed Name,.*,0,140,5,150,-{21}$"},
+    };
+    for (const Case& c : cases) {
+        Type(c.box, c.typed);
+        const QString path = folder.filePath(c.file);
+        seam().AnswerNextFile(path.toStdString());
+        QTest::keyClick(form->windowHandle(), c.accessKey, Qt::AltModifier);
+        QTRY_VERIFY2(QFile::exists(path), c.file);
+        QVERIFY2(QRegularExpression(c.expected).match(SavedLine(path)).hasMatch(),
+                 qPrintable(SavedLine(path)));
+        QCOMPARE(c.box->text(), QString(c.typed));
+        QVERIFY(c.box->hasFocus());
+    }
+    QCOMPARE(Text(seam().messages.back().text), QString("暗号化ステージデータを作成しました。"));
+}
+
+void Form1Test::enterAndSpaceRunTheFocusedButton() {
+    const EditorDocument& document = form->model().document();
+    QTest::mouseClick(form->lblObj(1), Qt::LeftButton);  // position 0, lane X
+    Focus(form->cmdFunc(3));
+    QTest::keyClick(form->cmdFunc(3), Qt::Key_Return);
+    QCOMPARE(document.noteLane[1], 1);
+    QTest::keyClick(form->cmdFunc(3), Qt::Key_Space);
+    QCOMPARE(document.noteLane[2], 1);
+    Focus(form->cmdFunc(4));
+    QTest::keyClick(form->cmdFunc(4), Qt::Key_Enter);  // the one of the number pad
+    QCOMPARE(document.noteLane[1], 1);
+    QCOMPARE(document.noteLane[2], NoNote);
+}
+
+void Form1Test::everyWayOfScrollingTakesTheTypedBpmIn() {
+    QScrollBar* bar = form->vscMeter();
+    struct Case {
+        const char* way;
+        std::function<void()> scroll;
+        int top;  // afterwards
+    };
+    const Case cases[] = {
+        {"wheel on the bar", [&] { TurnWheel(bar, 1); }, 3},
+        {"wheel on a note cell", [&] { TurnWheel(form->lblObj(7 * Lanes + 2), 1); }, 3},
+        {"wheel on the box typed into", [&] { TurnWheel(form->txtBPM(3), 1); }, 3},
+        {"wheel on another BPM box", [&] { TurnWheel(form->txtBPM(19), 1); }, 3},
+        {"wheel on a row button", [&] { TurnWheel(form->optMes(12), 1); }, 3},
+        {"two notches on the grid", [&] { TurnWheel(form->lblObj(0), 2); }, 6},
+        {"arrow or arrow key", [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+         1},
+        {"track or page key", [&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); }, 20},
+        {"dragged thumb",
+         [&] {
+             bar->setSliderDown(true);
+             bar->setSliderPosition(40);
+             bar->setSliderDown(false);
+         },
+         40},
+        {"click on the lower arrow",
+         [&] {
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               QPoint(bar->width() / 2, bar->height() - 4));
+         },
+         1},
+    };
+    const EditorDocument& document = form->model().document();
+    int bpm = 150;
+    for (const Case& c : cases) {
+        bar->setValue(0);
+        ++bpm;
+        Type(form->txtBPM(3), QString::number(bpm));
+        c.scroll();
+        QVERIFY2(form->model().topPosition() == c.top, c.way);
+        QVERIFY2(bar->value() == c.top, c.way);
+        QCOMPARE(form->optMes(0)->text(), QString("%1").arg(c.top, 4, 10, QChar('0')));
+        // Taken in for position 3, where it was typed, not for the one row 3 shows now.
+        QVERIFY2(document.bpmChange[3] == bpm, c.way);
+        QVERIFY2(document.bpmChange[c.top + 3] <= 0, c.way);
+    }
+}
+
+void Form1Test::wheelOverThePropertiesLeavesTheGrid() {
+    for (QWidget* widget : std::initializer_list<QWidget*>{form->propertyBox(PropertyBox::Genre),
+                                                           form->hscLevel()->parentWidget(),
+                                                           form->cmdFunc(3), form->lblAbout()}) {
+        TurnWheel(widget, 1);
+        QCOMPARE(form->model().topPosition(), 0);
+        QCOMPARE(form->vscMeter()->value(), 0);
+    }
+    // Over the grid, the same turn scrolls it.
+    TurnWheel(form->optMes(0), 1);
+    QCOMPARE(form->model().topPosition(), 3);
+    TurnWheel(form->optMes(0), -1);
+    QCOMPARE(form->model().topPosition(), 0);
+}
+
+void Form1Test::saveShowsTheTitleBpmDefaultBehindItsDialog() {
+    MakeSavable();
+    QString shownAtDialog = "(not asked)";
+    seam().whenAsked = [&] { shownAtDialog = form->propertyBox(PropertyBox::TitleBpm)->text(); };
+    QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(seam().fileDialogs.size(), std::size_t(1));
+    seam().whenAsked = nullptr;
+    QCOMPARE(shownAtDialog, QString("140"));
+    // Cancelled: the default stays.
+    QCOMPARE(form->propertyBox(PropertyBox::TitleBpm)->text(), QString("140"));
+    QCOMPARE(form->model().document().titleBpm, std::string("140"));
+}
+
+void Form1Test::aBoxClickedInAnInactiveWindowIsTakenInToo() {
+    MakeSavable();
+    Type(form->txtBPM(2), "150");
+    // Another window takes the focus; a click into a box of the editor then moves the focus
+    // there before the editor's window is active again, so the box that held it never hears of
+    // the move while the window is active, and the new one gains it as the window's focus.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form->propertyBox(PropertyBox::Stage)->setFocus(Qt::MouseFocusReason);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_VERIFY(form->propertyBox(PropertyBox::Stage)->hasFocus());
+    QCOMPARE(form->model().document().bpmChange[2], std::int16_t(150));
+
+    QTest::keyClicks(form->propertyBox(PropertyBox::Stage), " 2");
+    const QString path = folder.filePath("inactive.sdt");
+    seam().AnswerNextFile(path.toStdString());
+    QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(QFile::exists(path));
+    QVERIFY2(SavedLine(path).startsWith("NewStage 2,"), qPrintable(SavedLine(path)));
 }
 
 int RunForm1Test(int argc, char** argv) {

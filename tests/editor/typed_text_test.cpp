@@ -1,0 +1,161 @@
+// Text typed into the box that holds the focus is taken in before every command and every
+// scroll, also when neither moves the focus (an access key, the mouse wheel).
+#include <regex>
+#include <string>
+
+#include "editor_fixture.h"
+#include "stage/scramble.h"
+
+using namespace qxe;
+
+namespace {
+
+using TypedTextTest = EditorTest;
+
+// The saved line without its CR LF, unscrambled for a ".sdx" file.
+std::string SavedLine(const std::string& path, SaveMode mode) {
+    std::string bytes = ReadFileBytes(path);
+    if (bytes.size() >= 2) {
+        bytes.resize(bytes.size() - 2);
+    }
+    if (mode == SaveMode::Plain) {
+        return bytes;
+    }
+    const auto plain = stage::UnscrambleStageText(bytes);
+    return plain ? *plain : "(check failed)";
+}
+
+TEST_F(TypedTextTest, EveryCommandTakesTheFocusedBpmBoxInBeforeItRuns) {
+    struct Case {
+        Command command;
+        int position;  // where the typed BPM stands afterwards
+    };
+    // Row 3 shows position 13; insert and delete act on row 0 (position 10), so they move the
+    // typed BPM only when it was taken in before them.
+    const Case cases[] = {
+        {Command::New, 13},
+        {Command::Load, 13},
+        {Command::Save, 13},
+        {Command::InsertRow, 14},
+        {Command::DeleteRow, 12},
+        {Command::Exit, 13},
+        {Command::StartGame, 13},
+        {Command::SaveScrambled, 13},
+        {Command::MeasureDensity, 13},
+        {Command::BrowseMusic, 13},
+        {Command::BrowseBackground, 13},
+        {Command::BrowseObjectPicture, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        host.AnswerNextMessage(MessageAnswer::Yes);
+        model.NewCommand();
+        // From here every question is answered No and every dialog cancelled: only the
+        // command's own work and the taking in change the document.
+        model.Scroll(10);
+        model.MoveFocus(BpmBox{3});
+        model.TypeBpmText(3, "160");
+        EXPECT_EQ(model.RunCommand(c.command), AfterCommand::Stay);
+        EXPECT_EQ(model.document().bpmChange[c.position], 160);
+        for (int p : {12, 13, 14}) {
+            if (p != c.position) {
+                EXPECT_LE(model.document().bpmChange[p], 0) << p;
+            }
+        }
+        model.MoveFocus(std::nullopt);
+    }
+}
+
+TEST_F(TypedTextTest, TheSavedFileHoldsWhatTheFocusedBoxShows) {
+    MakeSavable();
+    struct Case {
+        TextBox box;
+        std::string typed;
+        SaveMode mode;
+        std::string expected;  // the saved line, as a pattern
+    };
+    const Case cases[] = {
+        {EndBox{}, "20", SaveMode::Plain, "NewStage,.*,0,140,-{21}"},
+        {PropertyBox::Stage, "Typed Name", SaveMode::Plain,
+         "Typed Name,,Techno,NoName,night.mid,,,140,1,,,0,140,-{21}"},
+        {BpmBox{5}, "150", SaveMode::Scrambled, "Typed Name,.*,0,140,5,150,-{21}"},
+        {PropertyBox::TitleBpm, "140-150", SaveMode::Scrambled,
+         "Typed Name,,Techno,NoName,night.mid,,,140-150,1,,,0,140,5,150,-{21}"},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model.MoveFocus(c.box);
+        if (const BpmBox* bpm = std::get_if<BpmBox>(&c.box)) {
+            model.TypeBpmText(bpm->row, c.typed);
+        } else if (std::holds_alternative<EndBox>(c.box)) {
+            model.TypeEndText(c.typed);
+        } else {
+            model.TypePropertyText(std::get<PropertyBox>(c.box), c.typed);
+        }
+        const std::string name = "typed" + std::to_string(saved++);
+        host.AnswerNextFile(scratch.File(name));
+        model.RunCommand(c.mode == SaveMode::Plain ? Command::Save : Command::SaveScrambled);
+        const std::string path = scratch.File(name + (c.mode == SaveMode::Plain ? ".sdt" : ".sdx"));
+        const std::string line = SavedLine(path, c.mode);
+        EXPECT_TRUE(std::regex_match(line, std::regex(c.expected))) << line;
+        model.MoveFocus(std::nullopt);
+    }
+    // The end position of 20 stayed for the later saves.
+    EXPECT_EQ(model.document().endPosition, 20);
+}
+
+TEST_F(TypedTextTest, ScrollTakesTheBoxInAtThePositionItWasTypedFor) {
+    EnterBpm(4, "120");
+    struct Case {
+        const char* typed;
+        std::int16_t stored;  // at position 4
+    };
+    const Case cases[] = {{"160", 160}, {"fast", 120}, {"", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EnterBpm(4, "120");
+        model.MoveFocus(BpmBox{4});
+        model.TypeBpmText(4, c.typed);
+        model.Scroll(3);
+        EXPECT_EQ(model.document().bpmChange[4], c.stored);
+        EXPECT_LE(model.document().bpmChange[7], 0);
+        // Row 1 shows position 4 now, row 4 position 7.
+        EXPECT_EQ(model.view().rows[1].bpmText, c.stored > 0 ? std::to_string(c.stored) : "");
+        EXPECT_EQ(model.view().rows[4].bpmText, "");
+        // Leaving the box later takes in what it shows now, for the position it shows.
+        model.MoveFocus(std::nullopt);
+        EXPECT_EQ(model.document().bpmChange[4], c.stored);
+        EXPECT_LE(model.document().bpmChange[7], 0);
+        model.Scroll(0);
+    }
+}
+
+TEST_F(TypedTextTest, TheBoxTheFocusLeavesIsTakenInAndNoLongerFollowed) {
+    model.MoveFocus(PropertyBox::Genre);
+    model.TypePropertyText(PropertyBox::Genre, "Tra");
+    model.RunCommand(Command::StartGame);
+    EXPECT_EQ(model.document().genre, "Tra");  // taken in, and the box keeps the focus
+    model.TypePropertyText(PropertyBox::Genre, "Trance");
+    model.MoveFocus(EndBox{});
+    EXPECT_EQ(model.document().genre, "Trance");
+    model.TypeEndText("40");
+    model.MoveFocus(std::nullopt);  // a button, a scroll bar or a row button
+    EXPECT_EQ(model.document().endPosition, 40);
+    // No box holds the focus now: a command takes nothing in.
+    model.TypePropertyText(PropertyBox::Genre, "unseen");
+    model.TypeEndText("50");
+    model.RunCommand(Command::StartGame);
+    EXPECT_EQ(model.document().genre, "Trance");
+    EXPECT_EQ(model.document().endPosition, 40);
+}
+
+TEST_F(TypedTextTest, ExitAnsweredYesClosesAfterTakingTheTextIn) {
+    model.MoveFocus(EndBox{});
+    model.TypeEndText("30");
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    EXPECT_EQ(model.RunCommand(Command::Exit), AfterCommand::Close);
+    EXPECT_EQ(model.document().endPosition, 30);
+}
+
+}  // namespace
