@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -77,11 +79,17 @@ std::string FcString(FcPattern* pattern, const char* object) {
     return reinterpret_cast<const char*>(value);
 }
 
-// The file of the best match for a fontconfig pattern, with the match itself for checks.
-struct FontMatch {
+// A face file; collections (.ttc) hold several faces, told apart by their index.
+struct FaceFile {
     std::string file;
-    std::string family;
+    long index = 0;
+};
+
+// The best match for a fontconfig pattern, with what the checks below need.
+struct FontMatch {
+    FaceFile face;
     int spacing = 0;
+    int weight = FC_WEIGHT_REGULAR;
     bool japanese = false;
 };
 
@@ -96,9 +104,13 @@ FontMatch MatchFont(const char* patternText) {
     FcResult status = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &status);
     if (match != nullptr) {
-        result.file = FcString(match, FC_FILE);
-        result.family = FcString(match, FC_FAMILY);
+        result.face.file = FcString(match, FC_FILE);
+        int index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) {
+            result.face.index = index;
+        }
         FcPatternGetInteger(match, FC_SPACING, 0, &result.spacing);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &result.weight);
         FcLangSet* langs = nullptr;
         if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch) {
             result.japanese =
@@ -111,58 +123,135 @@ FontMatch MatchFont(const char* patternText) {
 }
 
 bool IsJapaneseFixedPitch(const FontMatch& m) {
-    return !m.file.empty() && m.japanese && (m.spacing == FC_MONO || m.spacing == FC_DUAL);
+    return !m.face.file.empty() && m.japanese && (m.spacing == FC_MONO || m.spacing == FC_DUAL);
 }
+
+// A bold cut of a Japanese face. Fontconfig answers every request with its nearest face, often
+// the regular Gothic, so the weight is checked. Whether its Latin letters are fixed-pitch is
+// checked on the glyphs once it is open: collections such as the Noto CJK ones declare no
+// spacing.
+std::optional<FaceFile> FindGothicBold() {
+    for (const char* pattern :
+         {"Noto Sans Mono CJK JP:lang=ja:weight=bold", "monospace:lang=ja:weight=bold"}) {
+        const FontMatch bold = MatchFont(pattern);
+        if (!bold.face.file.empty() && bold.japanese && bold.weight >= FC_WEIGHT_BOLD) {
+            return bold.face;
+        }
+    }
+    return std::nullopt;
+}
+
+struct FontCloser {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using FontHandle = std::unique_ptr<TTF_Font, FontCloser>;
+
+FontHandle OpenFont(const FaceFile& face, int points) {
+    return FontHandle(
+        TTF_OpenFontIndexDPI(face.file.c_str(), std::max(points, 1), face.index, Dpi, Dpi));
+}
+
+int AdvanceOf(TTF_Font* font, std::uint32_t cp) {
+    int advance = 0;
+    if (TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+        return 0;
+    }
+    return advance;
+}
+
+// A face opened at one size, and how its glyphs sit in the cells of the regular Gothic face.
+struct SizedFont {
+    TTF_Font* font = nullptr;
+    // The advance of one single-byte character: the cell of the regular Gothic face at this
+    // size, whatever face draws the glyphs. Zero for the serif face, which is proportional.
+    int cellWidth = 0;
+    // Moves the glyphs down by this much so that their baseline meets the regular face's.
+    int baselineShift = 0;
+};
 
 }  // namespace
 
 struct TextRenderer::Impl {
-    std::string gothicFile;
-    std::string serifFile;
-    std::map<std::tuple<TextFace, int, FontWeight>, TTF_Font*> fonts;
-    std::map<std::tuple<TextFace, int, FontWeight>, int> cellWidths;
+    FaceFile gothic;
+    std::optional<FaceFile> gothicBold;
+    FaceFile serif;
+    std::vector<FontHandle> open;
+    std::map<std::tuple<TextFace, int, FontWeight>, SizedFont> fonts;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
 
     ~Impl() {
-        for (auto& [key, font] : fonts) {
-            TTF_CloseFont(font);
-        }
+        open.clear();
         TTF_Quit();
     }
 
-    TTF_Font* Font(const TextStyle& style) {
+    TTF_Font* Keep(FontHandle font) {
+        if (font == nullptr) {
+            return nullptr;
+        }
+        return open.emplace_back(std::move(font)).get();
+    }
+
+    SizedFont Font(const TextStyle& style) {
         const auto key = std::make_tuple(style.face, style.points, style.weight);
         if (auto found = fonts.find(key); found != fonts.end()) {
             return found->second;
         }
-        const std::string& file = style.face == TextFace::Serif ? serifFile : gothicFile;
-        TTF_Font* font = TTF_OpenFontDPI(file.c_str(), std::max(style.points, 1), Dpi, Dpi);
-        if (font != nullptr) {
-            // The Gothic face has no bold cut: its bold is an overstrike (see Render), which
-            // keeps the strokes of small letters such as "M" apart. SDL_ttf's emboldening
-            // would fill them in.
-            const bool emboldened =
-                style.weight == FontWeight::Bold && style.face != TextFace::Gothic;
-            TTF_SetFontStyle(font, emboldened ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-            TTF_SetFontHinting(font, TTF_HINTING_MONO);
-            TTF_SetFontKerning(font, 0);
+        SizedFont sized;
+        if (style.face == TextFace::Serif) {
+            sized.font = Keep(OpenFont(serif, style.points));
+            if (sized.font != nullptr && style.weight == FontWeight::Bold) {
+                TTF_SetFontStyle(sized.font, TTF_STYLE_BOLD);
+            }
+        } else if (style.weight == FontWeight::Bold) {
+            sized = GothicBold(style.points);
+        } else {
+            sized.font = Keep(OpenFont(gothic, style.points));
+            if (sized.font != nullptr) {
+                sized.cellWidth = AdvanceOf(sized.font, 'M');
+            }
         }
-        fonts.emplace(key, font);
-        return font;
+        if (sized.font != nullptr) {
+            TTF_SetFontHinting(sized.font, TTF_HINTING_MONO);
+            TTF_SetFontKerning(sized.font, 0);
+        }
+        fonts.emplace(key, sized);
+        return sized;
     }
 
-    // The advance of one single-byte character of the fixed-pitch face.
-    int CellWidth(const TextStyle& style, TTF_Font* font) {
-        const auto key = std::make_tuple(style.face, style.points, style.weight);
-        if (auto found = cellWidths.find(key); found != cellWidths.end()) {
-            return found->second;
+    // Bold Gothic is drawn with a bold cut, never by thickening the regular glyphs: at 12 to 20
+    // points the strokes of "M", "W" or "m" are one pixel apart, and any thickening fills the
+    // gaps. The bold cut keeps the regular face's cells and baseline, so bold and regular texts
+    // line up. Without a usable bold cut the regular glyphs are drawn as they are.
+    SizedFont GothicBold(int points) {
+        const SizedFont regular =
+            Font(TextStyle{points, FontWeight::Normal, White, TextFace::Gothic});
+        if (!gothicBold || regular.font == nullptr) {
+            return regular;
         }
-        int advance = 0;
-        if (TTF_GlyphMetrics32(font, 'M', nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
-            advance = 0;
+        // A face whose cell rounds wider than the regular one at this size is taken a point
+        // smaller, so that a glyph never reaches into its neighbour's cell.
+        constexpr int SmallerSizesTried = 3;
+        for (int size = points; size >= 1 && size > points - SmallerSizesTried; --size) {
+            FontHandle bold = OpenFont(*gothicBold, size);
+            if (bold == nullptr) {
+                return regular;
+            }
+            TTF_SetFontHinting(bold.get(), TTF_HINTING_MONO);
+            const int cell = AdvanceOf(bold.get(), 'M');
+            const bool fixedPitch = cell > 0 && AdvanceOf(bold.get(), 'i') == cell &&
+                                    AdvanceOf(bold.get(), 'W') == cell;
+            if (!fixedPitch) {
+                return regular;
+            }
+            if (cell <= regular.cellWidth) {
+                SizedFont sized;
+                sized.baselineShift = TTF_FontAscent(regular.font) - TTF_FontAscent(bold.get());
+                sized.cellWidth = regular.cellWidth;
+                sized.font = Keep(std::move(bold));
+                return sized;
+            }
         }
-        cellWidths.emplace(key, advance);
-        return advance;
+        return regular;
     }
 
     const Glyph& GlyphOf(const TextStyle& style, std::uint32_t cp) {
@@ -174,30 +263,37 @@ struct TextRenderer::Impl {
             return found->second;
         }
         Glyph glyph;
-        if (TTF_Font* font = Font(style); font != nullptr) {
-            glyph = Render(style, font, cp);
+        if (const SizedFont sized = Font(style); sized.font != nullptr) {
+            glyph = Render(style, sized, cp);
         }
         return glyphs.emplace(key, std::move(glyph)).first->second;
     }
 
-    Glyph Render(const TextStyle& style, TTF_Font* font, std::uint32_t cp) {
+    Glyph Render(const TextStyle& style, const SizedFont& sized, std::uint32_t cp) {
         Glyph glyph;
-        if (style.face == TextFace::Gothic) {
-            glyph.advance = CellWidth(style, font) * (IsSingleByteInCp932(cp) ? 1 : 2);
-        } else if (TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr,
-                                      &glyph.advance) != 0) {
-            glyph.advance = 0;
+        int minX = 0;
+        int ownAdvance = 0;
+        if (TTF_GlyphMetrics32(sized.font, cp, &minX, nullptr, nullptr, nullptr, &ownAdvance) !=
+            0) {
+            minX = 0;
+            ownAdvance = 0;
         }
+        glyph.advance = style.face == TextFace::Gothic
+                            ? sized.cellWidth * (IsSingleByteInCp932(cp) ? 1 : 2)
+                            : ownAdvance;
         if (cp == ' ' || cp == 0x3000) {
             return glyph;
         }
         const SDL_Color on{255, 255, 255, 255};
-        SDL_Surface* rendered = TTF_RenderGlyph32_Solid(font, cp, on);
+        SDL_Surface* rendered = TTF_RenderGlyph32_Solid(sized.font, cp, on);
         if (rendered == nullptr) {
             return glyph;
         }
-        // Bold Gothic is the glyph drawn twice, the second time one pixel to the right.
-        const int overstrike = style.weight == FontWeight::Bold && style.face == TextFace::Gothic;
+        // The rendering starts at the glyph's left edge when that lies left of the pen. A glyph
+        // narrower than its cells (a bold cut a point smaller, a half-width letter in two cells)
+        // sits in their middle.
+        const int left = std::min(minX, 0) +
+                         (style.face == TextFace::Gothic ? (glyph.advance - ownAdvance) / 2 : 0);
         // A solid rendering is 8-bit with palette index 0 for the background.
         SDL_LockSurface(rendered);
         const auto* base = static_cast<const std::uint8_t*>(rendered->pixels);
@@ -213,9 +309,9 @@ struct TextRenderer::Impl {
                 while (x < rendered->w && row[x] != 0) {
                     ++x;
                 }
-                glyph.runs.push_back({static_cast<std::int16_t>(y),
-                                      static_cast<std::int16_t>(start),
-                                      static_cast<std::int16_t>(x - start + overstrike)});
+                glyph.runs.push_back({static_cast<std::int16_t>(y + sized.baselineShift),
+                                      static_cast<std::int16_t>(start + left),
+                                      static_cast<std::int16_t>(x - start)});
             }
         }
         SDL_UnlockSurface(rendered);
@@ -241,12 +337,13 @@ stage::Result<std::unique_ptr<TextRenderer>, std::string> TextRenderer::Open() {
         return stage::Fail(std::string("The font engine could not start: ") + TTF_GetError());
     }
     auto impl = std::make_unique<Impl>();
-    impl->gothicFile = gothic.file;
+    impl->gothic = gothic.face;
+    impl->gothicBold = FindGothicBold();
     const FontMatch serif = MatchFont("DejaVu Serif:bold");
-    impl->serifFile = serif.file.empty() ? gothic.file : serif.file;
-    TextStyle probe;
-    if (impl->Font(probe) == nullptr) {
-        return stage::Fail("The font " + gothic.file + " could not be opened: " + TTF_GetError());
+    impl->serif = serif.face.file.empty() ? gothic.face : serif.face;
+    if (impl->Font(TextStyle{}).font == nullptr) {
+        return stage::Fail("The font " + gothic.face.file +
+                           " could not be opened: " + TTF_GetError());
     }
     return std::unique_ptr<TextRenderer>(new TextRenderer(std::move(impl)));
 }
@@ -256,7 +353,7 @@ TextRenderer::TextRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 TextRenderer::~TextRenderer() = default;
 
 const std::string& TextRenderer::GothicFile() const {
-    return impl_->gothicFile;
+    return impl_->gothic.file;
 }
 
 void TextRenderer::Draw(Surface& target, int x, int y, const TextStyle& style,

@@ -1,6 +1,7 @@
 // Draws the game's text into our own surfaces with real glyphs: the fixed-pitch Japanese Gothic
-// face found through fontconfig, and a serif face for the lane-mark letters. Shared by the real
-// and the simulated platform, so frames drawn in tests carry the same pixels as on screen.
+// face found through fontconfig, a bold cut of a Japanese face for bold Gothic text, and a serif
+// face for the lane-mark letters. Shared by the real and the simulated platform, so frames
+// drawn in tests carry the same pixels as on screen.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,8 @@
 class TextRenderer {
   public:
     // Finds and checks the faces. Fails when no Japanese fixed-pitch face is installed; the
-    // error is the sentence to show the player.
+    // error is the sentence to show the player. A missing bold cut is no failure: bold text
+    // then takes the regular glyphs.
     static stage::Result<std::unique_ptr<TextRenderer>, std::string> Open();
 
     ~TextRenderer();
@@ -21,7 +23,8 @@ class TextRenderer {
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // Glyph pixels only, no smoothing: every drawn pixel is exactly style.colour. In the Gothic
-    // face a character that is one byte in CP932 advances one cell, any other two cells.
+    // face a character that is one byte in CP932 advances one cell, any other two cells; bold
+    // text has the cells of regular text.
     void Draw(Surface& target, int x, int y, const TextStyle& style, std::string_view utf8);
 
     // The width in pixels that Draw advances over the text.
