@@ -11,6 +11,7 @@
 #include "game/platform/common/picture_loader.h"
 #include "game/platform/common/text_renderer.h"
 #include "game/platform/real/music_player.h"
+#include "qt_common/japanese_qt.h"
 
 namespace {
 
@@ -121,17 +122,19 @@ QString MessageText(const std::string& text) {
 }  // namespace
 
 stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
+    std::unique_ptr<RealPlatform> platform(new RealPlatform());
+    if (QApplication::instance() == nullptr) {
+        platform->ownApplication_ =
+            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
+    }
+    // First of all, so that even the message of a failed start has Japanese buttons.
+    LoadQtJapanese(*QCoreApplication::instance());
     auto text = TextRenderer::Open();
     if (!text) {
         return stage::Fail(text.error());
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
-    }
-    std::unique_ptr<RealPlatform> platform(new RealPlatform());
-    if (QApplication::instance() == nullptr) {
-        platform->ownApplication_ =
-            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
     }
     platform->text_ = std::move(text.value());
     platform->music_ = std::make_unique<MusicPlayer>();

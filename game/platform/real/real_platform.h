@@ -30,7 +30,8 @@ class RealPlatform : public Platform {
   public:
     // Opens the window (caption "Tovarinth", centred, 320 x 320, not resizable) and the fonts.
     // Fails with a sentence for the player, for example when no Japanese fixed-pitch face is
-    // installed. Creates a QApplication for its dialogs when the program has none.
+    // installed. Creates a QApplication for its dialogs when the program has none, and gives
+    // the application Qt's Japanese texts (also for the message of a failed start).
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> Open();
     ~RealPlatform() override;
 
