@@ -223,10 +223,11 @@ void Form3::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-std::optional<std::string> RunForm3(const std::string& stageFolder) {
+std::optional<std::string> RunForm3(const std::string& stageFolder, const DialogOwner& owner) {
     Form3 dialog(stageFolder);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowIcon(QApplication::windowIcon());
+    PlaceDialog(dialog, owner);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -6,11 +6,14 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
 #include "game/platform/common/picture_loader.h"
 #include "game/platform/common/text_renderer.h"
+#include "game/platform/real/dialog_owner.h"
 #include "game/platform/real/music_player.h"
+#include "game/platform/real/x11_window.h"
 #include "qt_common/japanese_qt.h"
 
 namespace {
@@ -156,6 +159,11 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
         return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
     }
     SDL_SetTextureBlendMode(platform->texture_, SDL_BLENDMODE_NONE);
+    platform->x11_ = X11Window::Open(platform->window_);
+    // Qt can wrap the game window only when both speak to the same kind of display.
+    if (platform->x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        platform->ownerWindow_.reset(QWindow::fromWinId(platform->x11_->Id()));
+    }
     platform->busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     platform->arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
@@ -165,6 +173,9 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
 
 RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
+    // Qt lets go of the game window before SDL destroys it.
+    ownerWindow_.reset();
+    x11_.reset();
     music_.reset();
     text_.reset();
     if (busyCursor_ != nullptr) {
@@ -334,6 +345,16 @@ auto RealPlatform::RunModal(Dialog dialog) {
     return result;
 }
 
+DialogOwner RealPlatform::Owner() const {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    return {ownerWindow_.get(), QRect(x, y, width, height)};
+}
+
 MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                            MessageIcon icon, MessageButtons buttons) {
     return RunModal([&] {
@@ -341,13 +362,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
                         QtButtons(buttons));
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        // Centred over the game window.
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        SDL_GetWindowSize(window_, &w, &h);
-        box.adjustSize();
-        box.move(x + (w - box.width()) / 2, y + (h - box.height()) / 2);
+        PlaceDialog(box, Owner());
         return AnswerOf(box.exec(), buttons);
     });
 }
@@ -356,7 +371,7 @@ std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& cu
     if (!folderDialog_) {
         return std::nullopt;
     }
-    return RunModal([&] { return folderDialog_(currentFolder); });
+    return RunModal([&] { return folderDialog_(currentFolder, Owner()); });
 }
 
 std::string RealPlatform::DefaultStageFolder() {

@@ -17,14 +17,20 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
+// Only declared: its header brings Qt's macros (such as `forever`) into every file that
+// includes this one, the replay tool's among them.
+struct DialogOwner;
 class MusicPlayer;
 class QApplication;
+class QWindow;
 class TextRenderer;
+class X11Window;
 
-// The stage folder dialog: given the current stage folder, the chosen one (ending in "/") or
-// nothing when the player cancelled. Runs modal; the platform keeps the game window alive
-// around it.
-using StageFolderDialog = std::function<std::optional<std::string>(const std::string&)>;
+// The stage folder dialog: given the current stage folder and the game window that owns the
+// dialog, the chosen folder (ending in "/") or nothing when the player cancelled. Runs modal;
+// the platform keeps the game window alive around it.
+using StageFolderDialog =
+    std::function<std::optional<std::string>(const std::string&, const DialogOwner&)>;
 
 class RealPlatform : public Platform {
   public:
@@ -73,6 +79,7 @@ class RealPlatform : public Platform {
     void ShowImage();
     template <typename Dialog>
     auto RunModal(Dialog dialog);
+    DialogOwner Owner() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -86,6 +93,9 @@ class RealPlatform : public Platform {
     char qtName_[10] = "tovar_orb";
     char* qtArgv_[2] = {qtName_, nullptr};
     std::unique_ptr<QApplication> ownApplication_;
+    // The game window under SDL as X11 and Qt know it; none on other window systems.
+    std::unique_ptr<X11Window> x11_;
+    std::unique_ptr<QWindow> ownerWindow_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
     StageFolderDialog folderDialog_;
