@@ -221,8 +221,12 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
     // polls several keys many times a millisecond. The queued events themselves (a close
     // request among them) are handled only by PumpEvents.
     const std::uint32_t now = SDL_GetTicks();
+    const bool heldThroughDialog = x11_ && x11_->AnyHeld();
     if (now != lastKeyPump_) {
         SDL_PumpEvents();
+        if (heldThroughDialog) {
+            x11_->Refresh();
+        }
         lastKeyPump_ = now;
     }
     const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
@@ -236,7 +240,8 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
             continue;
         }
         const bool tapped = pressedSinceQuery_[code] && now - pressedAt_[code] <= TapMemoryMs;
-        down = down || keyboard[code] != 0 || tapped;
+        const bool held = heldThroughDialog && x11_->Held(key);
+        down = down || keyboard[code] != 0 || tapped || held;
         pressedSinceQuery_[code] = false;
     }
     return down ? KeyDownState : 0;
@@ -337,12 +342,29 @@ auto RealPlatform::RunModal(Dialog dialog) {
     pump.start(ModalPumpMs);
     auto result = dialog();
     pump.stop();
-    // Keys pressed to answer the dialog must not reach the screen that opened it.
-    pressedSinceQuery_.fill(false);
     if (closeRequested_) {
         throw WindowClosed();
     }
+    TakeKeysAfresh();
     return result;
+}
+
+// While a dialog had the keyboard, SDL saw neither the presses nor the releases made in it: a
+// key pressed in the game and let go in the dialog would stay down for ever. What SDL believes
+// is dropped; a key still held now counts as down until it is let go, wherever that happens.
+void RealPlatform::TakeKeysAfresh() {
+    // What is queued (a focus change among it) first, so that nothing older comes after.
+    SDL_PumpEvents();
+    SDL_ResetKeyboard();
+    // Keys pressed to answer the dialog must not reach the screen that opened it as taps.
+    pressedSinceQuery_.fill(false);
+    if (x11_) {
+        x11_->NoteHeldKeys();
+    }
+    // The keyboard goes back to the game window, so that the releases to come reach it.
+    // Without a window manager nobody else would give it back.
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
 }
 
 DialogOwner RealPlatform::Owner() const {

@@ -80,6 +80,7 @@ class RealPlatform : public Platform {
     template <typename Dialog>
     auto RunModal(Dialog dialog);
     DialogOwner Owner() const;
+    void TakeKeysAfresh();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
