@@ -1,15 +1,18 @@
-// qxe, the stage editor: refuses a second instance, seeds the random source, shows Form1.
+// qxe, the stage editor: Qt's texts in Japanese, refuses a second instance, seeds the random
+// source, shows Form1.
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <chrono>
 
 #include "editor/qt/form1.h"
+#include "qt_common/japanese_qt.h"
 #include "stage/single_instance.h"
 
 int main(int argc, char** argv) {
     using namespace qxe;
     QApplication app(argc, argv);
+    LoadQtJapanese(app);
 
     const stage::InstanceLock lock = stage::TakeInstanceLock("qxe");
     if (lock.state == stage::InstanceState::AlreadyRunning) {

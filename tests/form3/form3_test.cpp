@@ -1,5 +1,6 @@
 // The stage folder dialog: the count of stage files and the confirm button follow the opened
-// folder; a drive that cannot be opened shows the error and keeps the last good drive.
+// folder; a drive that cannot be opened shows the error and keeps the last good drive; Enter
+// presses only the focused button.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,41 @@ class Form3Test : public QObject {
         QVERIFY(!form.ChosenFolder().has_value());
     }
 
+    // Enter acts on the control that has the focus and on nothing else: neither button is the
+    // dialog's default.
+    void enterPressesOnlyTheFocusedButton() {
+        Form3 confirm(FolderText(root_, "stages"), Drives());
+        ShowActive(confirm);
+        Find<QPushButton>(confirm, "cmdOK")->setFocus();
+        QTest::keyClick(confirm.focusWidget(), Qt::Key_Return);
+        QCOMPARE(confirm.result(), int(QDialog::Accepted));
+        QCOMPARE(confirm.ChosenFolder().value_or("none"), FolderText(root_, "stages"));
+
+        Form3 cancel(FolderText(root_, "stages"), Drives());
+        ShowActive(cancel);
+        Find<QPushButton>(cancel, "Command1")->setFocus();
+        QTest::keyClick(cancel.focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!cancel.isVisible());
+        QCOMPARE(cancel.result(), int(QDialog::Rejected));
+        QVERIFY(!cancel.ChosenFolder().has_value());
+    }
+
+    void enterInTheListsOpensNoButton() {
+        Form3 form(FolderText(root_, "stages"), Drives());
+        ShowActive(form);
+        QListWidget* list = Find<QListWidget>(form, "Dir1");
+        list->setFocus();
+        list->setCurrentItem(FindItem(list, root_.path() + "/stages/sub"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(form.OpenedFolder(), root_.path() + "/stages/sub");
+        QVERIFY(form.isVisible());
+
+        Find<QComboBox>(form, "Drive1")->setFocus();
+        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.ChosenFolder().has_value());
+    }
+
     void missingStageFolderOpensItsNearestParent() {
         Form3 form(FolderText(root_, "stages/gone/deeper"), Drives());
         QCOMPARE(form.OpenedFolder(), root_.path() + "/stages");
@@ -158,6 +194,11 @@ class Form3Test : public QObject {
     }
 
   private:
+    static void ShowActive(Form3& form) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
     template <typename Widget>
     static Widget* Find(const Form3& form, const char* name) {
         auto* widget = form.findChild<Widget*>(name);

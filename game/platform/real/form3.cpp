@@ -210,13 +210,24 @@ void Form3::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Enter presses the button that has the focus, and only that one: neither is the
+    // dialog's default. The folder list takes its own Enter (it opens the folder) before this.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button != nullptr && button->isEnabled()) {
+            button->click();
+        }
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
-std::optional<std::string> RunForm3(const std::string& stageFolder) {
+std::optional<std::string> RunForm3(const std::string& stageFolder, const DialogOwner& owner) {
     Form3 dialog(stageFolder);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowIcon(QApplication::windowIcon());
+    PlaceDialog(dialog, owner);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/real/dialog_owner.h"
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -69,5 +71,6 @@ class Form3 : public QDialog {
     QPushButton* Command1 = nullptr;
 };
 
-// Shows the dialog modal; the chosen stage folder (ending in "/") or nothing on cancel.
-std::optional<std::string> RunForm3(const std::string& stageFolder);
+// Shows the dialog modal over its owner, the game window; the chosen stage folder (ending in
+// "/") or nothing on cancel.
+std::optional<std::string> RunForm3(const std::string& stageFolder, const DialogOwner& owner);

@@ -6,11 +6,15 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
 #include "game/platform/common/picture_loader.h"
 #include "game/platform/common/text_renderer.h"
+#include "game/platform/real/dialog_owner.h"
 #include "game/platform/real/music_player.h"
+#include "game/platform/real/x11_window.h"
+#include "qt_common/japanese_qt.h"
 
 namespace {
 
@@ -121,17 +125,19 @@ QString MessageText(const std::string& text) {
 }  // namespace
 
 stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
+    std::unique_ptr<RealPlatform> platform(new RealPlatform());
+    if (QApplication::instance() == nullptr) {
+        platform->ownApplication_ =
+            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
+    }
+    // First of all, so that even the message of a failed start has Japanese buttons.
+    LoadQtJapanese(*QCoreApplication::instance());
     auto text = TextRenderer::Open();
     if (!text) {
         return stage::Fail(text.error());
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
-    }
-    std::unique_ptr<RealPlatform> platform(new RealPlatform());
-    if (QApplication::instance() == nullptr) {
-        platform->ownApplication_ =
-            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
     }
     platform->text_ = std::move(text.value());
     platform->music_ = std::make_unique<MusicPlayer>();
@@ -153,6 +159,11 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
         return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
     }
     SDL_SetTextureBlendMode(platform->texture_, SDL_BLENDMODE_NONE);
+    platform->x11_ = X11Window::Open(platform->window_);
+    // Qt can wrap the game window only when both speak to the same kind of display.
+    if (platform->x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        platform->ownerWindow_.reset(QWindow::fromWinId(platform->x11_->Id()));
+    }
     platform->busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     platform->arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
@@ -162,6 +173,9 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
 
 RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
+    // Qt lets go of the game window before SDL destroys it.
+    ownerWindow_.reset();
+    x11_.reset();
     music_.reset();
     text_.reset();
     if (busyCursor_ != nullptr) {
@@ -207,8 +221,12 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
     // polls several keys many times a millisecond. The queued events themselves (a close
     // request among them) are handled only by PumpEvents.
     const std::uint32_t now = SDL_GetTicks();
+    const bool heldThroughDialog = x11_ && x11_->AnyHeld();
     if (now != lastKeyPump_) {
         SDL_PumpEvents();
+        if (heldThroughDialog) {
+            x11_->Refresh();
+        }
         lastKeyPump_ = now;
     }
     const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
@@ -222,7 +240,8 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
             continue;
         }
         const bool tapped = pressedSinceQuery_[code] && now - pressedAt_[code] <= TapMemoryMs;
-        down = down || keyboard[code] != 0 || tapped;
+        const bool held = heldThroughDialog && x11_->Held(key);
+        down = down || keyboard[code] != 0 || tapped || held;
         pressedSinceQuery_[code] = false;
     }
     return down ? KeyDownState : 0;
@@ -323,12 +342,39 @@ auto RealPlatform::RunModal(Dialog dialog) {
     pump.start(ModalPumpMs);
     auto result = dialog();
     pump.stop();
-    // Keys pressed to answer the dialog must not reach the screen that opened it.
-    pressedSinceQuery_.fill(false);
     if (closeRequested_) {
         throw WindowClosed();
     }
+    TakeKeysAfresh();
     return result;
+}
+
+// While a dialog had the keyboard, SDL saw neither the presses nor the releases made in it: a
+// key pressed in the game and let go in the dialog would stay down for ever. What SDL believes
+// is dropped; a key still held now counts as down until it is let go, wherever that happens.
+void RealPlatform::TakeKeysAfresh() {
+    // What is queued (a focus change among it) first, so that nothing older comes after.
+    SDL_PumpEvents();
+    SDL_ResetKeyboard();
+    // Keys pressed to answer the dialog must not reach the screen that opened it as taps.
+    pressedSinceQuery_.fill(false);
+    if (x11_) {
+        x11_->NoteHeldKeys();
+    }
+    // The keyboard goes back to the game window, so that the releases to come reach it.
+    // Without a window manager nobody else would give it back.
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+}
+
+DialogOwner RealPlatform::Owner() const {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    return {ownerWindow_.get(), QRect(x, y, width, height)};
 }
 
 MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
@@ -338,13 +384,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
                         QtButtons(buttons));
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        // Centred over the game window.
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        SDL_GetWindowSize(window_, &w, &h);
-        box.adjustSize();
-        box.move(x + (w - box.width()) / 2, y + (h - box.height()) / 2);
+        PlaceDialog(box, Owner());
         return AnswerOf(box.exec(), buttons);
     });
 }
@@ -353,7 +393,7 @@ std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& cu
     if (!folderDialog_) {
         return std::nullopt;
     }
-    return RunModal([&] { return folderDialog_(currentFolder); });
+    return RunModal([&] { return folderDialog_(currentFolder, Owner()); });
 }
 
 std::string RealPlatform::DefaultStageFolder() {

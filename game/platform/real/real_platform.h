@@ -17,20 +17,27 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
+// Only declared: its header brings Qt's macros (such as `forever`) into every file that
+// includes this one, the replay tool's among them.
+struct DialogOwner;
 class MusicPlayer;
 class QApplication;
+class QWindow;
 class TextRenderer;
+class X11Window;
 
-// The stage folder dialog: given the current stage folder, the chosen one (ending in "/") or
-// nothing when the player cancelled. Runs modal; the platform keeps the game window alive
-// around it.
-using StageFolderDialog = std::function<std::optional<std::string>(const std::string&)>;
+// The stage folder dialog: given the current stage folder and the game window that owns the
+// dialog, the chosen folder (ending in "/") or nothing when the player cancelled. Runs modal;
+// the platform keeps the game window alive around it.
+using StageFolderDialog =
+    std::function<std::optional<std::string>(const std::string&, const DialogOwner&)>;
 
 class RealPlatform : public Platform {
   public:
     // Opens the window (caption "Tovarinth", centred, 320 x 320, not resizable) and the fonts.
     // Fails with a sentence for the player, for example when no Japanese fixed-pitch face is
-    // installed. Creates a QApplication for its dialogs when the program has none.
+    // installed. Creates a QApplication for its dialogs when the program has none, and gives
+    // the application Qt's Japanese texts (also for the message of a failed start).
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> Open();
     ~RealPlatform() override;
 
@@ -72,6 +79,8 @@ class RealPlatform : public Platform {
     void ShowImage();
     template <typename Dialog>
     auto RunModal(Dialog dialog);
+    DialogOwner Owner() const;
+    void TakeKeysAfresh();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -85,6 +94,9 @@ class RealPlatform : public Platform {
     char qtName_[10] = "tovar_orb";
     char* qtArgv_[2] = {qtName_, nullptr};
     std::unique_ptr<QApplication> ownApplication_;
+    // The game window under SDL as X11 and Qt know it; none on other window systems.
+    std::unique_ptr<X11Window> x11_;
+    std::unique_ptr<QWindow> ownerWindow_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
     StageFolderDialog folderDialog_;

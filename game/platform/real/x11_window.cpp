@@ -1,0 +1,87 @@
+#include "game/platform/real/x11_window.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// The X key symbol that carries the same label as an SDL key; NoSymbol for the keys the game
+// never asks about. Letters, digits and the space bar are their own Latin-1 symbols.
+KeySym SymbolOf(SDL_Keycode key) {
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) || key == SDLK_SPACE) {
+        return static_cast<KeySym>(key);
+    }
+    switch (key) {
+        case SDLK_RETURN:
+            return XK_Return;
+        case SDLK_KP_ENTER:
+            return XK_KP_Enter;
+        case SDLK_LSHIFT:
+            return XK_Shift_L;
+        case SDLK_RSHIFT:
+            return XK_Shift_R;
+        case SDLK_LCTRL:
+            return XK_Control_L;
+        case SDLK_RCTRL:
+            return XK_Control_R;
+        case SDLK_ESCAPE:
+            return XK_Escape;
+        case SDLK_LEFT:
+            return XK_Left;
+        case SDLK_UP:
+            return XK_Up;
+        case SDLK_RIGHT:
+            return XK_Right;
+        case SDLK_DOWN:
+            return XK_Down;
+        default:
+            return NoSymbol;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<X11Window> X11Window::Open(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<X11Window>(
+        new X11Window(info.info.x11.display, static_cast<std::uintptr_t>(info.info.x11.window)));
+}
+
+void X11Window::NoteHeldKeys() {
+    XQueryKeymap(display_, held_.data());
+}
+
+void X11Window::Refresh() {
+    std::array<char, 32> now{};
+    XQueryKeymap(display_, now.data());
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        held_[i] = static_cast<char>(held_[i] & now[i]);
+    }
+}
+
+bool X11Window::AnyHeld() const {
+    for (const char bits : held_) {
+        if (bits != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool X11Window::Held(SDL_Keycode key) const {
+    const KeySym symbol = SymbolOf(key);
+    if (symbol == NoSymbol) {
+        return false;
+    }
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    if (code == 0) {
+        return false;
+    }
+    return (held_[code / 8] & (1 << (code % 8))) != 0;
+}

@@ -1,0 +1,40 @@
+// What the game needs of X11 beneath its SDL window: the window's id, so that the Qt dialogs
+// can belong to the game window, and the keyboard as the X server sees it, for the moments
+// after a dialog when SDL's own key state has missed what the keys did while the dialog had
+// the keyboard. Used by the real platform only when SDL runs on X11; elsewhere SDL alone
+// has to do.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+struct _XDisplay;
+
+class X11Window {
+  public:
+    // Nothing when the window is not an X11 window.
+    static std::unique_ptr<X11Window> Open(SDL_Window* window);
+
+    std::uintptr_t Id() const { return id_; }
+
+    // Notes the keys that are down right now. Each then counts as held until the server says
+    // it is up; a later press of it is SDL's business again.
+    void NoteHeldKeys();
+    // Asks the server which of the noted keys are still down. A round trip: the caller paces
+    // it, and needs it only while AnyHeld.
+    void Refresh();
+    bool AnyHeld() const;
+    bool Held(SDL_Keycode key) const;
+
+  private:
+    X11Window(_XDisplay* display, std::uintptr_t id) : display_(display), id_(id) {}
+
+    _XDisplay* display_ = nullptr;
+    std::uintptr_t id_ = 0;
+    // One bit per X key code, as the server reports the keyboard.
+    std::array<char, 32> held_{};
+};
