@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/platform/common/picture_saver.h"
 #include "game/platform/real/real_platform.h"
 #include "game/platform/sim/sim_platform.h"
 #include "game/play_result.h"
 #include "game/play_setup.h"
 #include "game/sprites.h"
 #include "game/stage_loading.h"
-#include "replay/png_writer.h"
 #include "replay/replay_platform.h"
 
 namespace {
@@ -247,12 +247,14 @@ int Replay(const Options& options) {
     platform.SetMidiMusic("");
     platform.Mp3Free();
 
-    if (!options.framesDir.empty() &&
-        !WritePng(platform.WindowImage(), options.framesDir + "/end.png")) {
-        return Fail(2, "cannot write the frames to " + options.framesDir);
+    if (!platform.FrameWriteError().empty()) {
+        return Fail(2, platform.FrameWriteError());
     }
-    if (platform.FrameWriteFailed()) {
-        return Fail(2, "cannot write the frames to " + options.framesDir);
+    if (!options.framesDir.empty()) {
+        auto saved = SavePngFile(platform.WindowImage(), options.framesDir + "/end.png");
+        if (!saved) {
+            return Fail(2, saved.error());
+        }
     }
     if (!options.turnGapsFile.empty() &&
         !WriteTurnGaps(platform.TurnGaps(), options.turnGapsFile)) {
