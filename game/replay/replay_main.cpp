@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/platform/common/picture_saver.h"
 #include "game/platform/real/real_platform.h"
 #include "game/platform/sim/sim_platform.h"
 #include "game/play_result.h"
 #include "game/play_setup.h"
 #include "game/sprites.h"
 #include "game/stage_loading.h"
-#include "replay/png_writer.h"
 #include "replay/replay_platform.h"
 
 namespace {
@@ -27,6 +27,24 @@ namespace {
 constexpr const char* Usage =
     "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--keytype 0|1|2] [--keys KEYFILE] "
     "[--frames DIR] [--real] [--turn-gaps FILE]";
+
+// What --help prints after the usage line.
+constexpr const char* Help =
+    "Plays one stage file without the menus and prints the outcome: its title, positions and\n"
+    "notes, how the play ended, the judgements, score, max combo, gauge, ratio and rank.\n"
+    "\n"
+    "  --mode MODE       normal (the default), easy or auto\n"
+    "  --keytype N       the key set 0 (the default), 1 or 2\n"
+    "  --keys KEYFILE    the keys pressed, as lines \"MS KEY down|up\": MS after the play's\n"
+    "                    start, KEY a lane 1 to 5 or esc; without it no key is pressed\n"
+    "                    (with --real: the keyboard)\n"
+    "  --frames DIR      saves the frame of every position and the last screen as PNG files\n"
+    "  --real            plays in a window, in real time, with the music\n"
+    "  --turn-gaps FILE  writes the real time between turns of the play loop, in microseconds\n"
+    "  -h, --help        prints this help\n"
+    "\n"
+    "Exit status: 0 played, 1 the stage or its music could not be played, 2 wrong arguments\n"
+    "or files that cannot be read or written.\n";
 
 enum class Where { Simulated, Real };
 
@@ -40,11 +58,21 @@ struct Options {
     Where where = Where::Simulated;
 };
 
+struct HelpRequest {};
+
 struct ArgumentError {
     std::string reason;
 };
 
-std::variant<Options, ArgumentError> ParseArguments(const std::vector<std::string>& args) {
+// A help request anywhere wins over everything else on the line, as people add it to the
+// command they are unsure of.
+std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
+    const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            return HelpRequest{};
+        }
+    }
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -79,7 +107,7 @@ std::variant<Options, ArgumentError> ParseArguments(const std::vector<std::strin
             } else {
                 options.turnGapsFile = value;
             }
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             return ArgumentError{"unknown option " + arg};
         } else if (options.stageFile.empty()) {
             options.stageFile = arg;
@@ -164,10 +192,14 @@ int Replay(const Options& options) {
     if (!options.keyFile.empty()) {
         auto read = ReadKeyScript(options.keyFile);
         if (const auto* error = std::get_if<KeyScriptError>(&read)) {
-            return Fail(2,
-                        options.keyFile +
-                            (error->line > 0 ? ":" + std::to_string(error->line) : std::string()) +
-                            ": " + error->reason);
+            // Appended, not ":" + ...: GCC 12 at -O3 warns (-Wrestrict) inside the insert that a
+            // literal + string concatenation calls.
+            std::string where = options.keyFile;
+            if (error->line > 0) {
+                where += ':';
+                where += std::to_string(error->line);
+            }
+            return Fail(2, where + ": " + error->reason);
         }
         script = std::get<KeyScript>(std::move(read));
     }
@@ -215,12 +247,14 @@ int Replay(const Options& options) {
     platform.SetMidiMusic("");
     platform.Mp3Free();
 
-    if (!options.framesDir.empty() &&
-        !WritePng(platform.WindowImage(), options.framesDir + "/end.png")) {
-        return Fail(2, "cannot write the frames to " + options.framesDir);
+    if (!platform.FrameWriteError().empty()) {
+        return Fail(2, platform.FrameWriteError());
     }
-    if (platform.FrameWriteFailed()) {
-        return Fail(2, "cannot write the frames to " + options.framesDir);
+    if (!options.framesDir.empty()) {
+        auto saved = SavePngFile(platform.WindowImage(), options.framesDir + "/end.png");
+        if (!saved) {
+            return Fail(2, saved.error());
+        }
     }
     if (!options.turnGapsFile.empty() &&
         !WriteTurnGaps(platform.TurnGaps(), options.turnGapsFile)) {
@@ -244,7 +278,12 @@ int Replay(const Options& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = ParseArguments(args);
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        std::printf("%s\n\n%s", Usage, Help);
+        return 0;
+    }
     if (const auto* error = std::get_if<ArgumentError>(&parsed)) {
+        // One line, so that a script's log shows the reason and the usage together.
         return Fail(2, error->reason + "; " + Usage);
     }
     try {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "replay/png_writer.h"
+#include "game/platform/common/picture_saver.h"
 
 ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
                                std::string framesDir)
@@ -82,8 +82,9 @@ void ReplayPlatform::PresentWindow() {
     }
     char name[16];
     std::snprintf(name, sizeof name, "%05d.png", position);
-    if (!WritePng(inner_.WindowImage(), framesDir_ + "/" + name)) {
-        frameWriteFailed_ = true;
+    auto saved = SavePngFile(inner_.WindowImage(), framesDir_ + "/" + name);
+    if (!saved && frameWriteError_.empty()) {
+        frameWriteError_ = saved.error();
     }
 }
 

@@ -24,7 +24,8 @@ class ReplayPlatform : public Platform {
 
     // The real time between consecutive turns of the play loop, in microseconds.
     const std::vector<std::int64_t>& TurnGaps() const { return turnGaps_; }
-    bool FrameWriteFailed() const { return frameWriteFailed_; }
+    // Why the first frame that could not be saved was not, or empty when all were saved.
+    const std::string& FrameWriteError() const { return frameWriteError_; }
 
     std::uint32_t Ticks() override { return inner_.Ticks(); }
     void Sleep(std::uint32_t ms) override { inner_.Sleep(ms); }
@@ -66,7 +67,7 @@ class ReplayPlatform : public Platform {
     const Game* game_ = nullptr;
     bool resultShown_ = false;
     std::set<int> savedPositions_;
-    bool frameWriteFailed_ = false;
+    std::string frameWriteError_;
     std::optional<std::chrono::steady_clock::time_point> lastTurn_;
     std::vector<std::int64_t> turnGaps_;
 };

@@ -5,21 +5,34 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "stage/scramble.h"
 
 namespace {
 
-int Usage() {
-    std::fputs("usage: sdx-scramble IN.sdt OUT.sdx\n", stderr);
-    return 2;
-}
+constexpr const char* Usage = "usage: sdx-scramble IN.sdt OUT.sdx\n";
+constexpr const char* Help =
+    "Writes the first line of the plain stage file IN.sdt scrambled, with a random first\n"
+    "byte, as OUT.sdx; the game and the editor read it as they read the plain file.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n%s", Usage, Help);
+            return 0;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "sdx-scramble: unknown option %s\n%s", argv[i], Usage);
+            return 2;
+        }
+    }
     if (argc != 3) {
-        return Usage();
+        std::fputs(Usage, stderr);
+        return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {

@@ -3,7 +3,7 @@
 # marks it, and a second start shows the warning and ends while the first goes on.
 set -euo pipefail
 for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || exit 77
+    command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
 done
 [ -x "$BIN/qxe" ] || { echo "no qxe in $BIN"; exit 1; }
 

@@ -9,11 +9,11 @@ set -euo pipefail
 
 : "${BIN:?}" "${SRC:?}" "${WORK:?}"
 if [[ ! -x $BIN/tovar_orb ]]; then
-    echo "tovar_orb is not built: skipped"
-    exit 77
+    echo "FAIL: tovar_orb is not built in $BIN" >&2
+    exit 1
 fi
 for tool in xdotool import convert cc; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }
 done
 
 SHOTS=${SHOTS:-$WORK/shots}

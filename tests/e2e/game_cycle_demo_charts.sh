@@ -7,8 +7,8 @@ set -euo pipefail
 
 : "${BIN:?}" "${SRC:?}"
 if [[ ! -x $BIN/tovar-replay ]]; then
-    echo "tovar-replay is not built: skipped"
-    exit 77
+    echo "FAIL: tovar-replay is not built in $BIN"
+    exit 1
 fi
 
 shopt -s nullglob

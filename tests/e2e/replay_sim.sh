@@ -5,7 +5,7 @@ set -euo pipefail
 : "${BIN:?}" "${SRC:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
 replay=$BIN/tovar-replay
-[ -x "$replay" ] || { echo "tovar-replay is not built" >&2; exit 77; }
+[ -x "$replay" ] || { echo "FAIL: tovar-replay is not built in $BIN" >&2; exit 1; }
 fixtures=$SRC/tests/data/play
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

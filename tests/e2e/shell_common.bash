@@ -1,13 +1,14 @@
 # Helpers shared by the shell's end-to-end scripts (sourced, not run on its own): tools,
 # a private copy of the game, finding its windows, and closing it like a window manager does.
 
-# require TOOL...: skip the test (exit 77) when a tool is missing.
+# require TOOL...: fail the test when a tool is missing (scripts/bootstrap installs them all).
 require() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "no $tool"; exit 77; }
+        command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
     done
-    python=$(command -v /usr/bin/python3 || command -v python3) || { echo "no python3"; exit 77; }
+    python=$(command -v /usr/bin/python3 || command -v python3) ||
+        { echo "FAIL: no python3"; exit 1; }
 }
 
 # A fresh $WORK with a lock folder of its own, apart from a game the user runs.
@@ -20,6 +21,7 @@ fresh_work() {
 
 # start_game EXECUTABLE: starts it in the background as $game, killed on exit.
 start_game() {
+    [ -x "$1" ] || { echo "FAIL: $1 is not built"; exit 1; }
     "$1" >"$WORK/output.txt" 2>&1 &
     game=$!
     trap 'kill $game 2>/dev/null || true' EXIT

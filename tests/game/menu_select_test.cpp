@@ -60,8 +60,13 @@ struct SelectGame : LibraryGame {
             }
         });
         for (int n = 0; n < stages; ++n) {
-            WritePlain("s" + std::to_string(10 + n) + ".sdt",
-                       StageLine("Stage" + std::to_string(n)));
+            // Appended, not "s" + ...: GCC 12 at -O3 warns (-Wrestrict) inside std::string's
+            // insert, which a literal + string concatenation calls.
+            std::string file = "s";
+            file += std::to_string(10 + n) + ".sdt";
+            std::string title = "Stage";
+            title += std::to_string(n);
+            WritePlain(file, StageLine(title));
         }
         ScanStageFolder(game);
         platform.ClearTexts();

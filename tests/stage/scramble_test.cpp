@@ -17,11 +17,15 @@ RandomByteSource Fixed(std::uint8_t r) {
     return [r] { return r; };
 }
 
-// The text with `count` characters from `at` replaced by `with`. Built in place, since GCC 12
-// at -O3 warns (-Wrestrict) inside std::string for some literal + substring concatenations.
-std::string Replaced(std::string text, std::size_t at, std::size_t count, std::string_view with) {
-    text.replace(at, count, with);
-    return text;
+// The text with `count` characters from `at` replaced by `with`. Built by appending only, since
+// GCC 12 at -O3 warns (-Wrestrict) inside std::string's replace and insert, which a literal +
+// string concatenation also calls.
+std::string Replaced(const std::string& text, std::size_t at, std::size_t count,
+                     std::string_view with) {
+    std::string replaced = text.substr(0, at);
+    replaced += with;
+    replaced += text.substr(at + count);
+    return replaced;
 }
 
 std::string Lower(std::string text) {

@@ -103,7 +103,6 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EXPECT_EQ(fromPlain.bpmChangeBpm[2], 0);
 }
 
-#ifdef TOVAR_REPLAY
 TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
     EnterProperty(PropertyBox::Genre, "Test");
     EnterProperty(PropertyBox::Music, "absent.mid");  // the simulated play needs no music
@@ -130,6 +129,5 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
         EXPECT_EQ(plain.output, scrambled.output);
     }
 }
-#endif
 
 }  // namespace
