@@ -109,6 +109,18 @@ TEST_F(StartPlayTest, TheCaptionIsTheTitleWithAutoInFront) {
     EXPECT_EQ(sim.Caption(), "[Auto]Title Sub");
 }
 
+TEST_F(StartPlayTest, AnOverLongTitleIsCutInTheCaptionAndThePlayRuns) {
+    std::string name;
+    for (int n = 0; n < 2000; ++n) {
+        name += "夜";
+    }
+    LoadStage(name + ",Sub,,,,,,120,1,,,0,120,Z---");
+    game.playMode = PlayMode::Auto;
+    EXPECT_EQ(Play(), PlayOutcome::Played);
+    // "[Auto]" and then 1018 of the 2000 characters, none of them split.
+    EXPECT_EQ(sim.Caption(), "[Auto]" + name.substr(0, 1018 * std::string("夜").size()));
+}
+
 TEST_F(StartPlayTest, BackgroundPictures) {
     const struct {
         const char* name;
