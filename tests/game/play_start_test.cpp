@@ -234,7 +234,9 @@ TEST_F(StartPlayTest, APictureThatExistsButDoesNotLoadEndsTheProgram) {
     ASSERT_EQ(sim.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim.MessageBoxes()[0].caption, "エラー2");
     EXPECT_EQ(sim.MessageBoxes()[0].icon, MessageIcon::Warning);
-    EXPECT_NE(sim.MessageBoxes()[0].text.find("broken.bmp"), std::string::npos);
+    // The loader's reason, naming the picture once.
+    EXPECT_EQ(sim.MessageBoxes()[0].text.find("The picture " + Folder() + "broken.bmp"), 0u);
+    EXPECT_EQ(sim.MessageBoxes()[0].text.find("The picture", 1), std::string::npos);
     EXPECT_TRUE(sim.MusicCalls().empty());
 }
 
