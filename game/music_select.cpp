@@ -1,6 +1,7 @@
 #include "game/music_select.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "game/key_config_screen.h"
@@ -15,8 +16,9 @@ constexpr int ForwardLane = 2;
 constexpr int ModeLane = 3;
 constexpr int KeyConfigLane = 4;
 
-// A hand-edited level could ask for thousands of stars; no more than this fit in the window.
-constexpr int MaxStarsDrawn = 16;
+// A hand-edited level asks for up to 32767 stars. Each star advances at least one pixel, so
+// no more than the window's width of them can show; the rest would only cost time.
+constexpr int MaxStarsDrawn = WindowSize;
 
 struct ModeLook {
     const char* title;
@@ -81,7 +83,7 @@ void DrawStage(Game& game, const StageHeader& stage) {
     SetTextColour(game, White);
     MoveTextPen(game, 30, 135);
     std::string stars;
-    for (int n = 0; n < std::min<int>(stage.level, MaxStarsDrawn); ++n) {
+    for (int n = 0; n < std::clamp<int>(stage.level, 0, MaxStarsDrawn); ++n) {
         stars += "★";
     }
     PrintText(game, "LEVEL :" + stars);
@@ -152,10 +154,13 @@ void StepSelection(Game& game) {
         return;
     }
     StageLibrary& library = game.library;
+    // The cursor is 16 bits wide: in a folder of more stages than it can count, the stages
+    // beyond its reach are left out rather than the cursor turning negative.
+    const std::int32_t last = std::min<std::int32_t>(library.lastIndex(), INT16_MAX);
     std::int32_t next = library.selected + (back ? -1 : 1);
     if (next < 0) {
-        next = library.lastIndex();
-    } else if (next > library.lastIndex()) {
+        next = last;
+    } else if (next > last) {
         next = 0;
     }
     library.selected = static_cast<std::int16_t>(next);

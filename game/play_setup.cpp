@@ -51,8 +51,8 @@ std::optional<PlayFailure> LoadPicture(Game& game, const std::string& path, Surf
     }
     PictureResult result = game.platform.LoadPicture(path);
     if (!result.picture) {
-        return PlayFailure{FailurePicture,
-                           "The picture " + path + " cannot be loaded: " + result.error};
+        // The loader's reason already names the picture.
+        return PlayFailure{FailurePicture, result.error};
     }
     into = std::move(*result.picture);
     return std::nullopt;

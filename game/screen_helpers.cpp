@@ -1,5 +1,30 @@
 #include "game/screen_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+bool StartsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// The text up to the start of its character number count + 1, so that no character is split.
+// Only bytes that can start a UTF-8 character are counted: the text renderer reads each of them
+// as at least one character, so at least count characters are kept even of a malformed text,
+// and the characters kept decode as they do in the whole text.
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t started = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (StartsCharacter(text[i]) && started++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 void WaitMs(Game& game, std::int32_t ms) {
     Platform& platform = game.platform;
     if (ms > 0) {
@@ -62,8 +87,18 @@ void SetTextColour(Game& game, Pixel colour) {
 }
 
 void PrintText(Game& game, std::string_view text) {
-    game.platform.DrawText(game.platform.WindowImage(), game.textPen.x, game.textPen.y,
-                           game.textPen.style, text);
+    Surface& window = game.platform.WindowImage();
+    const TextPen& pen = game.textPen;
+    std::string_view shown = text;
+    if (pen.style.face == TextFace::Gothic) {
+        // Every character of the fixed-pitch face advances at least one pixel and draws nothing
+        // left of where it starts, so no more than width - x characters printed at x can reach
+        // the window. Those beyond are cut before drawing: a stage text of any length costs no
+        // more than one line of the window.
+        const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{window.width} - pen.x);
+        shown = FirstCharacters(text, static_cast<std::size_t>(room));
+    }
+    game.platform.DrawText(window, pen.x, pen.y, pen.style, shown);
 }
 
 void FillBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour) {
@@ -83,7 +118,7 @@ void PresentWindow(Game& game) {
 }
 
 void SetCaption(Game& game, const std::string& caption) {
-    game.platform.SetCaption(caption);
+    game.platform.SetCaption(std::string(FirstCharacters(caption, MaxCaptionCharacters)));
 }
 
 MessageAnswer ShowMessage(Game& game, const std::string& text, MessageIcon icon,

@@ -2,6 +2,7 @@
 // that let the window's events through, lane keys, the text pen, boxes on the window image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ void MoveTextPen(Game& game, int x, int y);
 void SetTextSize(Game& game, int points);
 void SetTextWeight(Game& game, FontWeight weight);
 void SetTextColour(Game& game, Pixel colour);
-// Draws UTF-8 text at the pen on the window image, glyphs only.
+// Draws UTF-8 text at the pen on the window image, glyphs only. A text that runs past the
+// right edge is cut there; only the characters that can reach the window are drawn.
 void PrintText(Game& game, std::string_view text);
 
 // Rectangles on the window image, both corners included.
@@ -39,6 +41,9 @@ void FrameBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
 
 Surface& WindowImage(Game& game);
 void PresentWindow(Game& game);
+// No title bar shows more characters than this; a stage title of any length still makes one
+// small window property. A longer caption is cut after them.
+inline constexpr std::size_t MaxCaptionCharacters = 1024;
 void SetCaption(Game& game, const std::string& caption);
 
 // A modal message box with the program's title as caption. Throws WindowClosed.

@@ -63,8 +63,13 @@ void DrawLetter(Platform& platform, Surface& sheet, int cellX, char letter) {
     const int offsetY = (Cell - (bottom - top + 1)) / 2 - top;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            if (scratch.At(x, y) != White) {
-                sheet.At(x + offsetX, y + offsetY) = Green;
+            // A face that draws the letter larger than the cell is cut at the cell's edges, so
+            // it never runs into the next mark or off the sheet.
+            const int cx = x + offsetX;
+            const int cy = y + offsetY;
+            if (scratch.At(x, y) != White && cx >= cellX && cx < cellX + Cell && cy >= 0 &&
+                cy < Cell) {
+                sheet.At(cx, cy) = Green;
             }
         }
     }

@@ -51,20 +51,26 @@ struct Surface {
     bool operator==(const Surface&) const = default;
 };
 
+// Every operation below takes any rectangle: partly or wholly outside the surface, of any size
+// and sign, up to INT_MIN and INT_MAX. What falls outside the surface is clipped, and the work
+// done is bounded by the part that lands inside, never by the rectangle's own size.
+
 // Fills every pixel from (x1, y1) to (x2, y2), both corners included; corners may come in any
-// order. Whatever falls outside the surface is clipped.
+// order.
 void FillBox(Surface& target, int x1, int y1, int x2, int y2, Pixel colour);
 
 // The one-pixel outline of the same rectangle as FillBox, both corners included.
 void FrameBox(Surface& target, int x1, int y1, int x2, int y2, Pixel colour);
 
 // Copies width x height from (sourceX, sourceY) of source to (destX, destY) of dest. Pixels
-// outside dest are not drawn; pixels read outside source are black.
+// outside dest are not drawn; pixels read outside source are black. A width or height of 0 or
+// less copies nothing.
 void BlitCopy(const Surface& source, int sourceX, int sourceY, int width, int height, Surface& dest,
               int destX, int destY);
 
 // Draws a sprite through its mask: each destination pixel becomes (dest OR mask) AND sheet.
 // Masks are white where the sprite is opaque; sheets are white where it is transparent.
-// Same clipping and black-outside-source rule as BlitCopy. source and dest may not overlap.
+// Same clipping and black-outside-source rule as BlitCopy. When the sheet or the mask is dest
+// itself, both passes read it as it was before the sprite.
 void BlitSprite(const Surface& sheet, const Surface& mask, int sourceX, int sourceY, int width,
                 int height, Surface& dest, int destX, int destY);

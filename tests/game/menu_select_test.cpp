@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -330,6 +331,99 @@ TEST(RunMusicSelect, KeyConfigurationChangesTheHelpLinesAndHeldKeysDoNotAct) {
     EXPECT_EQ(g.turns, 2);
     EXPECT_EQ(g.LastTextAt(40, 224), "Space Key   - DECIDE");
     EXPECT_EQ(g.game.library.selected, 0);
+}
+
+std::string Repeat(const std::string& text, int count) {
+    std::string out;
+    for (int n = 0; n < count; ++n) {
+        out += text;
+    }
+    return out;
+}
+
+int CountColour(const Surface& image, int x1, int y1, int x2, int y2, Pixel colour) {
+    int count = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            count += image.At(x, y) == colour;
+        }
+    }
+    return count;
+}
+
+int Characters(const std::string& utf8) {
+    int count = 0;
+    for (char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+// Every header text far wider than the window, in ASCII and in Japanese, and levels from the
+// least to the most a 16-bit field holds: each stage is shown with its texts running to the
+// window's right edge and cut there.
+TEST(RunMusicSelect, OverLongTextsAndExtremeLevelsRunToTheEdgeAndAreCutThere) {
+    const std::string ascii = Repeat("Night Train (Extended Club Mix) ", 40);
+    const std::string japanese = Repeat("夜行列車（エクステンデッド・クラブ・ミックス）", 40);
+    const struct {
+        const char* what;
+        std::string text;
+        int level;
+        bool starsToTheEdge;
+    } cases[] = {
+        {"ASCII, level 32767", ascii, 32767, true},
+        {"Japanese, level 32767", japanese, 32767, true},
+        {"ASCII, level 13", ascii, 13, true},
+        {"Japanese, level -32768", japanese, -32768, false},
+        {"empty texts, level 0", "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectGame g(0);
+        const std::string& t = c.text;
+        g.WritePlain("s.sdt", t + "," + t + "," + t + "," + t + ",m.mid,,," + t + "," +
+                                  std::to_string(c.level) + ",,,0,150,Z");
+        ScanStageFolder(g.game);
+        g.platform.ClearTexts();
+        ASSERT_EQ(g.game.library.entries[0].stageName, t);
+        g.DecideAfterTurn(1);
+        RunMusicSelect(g.game);
+
+        const Surface& window = g.platform.WindowImage();
+        const bool texts = !t.empty();
+        // The name (yellow, 16 points at y 80) and the artist (white at y 160) reach the edge.
+        EXPECT_EQ(CountColour(window, 300, 80, 319, 100, Yellow) > 0, texts);
+        EXPECT_EQ(CountColour(window, 300, 160, 319, 178, White) > 0, texts);
+        EXPECT_EQ(CountColour(window, 300, 135, 319, 153, White) > 0, c.starsToTheEdge);
+        // Only the characters that can reach the window are handed to the text renderer.
+        for (const SimText& text : g.platform.Texts()) {
+            EXPECT_LE(Characters(text.text), 320 - text.x) << text.text.substr(0, 40);
+        }
+        const std::string level = g.LastTextAt(30, 135);
+        EXPECT_EQ(level.substr(0, 7), "LEVEL :");
+        EXPECT_EQ(Characters(level), 7 + std::clamp(c.level, 0, 320 - 30 - 7));
+        // The panel's frame and the help lines below it are drawn after the texts.
+        EXPECT_EQ(window.At(20, 214), White);
+        EXPECT_EQ(g.LastTextAt(40, 296), "Enter Key   - CHANGE FOLDER");
+    }
+}
+
+// The cursor is 16 bits wide; a folder of more stages than it counts steps within its reach.
+TEST(RunMusicSelect, AFolderOfMoreStagesThanTheCursorCountsWrapsWithinItsReach) {
+    const struct {
+        std::int16_t from;
+        int key;
+        std::int16_t to;
+    } cases[] = {{32767, KeyC, 0}, {0, KeyX, 32767}, {32766, KeyC, 32767}};
+    for (const auto& c : cases) {
+        SelectGame g(1);
+        g.game.library.entries.resize(40000, g.game.library.entries[0]);
+        g.game.library.selected = c.from;
+        g.PressInTurn(1, c.key);
+        g.DecideAfterTurn(2);
+        RunMusicSelect(g.game);
+        EXPECT_EQ(g.game.library.selected, c.to) << c.from;
+    }
 }
 
 TEST(PositionText, RightAlignedInThreeCharacters) {

@@ -157,6 +157,22 @@ TEST_F(PlayfieldTest, HeaderTexts) {
     }
 }
 
+// Numbers far wider than the header's room run to the window's right edge and are cut there.
+TEST_F(PlayfieldTest, HeaderTextsWiderThanTheWindowAreCutAtItsEdge) {
+    game.play.tally.shownScore = INT32_MAX;
+    game.play.tally.combo = INT32_MAX;
+    ApplyBpm(game.play.clock, 32767);
+    DrawPlayfield(game);
+    const Surface& window = sim.WindowImage();
+    EXPECT_EQ(TextAt(188, 4)->text, "COMBO:2147483647");
+    EXPECT_EQ(TextAt(224, 296)->text, "BPM:32767");
+    EXPECT_GT(CountPixels(window, 312, 4, 319, 24, White), 0) << "the combo reaches the edge";
+    EXPECT_GT(CountPixels(window, 296, 296, 319, 319, White), 0) << "the BPM reaches the edge";
+    // The gauge is drawn after the texts: the frame went on to its end.
+    EXPECT_EQ(window.At(8, 25), White);
+    EXPECT_EQ(window.At(309, 30), White);
+}
+
 TEST_F(PlayfieldTest, TheJudgementTextStaysFor500Ms) {
     JudgementFlash& flash = game.play.flash;
     flash.flashText = "GREAT!";

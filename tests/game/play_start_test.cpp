@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "picture_fixture.h"
 #include "play_fixture.h"
+#include "tests/common/temp_folder.h"
 
 namespace {
 
@@ -109,6 +111,18 @@ TEST_F(StartPlayTest, TheCaptionIsTheTitleWithAutoInFront) {
     EXPECT_EQ(sim.Caption(), "[Auto]Title Sub");
 }
 
+TEST_F(StartPlayTest, AnOverLongTitleIsCutInTheCaptionAndThePlayRuns) {
+    std::string name;
+    for (int n = 0; n < 2000; ++n) {
+        name += "夜";
+    }
+    LoadStage(name + ",Sub,,,,,,120,1,,,0,120,Z---");
+    game.playMode = PlayMode::Auto;
+    EXPECT_EQ(Play(), PlayOutcome::Played);
+    // "[Auto]" and then 1018 of the 2000 characters, none of them split.
+    EXPECT_EQ(sim.Caption(), "[Auto]" + name.substr(0, 1018 * std::string("夜").size()));
+}
+
 TEST_F(StartPlayTest, BackgroundPictures) {
     const struct {
         const char* name;
@@ -177,13 +191,52 @@ TEST_F(StartPlayTest, TheNotePictureGivesOnlyItsTopLeftSquareAndDoesNotCarryOver
     EXPECT_EQ(game.surfaces.PicChip, game.surfaces.PicChip0[0]);
 }
 
+// Pictures of other sizes than the surfaces they go to: what lies beyond a picture is black,
+// and one claiming more pixels than the limit is refused, silently for a PNG.
+TEST_F(StartPlayTest, PicturesOfOddSizesTakeTheirPlaceOrAreRefused) {
+    TempFolder folder;
+    game.stageFolder = folder.Text();
+    WriteFileBytes(folder.path / "wide.png", PngOfColour(2000, 2, Cyan));
+    WriteFileBytes(folder.path / "dot.png", PngOfColour(1, 1, Blue));
+    WriteFileBytes(folder.path / "huge.png", PngHeaderClaiming(100000, 100000));
+    WriteFileBytes(folder.path / "huge.bmp", BmpHeaderClaiming(100000, 100000));
+
+    Stage("", "wide.png", "dot.png");
+    EXPECT_EQ(Play(), PlayOutcome::Played);
+    EXPECT_TRUE(sim.MessageBoxes().empty());
+    Surface note(32, 32, Black);
+    note.At(0, 0) = Blue;
+    Surface cell(32, 32);
+    BlitCopy(game.surfaces.PicChip, 0, 0, 32, 32, cell, 0, 0);
+    EXPECT_EQ(cell, note);
+    const Surface& frame = FirstFrame().image;
+    EXPECT_EQ(frame.At(319, 1), Cyan);
+    EXPECT_EQ(frame.At(319, 2), Black);
+    EXPECT_EQ(frame.At(300, 200), Black);
+
+    presented.clear();
+    Stage("", "huge.png", "huge.png");
+    EXPECT_EQ(Play(), PlayOutcome::Played);
+    EXPECT_TRUE(sim.MessageBoxes().empty());
+    EXPECT_EQ(FirstFrame().image.At(2, 2), Black);
+
+    Stage("", "huge.bmp", "");
+    EXPECT_EQ(Play(), PlayOutcome::EndProgram);
+    ASSERT_EQ(sim.MessageBoxes().size(), 1u);
+    EXPECT_EQ(sim.MessageBoxes()[0].caption, "エラー2");
+    EXPECT_NE(sim.MessageBoxes()[0].text.find("100000 x 100000 pixels"), std::string::npos)
+        << sim.MessageBoxes()[0].text;
+}
+
 TEST_F(StartPlayTest, APictureThatExistsButDoesNotLoadEndsTheProgram) {
     Stage("tone.mid", "broken.bmp", "");
     EXPECT_EQ(Play(), PlayOutcome::EndProgram);
     ASSERT_EQ(sim.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim.MessageBoxes()[0].caption, "エラー2");
     EXPECT_EQ(sim.MessageBoxes()[0].icon, MessageIcon::Warning);
-    EXPECT_NE(sim.MessageBoxes()[0].text.find("broken.bmp"), std::string::npos);
+    // The loader's reason, naming the picture once.
+    EXPECT_EQ(sim.MessageBoxes()[0].text.find("The picture " + Folder() + "broken.bmp"), 0u);
+    EXPECT_EQ(sim.MessageBoxes()[0].text.find("The picture", 1), std::string::npos);
     EXPECT_TRUE(sim.MusicCalls().empty());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/platform/common/picture_loader.h"
+#include "picture_fixture.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -65,6 +67,63 @@ TEST(ShellPictures, ALoadedBackgroundSmallerThanTheWindowCopiesAsBlackBeyondIt) 
     EXPECT_EQ(g.platform.WindowImage().At(4, 0), Black);
     EXPECT_EQ(g.platform.WindowImage().At(0, 2), Black);
     EXPECT_EQ(g.platform.WindowImage().At(0, 256), White);
+}
+
+TEST(ShellPictures, PicturesOfAnyShapeWithinTheLimitTakeTheirSize) {
+    ShellGame g;
+    const struct { int width, height; } shapes[] = {{1, 1}, {2000, 1}, {1, 3000}, {321, 319}};
+    for (const auto& shape : shapes) {
+        const std::string path = g.folder.Text() + "shape.png";
+        WriteFileBytes(path, PngOfColour(shape.width, shape.height, Cyan));
+        for (const std::optional<Surface>& picture :
+             {g.platform.LoadPngPicture(path), g.platform.LoadPicture(path).picture}) {
+            ASSERT_TRUE(picture) << shape.width << " x " << shape.height;
+            EXPECT_EQ(picture->width, shape.width);
+            EXPECT_EQ(picture->height, shape.height);
+            EXPECT_EQ(picture->At(shape.width - 1, shape.height - 1), Cyan);
+        }
+    }
+}
+
+// A small file can claim a picture of gigabytes. The size in its header refuses it before the
+// decoder allocates anything; only the other loader says why.
+TEST(ShellPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
+    ShellGame g;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    } cases[] = {
+        {"just over.png", PngHeaderClaiming(4097, 4096), "4097 x 4096"},
+        {"huge.png", PngHeaderClaiming(100000, 100000), "100000 x 100000"},
+        {"widest.png", PngHeaderClaiming(0x7FFFFFFF, 0x7FFFFFFF), "2147483647 x 2147483647"},
+        {"beyond the format.png", PngHeaderClaiming(0xFFFFFFFF, 0xFFFFFFFF),
+         "4294967295 x 4294967295"},
+        {"one row.png", PngHeaderClaiming(16777217, 1), "16777217 x 1"},
+        {"huge.gif", GifHeaderClaiming(65535, 65535), "65535 x 65535"},
+        {"huge.bmp", BmpHeaderClaiming(100000, 100000), "100000 x 100000"},
+        {"top down.bmp", BmpHeaderClaiming(5000, -5000), "5000 x 5000"},
+        {"lowest height.bmp", BmpHeaderClaiming(2, INT32_MIN), "2 x 2147483648"},
+        {"huge.jpg", JpegHeaderClaiming(65535, 65535), "65535 x 65535"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = g.folder.Text() + c.name;
+        WriteFileBytes(path, c.bytes);
+        const PictureResult result = g.platform.LoadPicture(path);
+        EXPECT_FALSE(result.picture) << c.name;
+        EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(std::string(c.size) + " pixels, more than the 16777216"),
+                  std::string::npos)
+            << result.error;
+        EXPECT_FALSE(g.platform.LoadPngPicture(path)) << c.name;
+    }
+    EXPECT_EQ(MaxPicturePixels, 16777216);
+    // At the limit the header passes, and the decoder finds the data missing.
+    const std::string atLimit = g.folder.Text() + "at limit.png";
+    WriteFileBytes(atLimit, PngHeaderClaiming(4096, 4096));
+    const PictureResult result = g.platform.LoadPicture(atLimit);
+    EXPECT_FALSE(result.picture);
+    EXPECT_EQ(result.error.find("more than"), std::string::npos) << result.error;
 }
 
 }  // namespace

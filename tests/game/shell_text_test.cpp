@@ -127,4 +127,76 @@ TEST(ShellText, ThePenAndStyleStayUntilSetAgain) {
     EXPECT_TRUE(second.onWindow);
 }
 
+std::string Repeat(const std::string& text, int count) {
+    std::string out;
+    for (int n = 0; n < count; ++n) {
+        out += text;
+    }
+    return out;
+}
+
+// PrintText cuts a text at the window's right edge before drawing it: what the window shows is
+// exactly what drawing the whole text shows, and no more than a window's width of characters
+// is drawn, however long the text.
+TEST(ShellText, ATextPastTheRightEdgeShowsExactlyWhatTheWholeTextWould) {
+    const struct {
+        const char* what;
+        int x;
+        std::string text;
+    } cases[] = {
+        {"ASCII", 30, Repeat("Night Train (Extended Club Mix) ", 3000)},
+        {"Japanese", 30, Repeat("夜行列車（エクステンデッド・クラブ・ミックス）", 3000)},
+        {"mixed widths from the left edge", 0, Repeat("ｱ夜a", 400)},
+        {"malformed bytes", 10, Repeat("a\xE3\x81\x82\xE3\x81\x80\x80\xFF\xE3", 200)},
+        {"pen left of the window", -300, Repeat("LEVEL :★", 200)},
+        {"pen at the last column", 319, Repeat("W", 50)},
+        {"pen beyond the right edge", 400, Repeat("W", 50)},
+        {"empty", 30, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellGame g;
+        FillBox(g.game, 0, 0, 319, 319, Backdrop);
+        SetTextSize(g.game, 16);
+        SetTextWeight(g.game, FontWeight::Bold);
+        SetTextColour(g.game, Yellow);
+        MoveTextPen(g.game, c.x, 80);
+        PrintText(g.game, c.text);
+        Surface whole(320, 320, Backdrop);
+        g.platform.DrawText(whole, c.x, 80, g.game.textPen.style, c.text);
+        EXPECT_EQ(WindowImage(g.game), whole);
+
+        const std::string& drawn = g.platform.Texts().front().text;
+        EXPECT_EQ(c.text.compare(0, drawn.size(), drawn), 0) << "the start of the text";
+        int characters = 0;
+        for (char byte : drawn) {
+            characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        }
+        EXPECT_LE(characters, std::max(0, 320 - c.x));
+    }
+}
+
+TEST(ShellText, TheCaptionKeepsItsFirst1024Characters) {
+    const std::string japanese = Repeat("夜", 5000);
+    const struct {
+        const char* what;
+        std::string caption;
+        std::string expected;
+    } cases[] = {
+        {"short", "Tovarinth ORB Ver2.06", "Tovarinth ORB Ver2.06"},
+        {"empty", "", ""},
+        {"exactly 1024", Repeat("a", 1024), Repeat("a", 1024)},
+        {"1025", Repeat("a", 1025), Repeat("a", 1024)},
+        {"Japanese", japanese, japanese.substr(0, 1024 * 3)},
+        {"a character split at the end", Repeat("a", 1023) + "\xE5\xA4",
+         Repeat("a", 1023) + "\xE5\xA4"},
+    };
+    EXPECT_EQ(MaxCaptionCharacters, 1024u);
+    for (const auto& c : cases) {
+        ShellGame g;
+        SetCaption(g.game, c.caption);
+        EXPECT_EQ(g.platform.Caption(), c.expected) << c.what;
+    }
+}
+
 }  // namespace

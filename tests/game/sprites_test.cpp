@@ -216,4 +216,27 @@ TEST_F(SpritesTest, NoteOverBlackShowsTheDiscAndBlackOutside) {
     }
 }
 
+// A serif face that draws every letter as a block far larger than a cell.
+class HugeLetterPlatform : public SimPlatform {
+  public:
+    void DrawText(Surface& target, int, int, const TextStyle& style, std::string_view) override {
+        FillBox(target, -1000, -1000, 1000, 1000, style.colour);
+    }
+};
+
+TEST(SpritesOfAnyFace, ALetterLargerThanItsCellStaysInsideIt) {
+    HugeLetterPlatform platform;
+    SimPlatform normal;
+    const Surface sheet = DrawChipSheet(platform, 0);
+    const Surface usual = DrawChipSheet(normal, 0);
+    ASSERT_EQ(sheet.width, ChipSheetWidth);
+    EXPECT_EQ(CellOf(sheet, 0), CellOf(usual, 0)) << "the note";
+    for (int cell = 1; cell <= 5; ++cell) {
+        EXPECT_EQ(CellOf(sheet, cell), Surface(Cell, Cell, Green)) << "lane mark " << cell;
+    }
+    for (int cell = 6; cell <= 10; ++cell) {
+        EXPECT_EQ(CellOf(sheet, cell), Surface(Cell, Cell, White)) << "pressed cell " << cell;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "game/surface.h"
 
 namespace {
@@ -160,6 +166,241 @@ TEST(SurfaceBlitCopy, WithinOneSurfaceReadsTheOriginalPixels) {
     EXPECT_EQ(s.At(1, 0), Yellow);
     EXPECT_EQ(s.At(2, 0), Green);
     EXPECT_EQ(s.At(3, 0), Black);
+}
+
+// --- Any rectangle, anywhere ------------------------------------------------------------------
+//
+// Each operation is checked against a per-pixel model on a small surface: every pixel of the
+// destination is either inside the rectangle (and gets what the model says) or keeps its own
+// value. The model tests membership with 64-bit arithmetic, pixel by pixel, so it shares no
+// clipping code with the operations. The tests also run in the sanitizer build, which turns any
+// write or read outside a buffer into a failure.
+
+using Wide = std::int64_t;
+
+constexpr int Big = INT_MAX;
+constexpr int Small = INT_MIN;
+
+// A destination whose every pixel differs from its neighbours and from every source pixel.
+Surface Patterned(int w, int h, int salt) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            s.At(x, y) = MakeRgb(16 * x + 1, 16 * y + 1, salt);
+        }
+    }
+    return s;
+}
+
+bool Between(Wide v, Wide a, Wide b) {
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+std::string Where(int x, int y) {
+    return " at pixel " + std::to_string(x) + "," + std::to_string(y);
+}
+
+struct BoxCase {
+    const char* name;
+    int x1, y1, x2, y2;
+};
+
+// On an 8 x 6 surface: x 0..7, y 0..5.
+const BoxCase BoxCases[] = {
+    {"inside", 2, 1, 5, 4},
+    {"one pixel", 3, 3, 3, 3},
+    {"corners swapped", 5, 4, 2, 1},
+    {"exactly the surface", 0, 0, 7, 5},
+    {"far corner one past the edge", 0, 0, 8, 6},
+    {"partly beyond the left", -3, 1, 2, 4},
+    {"partly beyond the right", 5, 1, 12, 4},
+    {"partly above", 2, -4, 5, 2},
+    {"partly below", 2, 3, 5, 9},
+    {"wholly beyond the left", -9, 1, -1, 4},
+    {"wholly beyond the right", 8, 1, 40, 4},
+    {"wholly above", 2, -7, 5, -1},
+    {"wholly below", 2, 6, 5, 60},
+    {"one row wholly beyond the right", 300, 2, 310, 2},
+    {"one column wholly below", 3, 100, 3, 120},
+    {"beyond a corner", 9, 7, 20, 20},
+    {"covering everything", -50, -50, 50, 50},
+    {"left edge column only", -5, 0, 0, 5},
+    {"bottom edge row only", 0, 5, 7, 30},
+    {"INT_MAX on the right", 6, 2, Big, 3},
+    {"INT_MIN on the left", Small, 2, 1, 3},
+    {"INT_MIN to INT_MAX", Small, Small, Big, Big},
+    {"wholly at INT_MAX", Big, Big, Big, Big},
+    {"wholly at INT_MIN", Small, Small, Small, Small},
+    {"INT_MAX row beyond the right", Big - 1, 1, Big, 1},
+    {"INT_MIN column above", 2, Small, 2, -1},
+};
+
+TEST(SurfaceAnyRectangle, FillBoxClipsEveryRectangleAndFillsExactlyItsInside) {
+    for (const BoxCase& c : BoxCases) {
+        Surface s = Patterned(8, 6, 7);
+        const Surface before = s;
+        FillBox(s, c.x1, c.y1, c.x2, c.y2, White);
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                const bool inside = Between(x, c.x1, c.x2) && Between(y, c.y1, c.y2);
+                EXPECT_EQ(s.At(x, y), inside ? White : before.At(x, y)) << c.name << Where(x, y);
+            }
+        }
+    }
+}
+
+TEST(SurfaceAnyRectangle, FrameBoxClipsEveryRectangleAndDrawsExactlyItsOutline) {
+    for (const BoxCase& c : BoxCases) {
+        Surface s = Patterned(8, 6, 7);
+        const Surface before = s;
+        FrameBox(s, c.x1, c.y1, c.x2, c.y2, White);
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                const bool inside = Between(x, c.x1, c.x2) && Between(y, c.y1, c.y2);
+                const bool onEdge = x == c.x1 || x == c.x2 || y == c.y1 || y == c.y2;
+                EXPECT_EQ(s.At(x, y), inside && onEdge ? White : before.At(x, y))
+                    << c.name << Where(x, y);
+            }
+        }
+    }
+}
+
+TEST(SurfaceAnyRectangle, EmptySurfacesTakeEveryRectangle) {
+    for (const BoxCase& c : BoxCases) {
+        for (Surface s : {Surface(), Surface(0, 5), Surface(5, 0), Surface(-3, -3)}) {
+            FillBox(s, c.x1, c.y1, c.x2, c.y2, White);
+            FrameBox(s, c.x1, c.y1, c.x2, c.y2, White);
+            EXPECT_TRUE(s.pixels.empty()) << c.name;
+        }
+    }
+}
+
+struct BlitCase {
+    const char* name;
+    int sourceX, sourceY, width, height, destX, destY;
+};
+
+// A 5 x 4 source onto an 8 x 6 destination.
+const BlitCase BlitCases[] = {
+    {"whole source inside", 0, 0, 5, 4, 1, 1},
+    {"part of the source inside", 1, 1, 3, 2, 4, 3},
+    {"region larger than the source", 0, 0, 8, 6, 0, 0},
+    {"region starting left of and above the source", -2, -1, 6, 5, 1, 0},
+    {"region wholly outside the source", 6, 5, 3, 3, 2, 2},
+    {"partly beyond the left", 0, 0, 5, 4, -3, 1},
+    {"partly beyond the right", 0, 0, 5, 4, 6, 1},
+    {"partly above", 0, 0, 5, 4, 2, -2},
+    {"partly below", 0, 0, 5, 4, 2, 4},
+    {"wholly beyond the left", 0, 0, 5, 4, -5, 1},
+    {"wholly beyond the right", 0, 0, 5, 4, 8, 1},
+    {"wholly above", 0, 0, 5, 4, 1, -4},
+    {"wholly below", 0, 0, 5, 4, 1, 6},
+    {"wholly far beyond the right", 0, 0, 5, 4, 300, 0},
+    {"beyond a corner", 0, 0, 5, 4, -5, -4},
+    {"zero width", 0, 0, 0, 4, 1, 1},
+    {"zero height", 0, 0, 5, 0, 1, 1},
+    {"negative width", 0, 0, -5, 4, 3, 1},
+    {"negative height", 0, 0, 5, -4, 1, 3},
+    {"INT_MAX width and height", 0, 0, Big, Big, 2, 1},
+    {"INT_MIN width and height", 0, 0, Small, Small, 2, 1},
+    {"at INT_MAX", 0, 0, 5, 4, Big, Big},
+    {"at INT_MIN", 0, 0, 5, 4, Small, Small},
+    {"from INT_MIN with INT_MAX size", 0, 0, Big, Big, Small, Small},
+    {"INT_MAX size just left of the surface", 0, 0, Big, 4, -Big, 0},
+    {"source at INT_MAX", Big, Big, 5, 4, 0, 0},
+    {"source at INT_MIN", Small, Small, 5, 4, 0, 0},
+    {"source at INT_MIN with INT_MAX size", Small, Small, Big, Big, 1, 1},
+    {"source at INT_MIN reaching into it", Small, 0, Big, 4, Small + 2, 0},
+};
+
+// The pixel a transfer reads for destination pixel (x, y), if (x, y) is inside it: the source
+// pixel, or black outside the source. Nothing when (x, y) is outside the transfer.
+std::optional<Pixel> ModelRead(const Surface& source, const BlitCase& c, int x, int y) {
+    const Wide u = Wide{x} - c.destX;
+    const Wide v = Wide{y} - c.destY;
+    if (u < 0 || v < 0 || u >= c.width || v >= c.height) {
+        return std::nullopt;
+    }
+    const Wide sx = c.sourceX + u;
+    const Wide sy = c.sourceY + v;
+    if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) {
+        return Black;
+    }
+    return source.At(static_cast<int>(sx), static_cast<int>(sy));
+}
+
+TEST(SurfaceAnyRectangle, BlitCopyClipsEveryRectangleAndCopiesExactlyItsInside) {
+    const Surface source = Patterned(5, 4, 200);
+    for (const BlitCase& c : BlitCases) {
+        Surface dest = Patterned(8, 6, 7);
+        const Surface before = dest;
+        BlitCopy(source, c.sourceX, c.sourceY, c.width, c.height, dest, c.destX, c.destY);
+        for (int y = 0; y < dest.height; ++y) {
+            for (int x = 0; x < dest.width; ++x) {
+                EXPECT_EQ(dest.At(x, y), ModelRead(source, c, x, y).value_or(before.At(x, y)))
+                    << c.name << Where(x, y);
+            }
+        }
+    }
+}
+
+TEST(SurfaceAnyRectangle, BlitSpriteClipsEveryRectangleAndDrawsExactlyItsInside) {
+    // The sheet is the source; the mask is narrower and shorter, so runs that are inside the
+    // sheet but outside the mask read a black mask pixel.
+    Surface sheet = Patterned(5, 4, 200);
+    sheet.At(1, 1) = White;
+    Surface mask(3, 3, Black);
+    mask.At(0, 0) = White;
+    mask.At(2, 1) = White;
+    mask.At(1, 2) = MakeRgb(0x0F, 0xF0, 0x3C);
+    for (const BlitCase& c : BlitCases) {
+        Surface dest = Patterned(8, 6, 7);
+        const Surface before = dest;
+        BlitSprite(sheet, mask, c.sourceX, c.sourceY, c.width, c.height, dest, c.destX, c.destY);
+        for (int y = 0; y < dest.height; ++y) {
+            for (int x = 0; x < dest.width; ++x) {
+                Pixel expected = before.At(x, y);
+                if (const auto sheetPixel = ModelRead(sheet, c, x, y)) {
+                    const Pixel maskPixel = ModelRead(mask, c, x, y).value_or(Black);
+                    expected = (expected | maskPixel) & *sheetPixel;
+                }
+                EXPECT_EQ(dest.At(x, y), expected) << c.name << Where(x, y);
+            }
+        }
+    }
+}
+
+TEST(SurfaceAnyRectangle, BlitsFromAndToEmptySurfacesTakeEveryRectangle) {
+    const Surface source = Patterned(5, 4, 200);
+    for (const BlitCase& c : BlitCases) {
+        Surface empty;
+        BlitCopy(source, c.sourceX, c.sourceY, c.width, c.height, empty, c.destX, c.destY);
+        BlitSprite(source, source, c.sourceX, c.sourceY, c.width, c.height, empty, c.destX,
+                   c.destY);
+        EXPECT_TRUE(empty.pixels.empty()) << c.name;
+
+        // An empty picture reads black wherever the transfer lands.
+        Surface dest = Patterned(8, 6, 7);
+        const Surface before = dest;
+        BlitCopy(Surface(), c.sourceX, c.sourceY, c.width, c.height, dest, c.destX, c.destY);
+        for (int y = 0; y < dest.height; ++y) {
+            for (int x = 0; x < dest.width; ++x) {
+                EXPECT_EQ(dest.At(x, y), ModelRead(Surface(), c, x, y).value_or(before.At(x, y)))
+                    << c.name << Where(x, y);
+            }
+        }
+    }
+}
+
+TEST(SurfaceAnyRectangle, ASpriteOntoItsOwnSheetReadsTheSheetAsItWas) {
+    Surface s(3, 1, White);
+    s.At(0, 0) = Yellow;
+    Surface mask(3, 1, White);
+    // Shifted right by one: each pixel takes its left neighbour as it was before the blit.
+    BlitSprite(s, mask, 0, 0, 3, 1, s, 1, 0);
+    EXPECT_EQ(s.At(0, 0), Yellow);
+    EXPECT_EQ(s.At(1, 0), Yellow);
+    EXPECT_EQ(s.At(2, 0), White);
 }
 
 }  // namespace
