@@ -64,8 +64,10 @@ std::string KeyStringOfType(int keyType) {
 
 KeyConfig LoadKeyConfig(const std::string& defaultStageFolder) {
     const std::string path = defaultStageFolder + SettingsFileName;
-    // Anything but a readable plain file (a folder of that name, say) counts as no settings.
-    const std::optional<std::string> bytes = stage::ReadWholeFile(path);
+    // Anything but a readable plain file of settings size (a folder of that name, a named pipe)
+    // counts as no settings.
+    constexpr std::size_t SettingsFileMaxBytes = 4096;
+    const auto bytes = stage::ReadWholeFile(path, SettingsFileMaxBytes);
     if (!bytes) {
         return {};
     }
