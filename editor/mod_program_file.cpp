@@ -201,9 +201,12 @@ void ModProgram::LoadStage() {
         return;
     }
     const std::string name = FileNamePart(path);
-    const std::optional<std::string> bytes = stage::ReadWholeFile(path);
+    const auto bytes = stage::ReadWholeFile(path, stage::StageFileMaxBytes);
     if (!bytes) {
-        ShowWarning(name + " を開けませんでした。", AppTitle);
+        // A file far larger than any stage is refused before it is read, as no stage.
+        ShowWarning(bytes.error() == stage::ReadFailure::TooLarge ? NotAStageMessage
+                                                                  : name + " を開けませんでした。",
+                    AppTitle);
         return;
     }
     // Read into a new document and replace the one under edit only when the whole file was

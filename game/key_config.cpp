@@ -64,8 +64,10 @@ std::string KeyStringOfType(int keyType) {
 
 KeyConfig LoadKeyConfig(const std::string& defaultStageFolder) {
     const std::string path = defaultStageFolder + SettingsFileName;
-    // Anything but a readable plain file (a folder of that name, say) counts as no settings.
-    const std::optional<std::string> bytes = stage::ReadWholeFile(path);
+    // Anything but a readable plain file of settings size (a folder of that name, a named pipe)
+    // counts as no settings.
+    constexpr std::size_t SettingsFileMaxBytes = 4096;
+    const auto bytes = stage::ReadWholeFile(path, SettingsFileMaxBytes);
     if (!bytes) {
         return {};
     }
@@ -99,7 +101,7 @@ stage::Result<std::monostate, SaveError> SaveKeyConfig(const KeyConfig& config,
     }
     // Written beside the file and renamed over it, so a failed save keeps the old settings.
     if (stage::WriteFileReplacing(path, *encoded) != stage::WriteStatus::Written) {
-        return stage::Fail(SaveError{path, std::strerror(errno)});
+        return stage::Fail(SaveError{path, stage::SystemReason(errno)});
     }
     return std::monostate{};
 }

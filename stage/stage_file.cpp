@@ -44,7 +44,7 @@ Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,
 }
 
 Result<std::string, StageFileError> ReadStageFile(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = ReadWholeFile(path.string());
+    const auto bytes = ReadWholeFile(path.string(), StageFileMaxBytes);
     if (!bytes) {
         return Fail(StageFileError::CannotOpen);
     }

@@ -16,7 +16,7 @@ enum class StageFileForm { Plain, Scrambled };
 StageFileForm StageFileFormOf(std::string_view fileName);
 
 enum class StageFileError {
-    CannotOpen,   // the file could not be opened or read
+    CannotOpen,   // no regular file, unreadable, or far too large to be a stage
     CheckFailed,  // scrambled form whose check byte does not match: the caller shows the warning
     EmptyText,    // scrambled form that decodes to an empty line: unreadable, no message
 };

@@ -1,5 +1,7 @@
 // Saving and loading stage files: the checks before a save, the written bytes, the file name
 // and the question about replacing a file, failures, and reading files back.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -368,6 +370,8 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
         {"no_bpm", "S,,G,A,m.mid,,,1,1,,,Z,5\r\n"},
         {"too_long", "S,,G,A,m.mid,,,1,1,,,0,120," + std::string(2002, '-') + "\r\n"},
         {"no_chart", "S,,G,A,m.mid,,,1,1,,,0,120\r\n"},
+        // A good line, but a file far larger than any stage is refused before it is read.
+        {"five_megabytes", "S,,G,A,m.mid,,,1,1,,,0,120,Z\r\n" + std::string(5 << 20, ' ')},
     };
     MakeSavable(111);
     model.Scroll(37);
@@ -398,6 +402,10 @@ TEST_F(LoadTest, AFileThatCannotBeOpenedIsNamedInTheMessage) {
     std::filesystem::create_directory(scratch.File("folder.sdt"));
     LoadFrom(scratch.File("folder.sdt"));
     EXPECT_EQ(*LastMessage(host), Warning("folder.sdt を開けませんでした。"));
+    // A named pipe with no writer would hold an ordinary open, and the window, for ever.
+    ASSERT_EQ(::mkfifo(scratch.File("pipe.sdt").c_str(), 0600), 0);
+    LoadFrom(scratch.File("pipe.sdt"));
+    EXPECT_EQ(*LastMessage(host), Warning("pipe.sdt を開けませんでした。"));
     EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +67,19 @@ TEST(KeyConfigFile, MissingFileOrAFolderOfThatNameGivesTheDefaults) {
     EXPECT_EQ(config.keyType, 0);
     EXPECT_EQ(config.keyString, "ZXCVB");
     std::filesystem::create_directories(folder.path / "setting.dat");
+    config = LoadKeyConfig(folder.Text());
+    EXPECT_EQ(config.keyType, 0);
+    EXPECT_EQ(config.keyString, "ZXCVB");
+}
+
+TEST(KeyConfigFile, APipeOrAHugeFileOfThatNameGivesTheDefaultsAtOnce) {
+    TempFolder folder;
+    // A named pipe with no writer would hold an ordinary open, and the start-up, for ever.
+    ASSERT_EQ(::mkfifo((folder.path / "setting.dat").c_str(), 0600), 0);
+    KeyConfig config = LoadKeyConfig(folder.Text());
+    EXPECT_EQ(config.keyString, "ZXCVB");
+    std::filesystem::remove(folder.path / "setting.dat");
+    WriteFileBytes(folder.path / "setting.dat", "1,\"CVBNM\"\r\n" + std::string(1 << 20, ' '));
     config = LoadKeyConfig(folder.Text());
     EXPECT_EQ(config.keyType, 0);
     EXPECT_EQ(config.keyString, "ZXCVB");

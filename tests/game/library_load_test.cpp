@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -239,6 +241,25 @@ TEST(LoadStageForPlay, EntryWithoutFileNameOrMissingFileFails) {
     EXPECT_EQ(g.game.chart.loadedFile, "");
 
     g.game.library.entries[0].fileName.clear();
+    LoadStageForPlay(g.game);
+    EXPECT_EQ(g.game.chart.loadedFile, "");
+    ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
+    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+    EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+}
+
+TEST(LoadStageForPlay, FileReplacedByAPipeOrAHugeFileAfterTheScanIsNoStage) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+    // A named pipe with no writer would hold an ordinary open, and the game, for ever.
+    std::filesystem::remove(g.folder.path / "a.sdt");
+    ASSERT_EQ(::mkfifo((g.folder.path / "a.sdt").c_str(), 0600), 0);
+    LoadStageForPlay(g.game);
+    EXPECT_EQ(g.game.chart.loadedFile, "");
+    // A good stage line with megabytes after it is refused before it is read.
+    std::filesystem::remove(g.folder.path / "a.sdt");
+    g.WritePlain("a.sdt", NightTrainLine + std::string(5 << 20, ' '));
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
     ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
