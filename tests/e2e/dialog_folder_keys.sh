@@ -14,9 +14,7 @@ require xdotool xprop xwininfo import convert
 fresh_work
 shots="$WORK/shots"
 mkdir -p "$shots"
-cp "$BIN/tovar_orb" "$WORK/game/"
-cp -r "$BIN/data" "$WORK/game/data"
-rm -f "$WORK/game/data/setting.dat"
+copy_game_with_demo_stages
 # One stage and at most one folder in each folder below the demo folder: the last entry of the
 # folder list is always the folder one step further in.
 mkdir -p "$WORK/game/data/one/two"

@@ -11,9 +11,7 @@ fresh_work
 shots="$WORK/shots"
 mkdir -p "$shots"
 # A private copy whose "setting.dat" is a folder: the save after the key configuration fails.
-cp "$BIN/tovar_orb" "$WORK/game/"
-cp -r "$BIN/data" "$WORK/game/data"
-rm -f "$WORK/game/data/setting.dat"
+copy_game_with_demo_stages
 mkdir -p "$WORK/game/data/setting.dat/inside"
 
 fail() {

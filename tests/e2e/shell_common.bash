@@ -19,6 +19,14 @@ fresh_work() {
     export XDG_RUNTIME_DIR="$WORK/run"
 }
 
+# A private copy of the game and its demo stage folder in $WORK/game, with no "setting.dat",
+# so that the settings are written beside it and not into the build.
+copy_game_with_demo_stages() {
+    cp "$BIN/tovar_orb" "$WORK/game/"
+    cp -r "$BIN/data" "$WORK/game/data"
+    rm -f "$WORK/game/data/setting.dat"
+}
+
 # start_game EXECUTABLE: starts it in the background as $game, killed on exit.
 start_game() {
     [ -x "$1" ] || { echo "FAIL: $1 is not built"; exit 1; }

@@ -7,10 +7,7 @@ source "$SRC/tests/e2e/shell_common.bash"
 require xdotool import convert compare
 fresh_work
 mkdir -p "$WORK/shots"
-# A private copy, so that "setting.dat" is written beside it and not into the build.
-cp "$BIN/tovar_orb" "$WORK/game/"
-cp -r "$BIN/data" "$WORK/game/data"
-rm -f "$WORK/game/data/setting.dat"
+copy_game_with_demo_stages
 start_game "$WORK/game/tovar_orb"
 find_game_window
 sleep 1
