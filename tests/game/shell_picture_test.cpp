@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "game/platform/common/picture_loader.h"
 #include "picture_fixture.h"
@@ -83,6 +86,33 @@ TEST(ShellPictures, PicturesOfAnyShapeWithinTheLimitTakeTheirSize) {
             EXPECT_EQ(picture->At(shape.width - 1, shape.height - 1), Cyan);
         }
     }
+}
+
+// A folder or a named pipe under a picture's name is no picture: neither loader waits for a
+// writer or tries to decode it, and the other loader names the file.
+TEST(ShellPictures, OnlyRegularFilesAreRead) {
+    ShellGame g;
+    const std::string folder = g.folder.Text() + "folder.png";
+    const std::string pipe = g.folder.Text() + "pipe.png";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe, g.folder.Text() + "gone.png"}) {
+        EXPECT_FALSE(g.platform.LoadPngPicture(path)) << path;
+        const PictureResult result = g.platform.LoadPicture(path);
+        EXPECT_FALSE(result.picture) << path;
+        EXPECT_NE(result.error.find("The picture " + path + " could not be read: "),
+                  std::string::npos)
+            << result.error;
+    }
+    EXPECT_NE(g.platform.LoadPicture(pipe).error.find("not a file that can be read"),
+              std::string::npos);
+    EXPECT_NE(g.platform.LoadPicture(g.folder.Text() + "gone.png").error.find("no such file"),
+              std::string::npos);
+    // A link to a picture is that picture.
+    const std::string link = g.folder.Text() + "link.png";
+    std::filesystem::create_symlink(Data + "pic.png", link);
+    EXPECT_TRUE(g.platform.LoadPngPicture(link));
+    EXPECT_TRUE(g.platform.LoadPicture(link).picture);
 }
 
 // A small file can claim a picture of gigabytes. The size in its header refuses it before the
