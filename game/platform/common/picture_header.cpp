@@ -1,5 +1,6 @@
 #include "game/platform/common/picture_header.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -61,6 +62,57 @@ std::optional<PictureSize> JpegSize(const PictureByteReader& read) {
     return std::nullopt;
 }
 
+// Block kinds of a GIF after its screen descriptor.
+constexpr std::uint8_t GifExtension = 0x21;
+constexpr std::uint8_t GifImage = 0x2C;
+
+// A GIF states the size of its screen and, before the pixels of each image, that image's own
+// size, which the decoder takes and may be far larger than the screen. The first image is the
+// one decoded: the larger of the two in each direction is its size. A file whose first image is
+// not reached after this many blocks has no size we can tell.
+constexpr int GifStepsToImage = 65536;
+
+std::optional<PictureSize> GifSize(const PictureByteReader& read) {
+    std::array<std::uint8_t, 13> head{};
+    if (!ReadAt(read, 0, head.data(), head.size())) {
+        return std::nullopt;
+    }
+    const PictureSize screen{LittleEndian(&head[6], 2), LittleEndian(&head[8], 2)};
+    const std::uint8_t flags = head[10];
+    std::int64_t at = head.size();
+    if ((flags & 0x80) != 0) {  // the global colour table
+        at += 3 * (std::int64_t{2} << (flags & 0x07));
+    }
+    std::array<std::uint8_t, 10> b{};
+    bool inExtension = false;
+    for (int step = 0; step < GifStepsToImage; ++step) {
+        if (inExtension) {  // sub-blocks, each led by its length, up to an empty one
+            if (!ReadAt(read, at, b.data(), 1)) {
+                return std::nullopt;
+            }
+            inExtension = b[0] != 0;
+            at += 1 + b[0];
+            continue;
+        }
+        if (!ReadAt(read, at, b.data(), 1)) {
+            return std::nullopt;
+        }
+        if (b[0] == GifExtension) {
+            at += 2;  // the introducer and the extension's label
+            inExtension = true;
+        } else if (b[0] == GifImage) {
+            if (!ReadAt(read, at, b.data(), b.size())) {
+                return std::nullopt;
+            }
+            return PictureSize{std::max(screen.width, LittleEndian(&b[5], 2)),
+                               std::max(screen.height, LittleEndian(&b[7], 2))};
+        } else {
+            return std::nullopt;  // the end, or no GIF block: no image
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PictureSize> DeclaredPictureSize(PictureFormat format,
@@ -74,10 +126,7 @@ std::optional<PictureSize> DeclaredPictureSize(PictureFormat format,
             }
             return std::nullopt;
         case PictureFormat::Gif:
-            if (got >= 10) {
-                return PictureSize{LittleEndian(&h[6], 2), LittleEndian(&h[8], 2)};
-            }
-            return std::nullopt;
+            return GifSize(read);
         case PictureFormat::Bmp:
             if (got >= 26) {
                 // The old core header holds 16-bit sizes, every later one 32-bit signed sizes

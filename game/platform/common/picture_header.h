@@ -26,8 +26,9 @@ enum class PictureFormat { Png, Gif, Bmp, Jpeg, Other };
 using PictureByteReader =
     std::function<std::size_t(std::int64_t offset, std::uint8_t* into, std::size_t count)>;
 
-// The width and height in the header of a file of the given format; nothing for another format
-// or a header that cannot be read (the decoder then has the last word).
+// The width and height in the header of a file of the given format (for a GIF, of its first
+// image); nothing for another format or a header that cannot be read. A picture whose size is
+// not known is not handed to a decoder: it could claim any size there.
 std::optional<PictureSize> DeclaredPictureSize(PictureFormat format, const PictureByteReader& read);
 
 // Sizes come from 32-bit header fields, whose product can pass even 64 bits.

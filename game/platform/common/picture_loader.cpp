@@ -24,6 +24,22 @@ PictureFormat FormatOf(SDL_RWops* file) {
     return IMG_isJPG(file) ? PictureFormat::Jpeg : PictureFormat::Other;
 }
 
+// SDL_image's name for the decoder of a format it recognised.
+const char* DecoderName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png:
+            return "PNG";
+        case PictureFormat::Gif:
+            return "GIF";
+        case PictureFormat::Bmp:
+            return "BMP";
+        case PictureFormat::Jpeg:
+        case PictureFormat::Other:
+            break;
+    }
+    return "JPG";
+}
+
 // The declared size of a picture in a file the decoder reads through `file`. Leaves the file at
 // its start.
 std::optional<PictureSize> HeaderSize(SDL_RWops* file, PictureFormat format) {
@@ -114,11 +130,20 @@ std::optional<Surface> DecodePngFile(const std::string& path) {
 PictureResult DecodePictureFile(const std::string& path) {
     Decoded decoded;
     if (SDL_RWops* file = OpenPictureFile(path, decoded.reason); file != nullptr) {
-        if (const auto size = HeaderSize(file, FormatOf(file)); size && PictureTooLarge(*size)) {
+        const PictureFormat format = FormatOf(file);
+        const std::optional<PictureSize> size = HeaderSize(file, format);
+        if (format == PictureFormat::Other) {
+            SDL_RWclose(file);
+            decoded.reason = "it is no PNG, GIF, BMP or JPEG picture";
+        } else if (!size) {
+            SDL_RWclose(file);
+            decoded.reason = "its size cannot be read";
+        } else if (PictureTooLarge(*size)) {
             SDL_RWclose(file);
             decoded.reason = PictureTooLargeReason(*size);
         } else {
-            decoded = ToSurface(IMG_Load_RW(file, 1));
+            // The decoder of the format measured, so that no other decoder reads the file.
+            decoded = ToSurface(IMG_LoadTyped_RW(file, 1, DecoderName(format)));
         }
     }
     PictureResult result;

@@ -9,9 +9,9 @@
 #include "game/platform/common/picture_header.h"
 #include "game/platform/platform.h"
 
-// Pictures of more than MaxPicturePixels are refused; PNG, GIF, BMP and JPEG files by the size in
-// their header, before they are decoded. Only a regular file is read: a folder or a named pipe
-// is a missing picture.
+// Only PNG, GIF, BMP and JPEG files are decoded, and only when the size in their header is known
+// and at most MaxPicturePixels: any other format could claim a huge size unseen. Only a regular
+// file is read: a folder or a named pipe is a missing picture.
 
 // Any failure (missing file, no regular file, not a PNG, truncated data, too large) gives nothing.
 // Transparency is dropped: the colour stored under each pixel is taken as it is.
