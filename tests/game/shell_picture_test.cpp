@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "game/platform/common/picture_loader.h"
 #include "picture_fixture.h"
@@ -7,6 +10,22 @@
 namespace {
 
 const std::string Data = std::string(TOVAR_TEST_DATA) + "/shell/";
+
+// A GIF whose first image has its own size, after a comment: the decoder allocates the image's
+// size, not the screen's.
+std::string GifWithImage(std::uint16_t screenWidth, std::uint16_t screenHeight,
+                         std::uint16_t imageWidth, std::uint16_t imageHeight) {
+    std::string gif = GifHeaderClaiming(screenWidth, screenHeight);
+    gif += std::string(
+        "\x21\xFE\x03"
+        "abc"
+        "\x00",
+        7);  // a comment in one sub-block
+    gif += std::string("\x2C\x00\x00\x00\x00", 5);
+    picture_fixture::PutLittle(gif, imageWidth, 2);
+    picture_fixture::PutLittle(gif, imageHeight, 2);
+    return gif + std::string("\x00\x02\x02\x44\x01\x00\x3B", 7);
+}
 
 TEST(ShellPictures, PngTakesThePicturesSizeAndPixels) {
     ShellGame g;
@@ -85,6 +104,33 @@ TEST(ShellPictures, PicturesOfAnyShapeWithinTheLimitTakeTheirSize) {
     }
 }
 
+// A folder or a named pipe under a picture's name is no picture: neither loader waits for a
+// writer or tries to decode it, and the other loader names the file.
+TEST(ShellPictures, OnlyRegularFilesAreRead) {
+    ShellGame g;
+    const std::string folder = g.folder.Text() + "folder.png";
+    const std::string pipe = g.folder.Text() + "pipe.png";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe, g.folder.Text() + "gone.png"}) {
+        EXPECT_FALSE(g.platform.LoadPngPicture(path)) << path;
+        const PictureResult result = g.platform.LoadPicture(path);
+        EXPECT_FALSE(result.picture) << path;
+        EXPECT_NE(result.error.find("The picture " + path + " could not be read: "),
+                  std::string::npos)
+            << result.error;
+    }
+    EXPECT_NE(g.platform.LoadPicture(pipe).error.find("not a file that can be read"),
+              std::string::npos);
+    EXPECT_NE(g.platform.LoadPicture(g.folder.Text() + "gone.png").error.find("no such file"),
+              std::string::npos);
+    // A link to a picture is that picture.
+    const std::string link = g.folder.Text() + "link.png";
+    std::filesystem::create_symlink(Data + "pic.png", link);
+    EXPECT_TRUE(g.platform.LoadPngPicture(link));
+    EXPECT_TRUE(g.platform.LoadPicture(link).picture);
+}
+
 // A small file can claim a picture of gigabytes. The size in its header refuses it before the
 // decoder allocates anything; only the other loader says why.
 TEST(ShellPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
@@ -100,7 +146,9 @@ TEST(ShellPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
         {"beyond the format.png", PngHeaderClaiming(0xFFFFFFFF, 0xFFFFFFFF),
          "4294967295 x 4294967295"},
         {"one row.png", PngHeaderClaiming(16777217, 1), "16777217 x 1"},
-        {"huge.gif", GifHeaderClaiming(65535, 65535), "65535 x 65535"},
+        {"huge.gif", GifWithImage(65535, 65535, 1, 1), "65535 x 65535"},
+        {"huge image on a small screen.gif", GifWithImage(1, 1, 65535, 65535), "65535 x 65535"},
+        {"wide screen, tall image.gif", GifWithImage(5000, 1, 1, 5000), "5000 x 5000"},
         {"huge.bmp", BmpHeaderClaiming(100000, 100000), "100000 x 100000"},
         {"top down.bmp", BmpHeaderClaiming(5000, -5000), "5000 x 5000"},
         {"lowest height.bmp", BmpHeaderClaiming(2, INT32_MIN), "2 x 2147483648"},
@@ -123,6 +171,33 @@ TEST(ShellPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
     WriteFileBytes(atLimit, PngHeaderClaiming(4096, 4096));
     const PictureResult result = g.platform.LoadPicture(atLimit);
     EXPECT_FALSE(result.picture);
+    EXPECT_EQ(result.error.find("more than"), std::string::npos) << result.error;
+}
+
+// A picture whose size the header does not tell could claim any: it is not decoded at all. A
+// 19-byte PPM claiming 20000 x 20000 cost 1.2 GB and 8 s in its decoder.
+TEST(ShellPictures, PicturesOfUntoldSizeAreNotDecoded) {
+    ShellGame g;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"bomb.ppm", "P6\n20000 20000\n255\n", "it is no PNG, GIF, BMP or JPEG picture"},
+        {"screen only.gif", GifHeaderClaiming(4, 3), "its size cannot be read"},
+        {"no frame.jpg", std::string("\xFF\xD8\xFF\xD9", 4), "its size cannot be read"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = g.folder.Text() + c.name;
+        WriteFileBytes(path, c.bytes);
+        EXPECT_EQ(g.platform.LoadPicture(path).error,
+                  "The picture " + path + " could not be read: " + c.reason);
+        EXPECT_FALSE(g.platform.LoadPngPicture(path)) << c.name;
+    }
+    // Within the limit a GIF's first image, not its screen, is what is decoded.
+    const std::string small = g.folder.Text() + "small.gif";
+    WriteFileBytes(small, GifWithImage(4096, 4096, 2, 2));
+    const PictureResult result = g.platform.LoadPicture(small);
     EXPECT_EQ(result.error.find("more than"), std::string::npos) << result.error;
 }
 

@@ -6,16 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "game/platform/common/picture_header.h"
 #include "game/platform/platform.h"
 
-// The game shows at most 320 x 320 pixels of any picture. Beyond this many pixels a picture is
-// refused (a 4096 x 4096 one is the largest square taken): a small file that claims a huge size
-// would otherwise cost gigabytes and a minute of decoding. PNG, GIF, BMP and JPEG files are
-// refused by the size in their header, before they are decoded.
-inline constexpr std::int64_t MaxPicturePixels = std::int64_t{4096} * 4096;
+// Only PNG, GIF, BMP and JPEG files are decoded, and only when the size in their header is known
+// and at most MaxPicturePixels: any other format could claim a huge size unseen. Only a regular
+// file is read: a folder or a named pipe is a missing picture.
 
-// Any failure (missing file, not a PNG, truncated data, too large) gives nothing. Transparency is
-// dropped: the colour stored under each pixel is taken as it is.
+// Any failure (missing file, no regular file, not a PNG, truncated data, too large) gives nothing.
+// Transparency is dropped: the colour stored under each pixel is taken as it is.
 std::optional<Surface> DecodePngFile(const std::string& path);
 
 // Any picture format the decoder knows; a failure carries the reason.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "stage/file_io.h"
+
 namespace {
 
 // Small enough that music starts within about 12 ms of the call at 44.1 kHz.
@@ -39,6 +41,16 @@ std::string FindSoundFont() {
         }
     }
     return {};
+}
+
+// The music file for the mixer, or nothing when it is missing or no regular file: opening a named
+// pipe would wait for a writer, and the mixer reads a folder's size as 2^63 bytes and asks for
+// them. The mixer streams the file while it plays, so it gets the file, not its bytes.
+SDL_RWops* OpenMusicFile(const std::string& path) {
+    if (!stage::IsReadableRegularFile(path)) {
+        return nullptr;
+    }
+    return SDL_RWFromFile(path.c_str(), "rb");
 }
 
 }  // namespace
@@ -98,7 +110,7 @@ void MusicPlayer::SetMidiMusic(const std::string& path) {
     if (!audioOpen_) {
         return;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = OpenMusicFile(path);
     if (file == nullptr) {
         return;
     }
@@ -116,7 +128,7 @@ Mp3OpenResult MusicPlayer::OpenMp3(const std::string& path) {
     if (!audioOpen_) {
         return {false, Mp3NoAudioDevice};
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = OpenMusicFile(path);
     if (file == nullptr) {
         return {false, Mp3FileMissing};
     }

@@ -11,7 +11,7 @@ struct _Mix_Music;
 // Error numbers that Open reports for an MP3 (shown to the player as "ErrNo : n").
 enum Mp3Error : int {
     Mp3NoAudioDevice = 1,  // the sound output could not be opened
-    Mp3FileMissing = 2,    // the file cannot be opened for reading
+    Mp3FileMissing = 2,    // no regular file that can be opened for reading
     Mp3NotDecodable = 3,   // the file is not an MP3 the decoder can play
 };
 
@@ -28,7 +28,8 @@ class MusicPlayer {
     void Release();
 
     // A non-empty path stops what plays and plays that MIDI file once from its start; an
-    // empty path only stops and closes MIDI music (an MP3 plays on). Failures are silent.
+    // empty path only stops and closes MIDI music (an MP3 plays on). Failures are silent; a
+    // folder or a named pipe under the name is a missing file.
     void SetMidiMusic(const std::string& path);
 
     Mp3OpenResult OpenMp3(const std::string& path);

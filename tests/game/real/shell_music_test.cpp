@@ -1,6 +1,7 @@
 // The music layer over the real mixer, on SDL's disk audio driver: what it writes must not be
 // silent, and one stream plays at a time.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -129,6 +130,31 @@ TEST_F(MusicTest, BrokenOrMissingMidiIsSilentAndHarmless) {
     EXPECT_FALSE(player.Playing());
     player.StopMp3();
     player.Release();
+    player.Release();
+}
+
+// Only a regular file reaches the mixer: it read a folder's size as 2^63 bytes and crashed, and
+// opening a named pipe waited for a writer that never came. Both are missing files.
+TEST_F(MusicTest, AFolderOrANamedPipeUnderTheMusicNameIsAMissingFile) {
+    fs::create_directory(folder_ / "folder.mid");
+    fs::create_directory(folder_ / "folder.mp3");
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.mid").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.mp3").c_str(), 0600), 0);
+    fs::create_symlink(folder_ / "note.mid", folder_ / "link.mid");
+    MusicPlayer player;
+    player.Start();
+    for (const char* name : {"folder.mid", "pipe.mid"}) {
+        player.SetMidiMusic((folder_ / name).string());
+        EXPECT_FALSE(player.Playing()) << name;
+    }
+    for (const char* name : {"folder.mp3", "pipe.mp3"}) {
+        const Mp3OpenResult result = player.OpenMp3((folder_ / name).string());
+        EXPECT_FALSE(result.opened) << name;
+        EXPECT_EQ(result.errorNo, Mp3FileMissing) << name;
+    }
+    // A link to a real MIDI file is that file.
+    player.SetMidiMusic((folder_ / "link.mid").string());
+    EXPECT_TRUE(player.Playing());
     player.Release();
 }
 
