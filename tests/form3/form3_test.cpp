@@ -25,13 +25,14 @@ void Touch(const QString& path) {
     file.write("x\r\n");
 }
 
-std::string FolderText(const QTemporaryDir& dir, const QString& sub = {}) {
-    return (sub.isEmpty() ? dir.path() : dir.path() + "/" + sub).toStdString() + "/";
-}
-
 // A folder of the test's temporary tree as the dialog holds it (the tree's own names are ASCII).
 std::string Path(const QTemporaryDir& dir, const QString& sub = {}) {
     return (sub.isEmpty() ? dir.path() : dir.path() + "/" + sub).toStdString();
+}
+
+// The same as the game gives it, ending in "/".
+std::string FolderText(const QTemporaryDir& dir, const QString& sub = {}) {
+    return Path(dir, sub) + "/";
 }
 
 // Two names that are not valid UTF-8 and differ only in the invalid byte: both show as
@@ -71,11 +72,17 @@ class Form3Test : public QObject {
         Touch(root_.path() + "/empty/sdata.dat");
     }
 
-    // Qt cannot remove what it cannot name: the folders named with invalid bytes go by theirs.
+    // Qt cannot remove what it cannot name: every test's tree goes by its bytes, even after a
+    // failure half-way.
     void cleanup() {
-        for (const std::string& name : {BadNameFF, BadNameFE}) {
-            std::error_code error;
-            std::filesystem::remove_all(Path(root_) + "/" + name, error);
+        std::vector<std::filesystem::path> entries;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(Path(root_), error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            entries.push_back(it->path());
+        }
+        for (const std::filesystem::path& entry : entries) {
+            std::filesystem::remove_all(entry, error);
         }
     }
 
@@ -276,6 +283,34 @@ class Form3Test : public QObject {
         QTest::keyClick(form.focusWidget(), Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(form.ChosenFolder().value_or("none"), ff + "/");
+    }
+
+    // Names at the edges: the longest a name can be, all of it invalid; a sequence cut short;
+    // a line break; valid UTF-8. Each is listed, shown and opened by its own bytes.
+    void unusualNamesOpenByTheirBytes() {
+        struct Case {
+            std::string name;
+            QString shown;
+        };
+        const Case cases[] = {
+            {std::string(255, '\xFF'), QString(255, QChar::ReplacementCharacter)},
+            {"cut\xC3", QStringLiteral("cut\uFFFD")},
+            {"two\nlines", QStringLiteral("two\nlines")},
+            {"caf\xC3\xA9", QStringLiteral("caf\u00E9")},
+        };
+        for (const Case& c : cases) {
+            const std::string folder = Path(root_) + "/" + c.name;
+            MakeStageFolder(folder, 2);
+            Form3 form(FolderText(root_), Drives());
+            QListWidget* list = Find<QListWidget>(form, "Dir1");
+            QListWidgetItem* item = FindItem(list, folder);
+            QVERIFY2(item != nullptr, c.shown.toUtf8().constData());
+            QCOMPARE(item->text().trimmed(), c.shown);
+            emit list->itemActivated(item);
+            QCOMPARE(form.OpenedFolder(), folder);
+            QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("2"));
+            std::filesystem::remove_all(folder);
+        }
     }
 
   private:
