@@ -1,6 +1,7 @@
 // The stage folder dialog: the count of stage files and the confirm button follow the opened
 // folder; a drive that cannot be opened shows the error and keeps the last good drive; Enter
-// presses only the focused button.
+// presses only the focused button; folders whose names are not valid UTF-8 are listed,
+// counted and chosen by their own bytes.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 
 #include "game/platform/real/form3.h"
 
@@ -22,8 +25,30 @@ void Touch(const QString& path) {
     file.write("x\r\n");
 }
 
+// A folder of the test's temporary tree as the dialog holds it (the tree's own names are ASCII).
+std::string Path(const QTemporaryDir& dir, const QString& sub = {}) {
+    return (sub.isEmpty() ? dir.path() : dir.path() + "/" + sub).toStdString();
+}
+
+// The same as the game gives it, ending in "/".
 std::string FolderText(const QTemporaryDir& dir, const QString& sub = {}) {
-    return (sub.isEmpty() ? dir.path() : dir.path() + "/" + sub).toStdString() + "/";
+    return Path(dir, sub) + "/";
+}
+
+// Two names that are not valid UTF-8 and differ only in the invalid byte: both show as
+// "st\uFFFDage", so only their bytes tell them apart.
+const std::string BadNameFF =
+    "st\xFF"
+    "age";
+const std::string BadNameFE =
+    "st\xFE"
+    "age";
+
+void MakeStageFolder(const std::string& folder, int stages) {
+    std::filesystem::create_directory(folder);
+    for (int i = 0; i < stages; ++i) {
+        std::ofstream(folder + "/s" + std::to_string(i) + ".sdt") << "x\r\n";
+    }
 }
 
 }  // namespace
@@ -47,6 +72,20 @@ class Form3Test : public QObject {
         Touch(root_.path() + "/empty/sdata.dat");
     }
 
+    // Qt cannot remove what it cannot name: every test's tree goes by its bytes, even after a
+    // failure half-way.
+    void cleanup() {
+        std::vector<std::filesystem::path> entries;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(Path(root_), error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            entries.push_back(it->path());
+        }
+        for (const std::filesystem::path& entry : entries) {
+            std::filesystem::remove_all(entry, error);
+        }
+    }
+
     void captionAndControls() {
         Form3 form(FolderText(root_, "stages"), Drives());
         QCOMPARE(form.windowTitle(), QStringLiteral("ステージデータフォルダ選択"));
@@ -67,34 +106,34 @@ class Form3Test : public QObject {
         QCOMPARE(count->text(), QStringLiteral("3"));
         QVERIFY(ok->isEnabled());
 
-        QVERIFY(form.OpenFolder(root_.path() + "/empty"));
+        QVERIFY(form.OpenFolder(Path(root_, "empty")));
         QCOMPARE(count->text(), QStringLiteral("0"));
         QVERIFY(!ok->isEnabled());
 
-        QVERIFY(form.OpenFolder(root_.path() + "/stages"));
+        QVERIFY(form.OpenFolder(Path(root_, "stages")));
         QCOMPARE(count->text(), QStringLiteral("3"));
         QVERIFY(ok->isEnabled());
 
-        QVERIFY(!form.OpenFolder(root_.path() + "/no such folder"));
-        QCOMPARE(form.OpenedFolder(), root_.path() + "/stages");
+        QVERIFY(!form.OpenFolder(Path(root_, "no such folder")));
+        QCOMPARE(form.OpenedFolder(), Path(root_, "stages"));
         QCOMPARE(count->text(), QStringLiteral("3"));
     }
 
     void openingFromTheFolderListNotTheHighlight() {
         Form3 form(FolderText(root_, "stages"), Drives());
         QListWidget* list = Find<QListWidget>(form, "Dir1");
-        QListWidgetItem* sub = FindItem(list, root_.path() + "/stages/sub");
+        QListWidgetItem* sub = FindItem(list, Path(root_, "stages/sub"));
         QVERIFY(sub != nullptr);
         list->setCurrentItem(sub);
         QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
 
         emit list->itemActivated(sub);
-        QCOMPARE(form.OpenedFolder(), root_.path() + "/stages/sub");
+        QCOMPARE(form.OpenedFolder(), Path(root_, "stages/sub"));
         QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("0"));
         QVERIFY(!Find<QPushButton>(form, "cmdOK")->isEnabled());
 
         // The parents stand above the opened folder: one of them leads back.
-        QListWidgetItem* parent = FindItem(list, root_.path() + "/stages");
+        QListWidgetItem* parent = FindItem(list, Path(root_, "stages"));
         QVERIFY(parent != nullptr);
         emit list->itemActivated(parent);
         QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
@@ -102,7 +141,7 @@ class Form3Test : public QObject {
 
     void confirmGivesTheFolderEndingInSlash() {
         Form3 form(FolderText(root_, "stages"), Drives());
-        QVERIFY(form.OpenFolder(root_.path() + "/stages/../stages"));
+        QVERIFY(form.OpenFolder(Path(root_, "stages/../stages")));
         QTest::mouseClick(Find<QPushButton>(form, "cmdOK"), Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(form.ChosenFolder().has_value());
@@ -143,9 +182,9 @@ class Form3Test : public QObject {
         ShowActive(form);
         QListWidget* list = Find<QListWidget>(form, "Dir1");
         list->setFocus();
-        list->setCurrentItem(FindItem(list, root_.path() + "/stages/sub"));
+        list->setCurrentItem(FindItem(list, Path(root_, "stages/sub")));
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(form.OpenedFolder(), root_.path() + "/stages/sub");
+        QCOMPARE(form.OpenedFolder(), Path(root_, "stages/sub"));
         QVERIFY(form.isVisible());
 
         Find<QComboBox>(form, "Drive1")->setFocus();
@@ -156,13 +195,13 @@ class Form3Test : public QObject {
 
     void missingStageFolderOpensItsNearestParent() {
         Form3 form(FolderText(root_, "stages/gone/deeper"), Drives());
-        QCOMPARE(form.OpenedFolder(), root_.path() + "/stages");
+        QCOMPARE(form.OpenedFolder(), Path(root_, "stages"));
         QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
     }
 
     void driveThatCannotBeOpenedKeepsTheLastGoodDrive() {
         std::vector<Form3Drive> drives = Drives();
-        drives.push_back({"not ready", root_.path() + "/no medium"});
+        drives.push_back({"not ready", Path(root_, "no medium")});
         Form3 form(FolderText(root_, "stages"), drives);
         QString shownText;
         QString shownCaption;
@@ -180,17 +219,98 @@ class Form3Test : public QObject {
         QCOMPARE(shownText, QStringLiteral("ドライブの準備ができていません。"));
         QCOMPARE(shownCaption, QStringLiteral("エラー"));
         QCOMPARE(driveList->currentIndex(), 0);
-        QCOMPARE(form.OpenedFolder(), root_.path() + "/stages");
+        QCOMPARE(form.OpenedFolder(), Path(root_, "stages"));
         QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
     }
 
     void goodDriveOpensAtItsFolder() {
         std::vector<Form3Drive> drives = Drives();
-        drives.push_back({"empty", root_.path() + "/empty"});
+        drives.push_back({"empty", Path(root_, "empty")});
         Form3 form(FolderText(root_, "stages"), drives);
         form.findChild<QComboBox*>("Drive1")->setCurrentIndex(1);
-        QCOMPARE(form.OpenedFolder(), root_.path() + "/empty");
+        QCOMPARE(form.OpenedFolder(), Path(root_, "empty"));
         QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("0"));
+    }
+
+    // The stage folder given by the game opens as it is, and a missing folder below it opens
+    // at it, not at the nearest parent whose name survives a round trip through text.
+    void nonUtf8StageFolderOpensAsItIs() {
+        const std::string bad = Path(root_) + "/" + BadNameFF;
+        MakeStageFolder(bad, 1);
+        for (const std::string& given : {bad + "/", bad + "/gone/deeper/"}) {
+            Form3 form(given, Drives());
+            QCOMPARE(form.OpenedFolder(), bad);
+            QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("1"));
+            QTest::mouseClick(Find<QPushButton>(form, "cmdOK"), Qt::LeftButton);
+            QCOMPARE(form.ChosenFolder().value_or("none"), bad + "/");
+        }
+    }
+
+    // Two folders that show alike are two entries, each opened, counted and chosen by its own
+    // bytes; the way back up the list leads to the same bytes again.
+    void nonUtf8FoldersAreListedAndChosenByTheirBytes() {
+        const std::string ff = Path(root_) + "/" + BadNameFF;
+        const std::string fe = Path(root_) + "/" + BadNameFE;
+        MakeStageFolder(ff, 1);
+        MakeStageFolder(fe, 2);
+        Form3 form(FolderText(root_), Drives());
+        ShowActive(form);
+        QListWidget* list = Find<QListWidget>(form, "Dir1");
+        QLabel* count = Find<QLabel>(form, "lblNum");
+        const QString shown = QStringLiteral("st\uFFFDage");
+        for (const std::string& folder : {ff, fe}) {
+            QListWidgetItem* item = FindItem(list, folder);
+            QVERIFY(item != nullptr);
+            QCOMPARE(item->text().trimmed(), shown);
+        }
+
+        list->setFocus();
+        list->setCurrentItem(FindItem(list, fe));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(form.OpenedFolder(), fe);
+        QCOMPARE(count->text(), QStringLiteral("2"));
+        QCOMPARE(list->currentItem()->text().trimmed(), shown);
+
+        list->setCurrentItem(FindItem(list, Path(root_)));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(count->text(), QStringLiteral("0"));
+        list->setCurrentItem(FindItem(list, ff));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(form.OpenedFolder(), ff);
+        QCOMPARE(count->text(), QStringLiteral("1"));
+
+        Find<QPushButton>(form, "cmdOK")->setFocus();
+        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.ChosenFolder().value_or("none"), ff + "/");
+    }
+
+    // Names at the edges: the longest a name can be, all of it invalid; a sequence cut short;
+    // a line break; valid UTF-8. Each is listed, shown and opened by its own bytes.
+    void unusualNamesOpenByTheirBytes() {
+        struct Case {
+            std::string name;
+            QString shown;
+        };
+        const Case cases[] = {
+            {std::string(255, '\xFF'), QString(255, QChar::ReplacementCharacter)},
+            {"cut\xC3", QStringLiteral("cut\uFFFD")},
+            {"two\nlines", QStringLiteral("two\nlines")},
+            {"caf\xC3\xA9", QStringLiteral("caf\u00E9")},
+        };
+        for (const Case& c : cases) {
+            const std::string folder = Path(root_) + "/" + c.name;
+            MakeStageFolder(folder, 2);
+            Form3 form(FolderText(root_), Drives());
+            QListWidget* list = Find<QListWidget>(form, "Dir1");
+            QListWidgetItem* item = FindItem(list, folder);
+            QVERIFY2(item != nullptr, c.shown.toUtf8().constData());
+            QCOMPARE(item->text().trimmed(), c.shown);
+            emit list->itemActivated(item);
+            QCOMPARE(form.OpenedFolder(), folder);
+            QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("2"));
+            std::filesystem::remove_all(folder);
+        }
     }
 
   private:
@@ -208,16 +328,16 @@ class Form3Test : public QObject {
         return widget;
     }
 
-    static QListWidgetItem* FindItem(QListWidget* list, const QString& folder) {
+    static QListWidgetItem* FindItem(QListWidget* list, const std::string& folder) {
         for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->data(Qt::UserRole).toString() == folder) {
+            if (list->item(row)->data(Qt::UserRole).toByteArray().toStdString() == folder) {
                 return list->item(row);
             }
         }
         return nullptr;
     }
 
-    std::vector<Form3Drive> Drives() const { return {{"test", root_.path()}}; }
+    std::vector<Form3Drive> Drives() const { return {{"test", Path(root_)}}; }
 
     QTemporaryDir root_;
 };

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -13,31 +13,97 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "game/stage_library.h"
 
 namespace {
 
-// The folder a path names, without a trailing "/" (except the root itself).
-QString CleanFolder(const QString& path) {
-    return QDir::cleanPath(QDir(path).absolutePath());
+// Names are shown decoded as UTF-8; bytes that are not valid UTF-8 show as U+FFFD, which is
+// why every item keeps the bytes it stands for and nothing is ever encoded back from its text.
+QString ShownName(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The folder a path names, absolute and without "." or ".." steps or a trailing "/" (except the
+// root itself), worked on the bytes alone.
+std::string CleanFolder(const std::string& path) {
+    std::filesystem::path folder(path);
+    if (!folder.is_absolute()) {
+        std::error_code error;
+        folder = std::filesystem::current_path(error) / folder;
+    }
+    std::string clean = folder.lexically_normal().native();
+    while (clean.size() > 1 && clean.back() == '/') {
+        clean.pop_back();
+    }
+    return clean.empty() ? "/" : clean;
+}
+
+std::string ParentOf(const std::string& folder) {
+    const std::size_t slash = folder.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+std::string Child(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// A folder whose entries can be listed: the test that the folder list itself needs.
+bool CanOpen(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return false;
+    }
+    const std::filesystem::directory_iterator entries(folder, error);
+    return !error;
 }
 
 // The folder itself when it can be opened, else its nearest parent that can.
-QString NearestOpenableFolder(const QString& path) {
-    QString folder = CleanFolder(path.isEmpty() ? QDir::homePath() : path);
-    while (!(QFileInfo(folder).isDir() && QFileInfo(folder).isReadable())) {
-        const QString parent = CleanFolder(folder + "/..");
-        if (parent == folder) {
-            return QDir::rootPath();
+std::string NearestOpenableFolder(const std::string& path) {
+    std::string folder =
+        CleanFolder(path.empty() ? QFile::encodeName(QDir::homePath()).toStdString() : path);
+    while (!CanOpen(folder)) {
+        if (folder == "/") {
+            return folder;
         }
-        folder = parent;
+        folder = ParentOf(folder);
     }
     return folder;
 }
 
-bool IsBeneath(const QString& folder, const QString& root) {
-    return folder == root || root == "/" || folder.startsWith(root + "/");
+bool IsBeneath(const std::string& folder, const std::string& root) {
+    return folder == root || root == "/" || folder.starts_with(root + "/");
+}
+
+struct Subfolder {
+    std::string name;
+    QString shown;
+};
+
+// The folders inside `folder` (links to folders too), hidden ones left out, sorted by the
+// names as shown, whatever their case; ties (names that differ only in case or in invalid
+// bytes) keep a fixed order by their bytes.
+std::vector<Subfolder> ListSubfolders(const std::string& folder) {
+    std::vector<Subfolder> folders;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    // A folder that fails half-way keeps the folders listed so far.
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::string name = it->path().filename().native();
+        std::error_code statError;
+        if (name.empty() || name.front() == '.' || !it->is_directory(statError)) {
+            continue;
+        }
+        QString shown = ShownName(name);
+        folders.push_back({std::move(name), std::move(shown)});
+    }
+    std::sort(folders.begin(), folders.end(), [](const Subfolder& a, const Subfolder& b) {
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return folders;
 }
 
 }  // namespace
@@ -48,7 +114,7 @@ Form3::Form3(const std::string& stageFolder, QWidget* parent)
 Form3::Form3(const std::string& stageFolder, std::vector<Form3Drive> drives, QWidget* parent)
     : QDialog(parent), drives_(std::move(drives)) {
     BuildControls();
-    const QString start = NearestOpenableFolder(QString::fromStdString(stageFolder));
+    const std::string start = NearestOpenableFolder(stageFolder);
     lastGoodDrive_ = DriveIndexOf(start);
     {
         const QSignalBlocker quiet(Drive1);
@@ -66,7 +132,7 @@ std::vector<Form3Drive> Form3::MountedDrives() {
         const QString root = volume.rootPath();
         const QString name = volume.displayName();
         const QString label = name == root ? root : root + "  [" + name + "]";
-        drives.push_back({label, root});
+        drives.push_back({label, QFile::encodeName(root).toStdString()});
     }
     std::sort(drives.begin(), drives.end(),
               [](const Form3Drive& a, const Form3Drive& b) { return a.root < b.root; });
@@ -121,11 +187,11 @@ void Form3::BuildControls() {
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int Form3::DriveIndexOf(const QString& folder) const {
+int Form3::DriveIndexOf(const std::string& folder) const {
     // The drive with the longest folder that holds this one.
     int best = -1;
     for (std::size_t i = 0; i < drives_.size(); ++i) {
-        const QString& root = drives_[i].root;
+        const std::string& root = drives_[i].root;
         if (IsBeneath(folder, CleanFolder(root)) &&
             (best < 0 || root.size() > drives_[static_cast<std::size_t>(best)].root.size())) {
             best = static_cast<int>(i);
@@ -134,10 +200,9 @@ int Form3::DriveIndexOf(const QString& folder) const {
     return best;
 }
 
-bool Form3::OpenFolder(const QString& path) {
-    const QString folder = CleanFolder(path);
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !QDir(folder).isReadable()) {
+bool Form3::OpenFolder(const std::string& path) {
+    const std::string folder = CleanFolder(path);
+    if (!CanOpen(folder)) {
         return false;
     }
     opened_ = folder;
@@ -153,36 +218,40 @@ void Form3::FillFolderList() {
 
     // The opened folder's parents from the root down, then the opened folder, then its
     // subfolders one step further in.
-    QStringList parts = opened_.split('/', Qt::SkipEmptyParts);
-    QString path = "/";
     int depth = 0;
-    auto add = [&](const QString& text, const QString& target, const QIcon& icon) {
+    auto add = [&](const QString& text, const std::string& target, const QIcon& icon) {
         auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, Dir1);
-        item->setData(Qt::UserRole, target);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(target));
     };
     add("/", "/", openIcon);
-    for (const QString& part : parts) {
+    std::string path = "/";
+    std::size_t start = 1;
+    while (start < opened_.size()) {
+        const std::size_t slash = std::min(opened_.find('/', start), opened_.size());
+        const std::string part = opened_.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty()) {
+            continue;
+        }
         ++depth;
-        path = path == "/" ? "/" + part : path + "/" + part;
-        add(part, path, openIcon);
+        path = Child(path, part);
+        add(ShownName(part), path, openIcon);
     }
     Dir1->setCurrentRow(Dir1->count() - 1);
     ++depth;
-    const QStringList children =
-        QDir(opened_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& child : children) {
-        add(child, opened_ == "/" ? "/" + child : opened_ + "/" + child, closedIcon);
+    for (const Subfolder& child : ListSubfolders(opened_)) {
+        add(child.shown, Child(opened_, child.name), closedIcon);
     }
 }
 
 void Form3::UpdateCount() {
-    const std::size_t count = ListStageFiles(opened_.toStdString() + "/").size();
+    const std::size_t count = ListStageFiles(Child(opened_, "")).size();
     lblNum->setText(QString::number(count));
     cmdOK->setEnabled(count > 0);
 }
 
 void Form3::OnFolderActivated(QListWidgetItem* item) {
-    OpenFolder(item->data(Qt::UserRole).toString());
+    OpenFolder(item->data(Qt::UserRole).toByteArray().toStdString());
 }
 
 void Form3::SelectDrive(int index) {
@@ -200,7 +269,7 @@ void Form3::SelectDrive(int index) {
 }
 
 void Form3::OnConfirm() {
-    chosen_ = opened_.endsWith('/') ? opened_.toStdString() : opened_.toStdString() + "/";
+    chosen_ = Child(opened_, "");
     accept();
 }
 

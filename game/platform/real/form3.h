@@ -1,5 +1,7 @@
 // The stage folder dialog: pick a drive (a mounted file system), open a folder, see its count of
 // stage files, confirm or cancel. Run modal by the real platform for the music select screen.
+// Folders travel as the file system's bytes, as the game holds them: a name that is not valid
+// UTF-8 is shown with replacement characters but opened, counted and chosen by its own bytes.
 #pragma once
 
 #include <QDialog>
@@ -18,8 +20,8 @@ class QPushButton;
 
 // One entry of the drive list.
 struct Form3Drive {
-    QString label;  // what the list shows
-    QString root;   // the folder the drive opens at
+    QString label;     // what the list shows
+    std::string root;  // the folder the drive opens at, as bytes
 };
 
 class Form3 : public QDialog {
@@ -35,12 +37,12 @@ class Form3 : public QDialog {
 
     // Opens a folder in the folder list and counts its stage files; false when it cannot be
     // opened, and then nothing changes.
-    bool OpenFolder(const QString& path);
+    bool OpenFolder(const std::string& path);
     // Selects drive `index` as the player does; a drive that cannot be opened shows the error
     // and goes back to the last good drive.
     void SelectDrive(int index);
 
-    QString OpenedFolder() const { return opened_; }
+    std::string OpenedFolder() const { return opened_; }
     // The new stage folder, ending in "/", once the player confirmed.
     std::optional<std::string> ChosenFolder() const { return chosen_; }
 
@@ -54,13 +56,13 @@ class Form3 : public QDialog {
     void BuildControls();
     void FillFolderList();
     void UpdateCount();
-    int DriveIndexOf(const QString& folder) const;
+    int DriveIndexOf(const std::string& folder) const;
     void OnFolderActivated(QListWidgetItem* item);
     void OnConfirm();
 
     std::vector<Form3Drive> drives_;
     int lastGoodDrive_ = -1;
-    QString opened_;
+    std::string opened_;
     std::optional<std::string> chosen_;
 
     QComboBox* Drive1 = nullptr;
