@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
+
+#include "stage/file_io.h"
 
 namespace {
 
@@ -97,11 +98,18 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
 }
 
 std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = stage::ReadWholeFile(path, KeyScriptMaxBytes);
+    if (!text) {
+        switch (text.error()) {
+            case stage::ReadFailure::NotRegularFile:
+                return KeyScriptError{0, "is not a regular file"};
+            case stage::ReadFailure::TooLarge:
+                return KeyScriptError{0, "is larger than " + std::to_string(KeyScriptMaxBytes) +
+                                             " bytes, too large for a key file"};
+            case stage::ReadFailure::CannotOpen:
+                break;
+        }
         return KeyScriptError{0, "cannot be read"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseKeyScript(text.str());
+    return ParseKeyScript(*text);
 }
