@@ -23,7 +23,8 @@ struct KeySpan {
 };
 
 struct KeyScript {
-    std::vector<KeySpan> spans;
+    std::vector<KeySpan> spans;  // sorted by key, then by start; those of one key never overlap  //
+                                 // sorted by key, then by start; those of one key never overlap
 
     bool Down(int key, std::uint32_t ms) const;
 };
