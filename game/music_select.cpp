@@ -1,7 +1,7 @@
 #include "game/music_select.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 
 #include "game/key_config_screen.h"
@@ -42,7 +42,7 @@ PlayMode NextMode(PlayMode mode) {
 }
 
 bool LibraryEmpty(const Game& game) {
-    return game.library.lastIndex() < 0;
+    return game.library.entries.empty();
 }
 
 void WaitForLaneKeysReleased(Game& game) {
@@ -136,7 +136,7 @@ void DrawTurn(Game& game) {
     if (LibraryEmpty(game)) {
         DrawNoStage(game);
     } else {
-        DrawStage(game, game.library.entries[static_cast<std::size_t>(game.library.selected)]);
+        DrawStage(game, game.library.entries.at(game.library.selected));
     }
     DrawHelp(game);
     SetTextSize(game, 12);
@@ -154,16 +154,13 @@ void StepSelection(Game& game) {
         return;
     }
     StageLibrary& library = game.library;
-    // The cursor is 16 bits wide: in a folder of more stages than it can count, the stages
-    // beyond its reach are left out rather than the cursor turning negative.
-    const std::int32_t last = std::min<std::int32_t>(library.lastIndex(), INT16_MAX);
-    std::int32_t next = library.selected + (back ? -1 : 1);
-    if (next < 0) {
-        next = last;
-    } else if (next > last) {
-        next = 0;
+    const std::size_t last = library.count() - 1;
+    if (back) {
+        library.selected =
+            library.selected == 0 || library.selected > last ? last : library.selected - 1;
+    } else {
+        library.selected = library.selected >= last ? 0 : library.selected + 1;
     }
-    library.selected = static_cast<std::int16_t>(next);
 }
 
 void ChangeMode(Game& game) {
@@ -201,7 +198,7 @@ bool Decided(Game& game) {
 
 }  // namespace
 
-std::string RightAlign3(std::int32_t number) {
+std::string RightAlign3(std::size_t number) {
     const std::string digits = std::to_string(number);
     if (digits.size() >= 3) {
         return digits.substr(digits.size() - 3);
@@ -210,8 +207,8 @@ std::string RightAlign3(std::int32_t number) {
 }
 
 std::string StagePositionText(const StageLibrary& library) {
-    const std::int32_t count = library.lastIndex() + 1;
-    const std::int32_t shown = count == 0 ? 0 : library.selected + 1;
+    const std::size_t count = library.count();
+    const std::size_t shown = count == 0 ? 0 : library.selected + 1;
     return RightAlign3(shown) + "/" + RightAlign3(count);
 }
 

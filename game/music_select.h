@@ -2,7 +2,7 @@
 // stepped with the lane keys; it also changes the play mode, the keys and the stage folder.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 #include "game/game.h"
@@ -13,7 +13,8 @@
 void RunMusicSelect(Game& game);
 
 // A number right-aligned in three characters; a longer number keeps its last three.
-std::string RightAlign3(std::int32_t number);
+std::string RightAlign3(std::size_t number);
 
-// "  1/  4": the selected stage and the number of stages.
+// "  1/  4": the selected stage and the number of stages. Beyond 999 stages each number shows its
+// last three digits only.
 std::string StagePositionText(const StageLibrary& library);

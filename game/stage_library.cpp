@@ -98,13 +98,13 @@ void ScanStageFolder(Game& game) {
     game.library.selected = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         game.library.entries.emplace_back();
-        ReadStageHeader(game, static_cast<int>(i), names[i]);
+        ReadStageHeader(game, i, names[i]);
     }
     game.platform.SetPointer(PointerShape::Normal);
 }
 
-void ReadStageHeader(Game& game, int index, const std::string& fileName) {
-    StageHeader& header = game.library.entries.at(static_cast<std::size_t>(index));
+void ReadStageHeader(Game& game, std::size_t index, const std::string& fileName) {
+    StageHeader& header = game.library.entries.at(index);
     const auto text = stage::ReadStageFile(game.stageFolder + fileName);
     if (!text) {
         ShowStageFileError(game, text.error());

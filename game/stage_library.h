@@ -2,6 +2,7 @@
 // Filled by ScanStageFolder at start-up and after the player picks another stage folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,10 +31,13 @@ struct StageHeader {
 // Every listed stage file has an entry, failed reads included, in the folder's list order.
 struct StageLibrary {
     std::vector<StageHeader> entries;
-    std::int16_t selected = 0;  // the entry the music select screen shows and plays
+    // The entry the music select screen shows and plays. As wide as the list: a folder may hold
+    // any number of stage files, and every one of them must be reachable.
+    std::size_t selected = 0;
 
+    std::size_t count() const { return entries.size(); }
     // Number of entries - 1; -1 when the folder holds no stage file.
-    std::int32_t lastIndex() const { return static_cast<std::int32_t>(entries.size()) - 1; }
+    std::ptrdiff_t lastIndex() const { return static_cast<std::ptrdiff_t>(entries.size()) - 1; }
 };
 
 // Takes fields 1 to 9 as read from a stage text; fileName is left as it was.
@@ -53,4 +57,4 @@ void ScanStageFolder(Game& game);
 // Fills entry `index` from the header fields (1 to 9) of the stage file `fileName`. A failure
 // is shown to the player and leaves the entry as far as it was filled; `fileName` is set once
 // the file could be opened (and, when scrambled, its check passed).
-void ReadStageHeader(Game& game, int index, const std::string& fileName);
+void ReadStageHeader(Game& game, std::size_t index, const std::string& fileName);

@@ -39,8 +39,8 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
 void LoadStageForPlay(Game& game) {
     const StageLibrary& library = game.library;
     std::string fileName;
-    if (library.selected >= 0 && library.selected <= library.lastIndex()) {
-        fileName = library.entries[static_cast<std::size_t>(library.selected)].fileName;
+    if (library.selected < library.count()) {
+        fileName = library.entries[library.selected].fileName;
     }
     game.chart.loadedFile.clear();
 

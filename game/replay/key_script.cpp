@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <tuple>
+#include <utility>
+
+#include "stage/file_io.h"
 
 namespace {
 
@@ -37,9 +41,18 @@ std::optional<int> ParseKey(const std::string& word) {
 }  // namespace
 
 bool KeyScript::Down(int key, std::uint32_t ms) const {
-    return std::any_of(spans.begin(), spans.end(), [&](const KeySpan& span) {
-        return span.key == key && ms >= span.from && ms < span.until;
-    });
+    // The spans of one key never overlap and are sorted by key and start: only the last span of
+    // the key that starts at or before `ms` can hold it. A play asks on every turn, so a long
+    // key file must not cost a pass over all of it each time.
+    const auto after = std::upper_bound(spans.begin(), spans.end(), std::pair{key, ms},
+                                        [](const auto& probe, const KeySpan& span) {
+                                            return probe < std::pair{span.key, span.from};
+                                        });
+    if (after == spans.begin()) {
+        return false;
+    }
+    const KeySpan& span = *std::prev(after);
+    return span.key == key && ms < span.until;
 }
 
 std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) {
@@ -93,15 +106,26 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
             script.spans.push_back({key, *since, std::numeric_limits<std::uint32_t>::max()});
         }
     }
+    std::sort(script.spans.begin(), script.spans.end(), [](const KeySpan& a, const KeySpan& b) {
+        // A span that ends where it starts sorts before one of the same start that holds time.
+        return std::tuple{a.key, a.from, a.until} < std::tuple{b.key, b.from, b.until};
+    });
     return script;
 }
 
 std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = stage::ReadWholeFile(path, KeyScriptMaxBytes);
+    if (!text) {
+        switch (text.error()) {
+            case stage::ReadFailure::NotRegularFile:
+                return KeyScriptError{0, "is not a regular file"};
+            case stage::ReadFailure::TooLarge:
+                return KeyScriptError{0, "is larger than " + std::to_string(KeyScriptMaxBytes) +
+                                             " bytes, too large for a key file"};
+            case stage::ReadFailure::CannotOpen:
+                break;
+        }
         return KeyScriptError{0, "cannot be read"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseKeyScript(text.str());
+    return ParseKeyScript(*text);
 }

@@ -2,10 +2,16 @@
 // milliseconds after the play's start tick during which a lane key or Escape is down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
+
+// A hand-written or generated key file presses each of a chart's at most 2001 notes once, about
+// 30 bytes a note; a file beyond this bound is no key file, and reading it would only cost time
+// and memory.
+inline constexpr std::size_t KeyScriptMaxBytes = 4 * 1024 * 1024;
 
 // Lanes 1..5 are keys 1..5; Escape is key 0.
 inline constexpr int ScriptEscape = 0;
@@ -17,7 +23,8 @@ struct KeySpan {
 };
 
 struct KeyScript {
-    std::vector<KeySpan> spans;
+    std::vector<KeySpan> spans;  // sorted by key, then by start; those of one key never overlap  //
+                                 // sorted by key, then by start; those of one key never overlap
 
     bool Down(int key, std::uint32_t ms) const;
 };
@@ -31,4 +38,6 @@ struct KeyScriptError {
 // an "up" of a key that is not down changes nothing. "#" starts a comment; blank lines are
 // allowed.
 std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text);
+// Reads only a regular file of at most KeyScriptMaxBytes: a named pipe or a device is refused
+// without waiting for it.
 std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path);

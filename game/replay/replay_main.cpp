@@ -21,6 +21,7 @@
 #include "game/sprites.h"
 #include "game/stage_loading.h"
 #include "replay/replay_platform.h"
+#include "stage/file_io.h"
 
 namespace {
 
@@ -176,6 +177,28 @@ void PrintOutcome(const Game& game, const char* end) {
     std::printf("rank: \"%.*s\"\n", static_cast<int>(figures.rank.size()), figures.rank.data());
 }
 
+// Why a stage did not load, where the file itself is the reason: the game's message names none,
+// and a chart author wants to know. Asked of the file's name only, so a pipe is never opened.
+std::string WhyNotLoaded(const std::string& stageFile) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(stageFile, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return " (no such file)";
+    }
+    if (error) {
+        return "";
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return " (not a regular file)";
+    }
+    const std::uintmax_t size = std::filesystem::file_size(stageFile, error);
+    if (!error && size > stage::StageFileMaxBytes) {
+        return " (larger than " + std::to_string(stage::StageFileMaxBytes) +
+               " bytes, too large for a stage file)";
+    }
+    return "";
+}
+
 bool WriteTurnGaps(const std::vector<std::int64_t>& gaps, const std::string& path) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) {
@@ -262,7 +285,8 @@ int Replay(const Options& options) {
     }
     PrintOutcome(game, EndName(outcome, game.play.clock.endReason));
     if (game.chart.loadedFile.empty()) {
-        return Fail(1, "the stage " + options.stageFile + " did not load");
+        return Fail(1, "the stage " + options.stageFile + " did not load" +
+                           WhyNotLoaded(options.stageFile));
     }
     if (outcome == PlayOutcome::NotPlayed && !closed) {
         return Fail(1, "the stage's music could not be opened; the play did not start");

@@ -1,12 +1,12 @@
 // sdx-scramble: turns a plain stage file into its scrambled form, for making demo stages.
 // Usage: sdx-scramble IN.sdt OUT.sdx
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "stage/file_io.h"
 #include "stage/scramble.h"
 
 namespace {
@@ -34,23 +34,36 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "sdx-scramble: cannot read %s\n", argv[1]);
+    // The game and the editor refuse a stage file beyond this bound; scrambling one would only
+    // make a file that neither reads.
+    const auto read = stage::ReadWholeFile(argv[1], stage::StageFileMaxBytes);
+    if (!read) {
+        const std::string in = argv[1];
+        std::string message = "cannot read " + in;
+        switch (read.error()) {
+            case stage::ReadFailure::NotRegularFile:
+                message = in + " is not a regular file";
+                break;
+            case stage::ReadFailure::TooLarge:
+                message = in + " is larger than " + std::to_string(stage::StageFileMaxBytes) +
+                          " bytes, too large for a stage file";
+                break;
+            case stage::ReadFailure::CannotOpen:
+                break;
+        }
+        std::fprintf(stderr, "sdx-scramble: %s\n", message.c_str());
         return 1;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string& bytes = *read;
     // The line is scrambled byte for byte as it stands in the file (CP932), without its line end.
     const std::string line = bytes.substr(0, bytes.find_first_of("\r\n"));
     std::random_device device;
     const auto r = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 255)(device));
     const std::string hex = stage::ScrambleStageBytes(line, r);
 
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << hex << "\r\n";
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "sdx-scramble: cannot write %s\n", argv[2]);
+    if (stage::WriteFileReplacing(argv[2], hex + "\r\n") != stage::WriteStatus::Written) {
+        std::fprintf(stderr, "sdx-scramble: cannot write %s: %s\n", argv[2],
+                     stage::SystemReason(errno).c_str());
         return 1;
     }
     return 0;

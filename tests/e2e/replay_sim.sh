@@ -137,4 +137,38 @@ for bad in "12 6 down" "x 1 down" "12 1 pressed" "12 1" "-5 1 down"; do
     [ $status -eq 2 ] || fail "key file line '$bad' exit $status"
     grep -q "bad.keys:1:" "$WORK/err" || fail "no line number for '$bad': $(cat "$WORK/err")"
 done
+# Files that are no stage or no key file: a named pipe (an ordinary open waits for a writer for
+# ever) and a file far beyond any real one are refused before they are read, with the reason.
+# The timeout only turns a hang into a failure.
+run_bounded() {
+    set +e
+    timeout 10 "$replay" "$@" >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    set -e
+    [ $status -ne 124 ] || fail "tovar-replay $* hangs"
+}
+mkfifo "$WORK/pipe.sdt" "$WORK/pipe.keys"
+{ cat "$WORK/keys.sdt"; head -c $((5 << 20)) /dev/zero | tr '\0' ' '; } >"$WORK/huge.sdt"
+for stage in pipe huge; do
+    run_bounded "$WORK/$stage.sdt"
+    [ $status -eq 1 ] || fail "$stage stage exit $status"
+    expect end not-loaded
+    grep -qF "このファイルはTovarinth用のステージデータではありません。" "$WORK/err" ||
+        fail "$stage stage: no not-stage-data message: $(cat "$WORK/err")"
+done
+grep -qF "$WORK/huge.sdt did not load (larger than 4194304 bytes" "$WORK/err" ||
+    fail "huge stage: no reason: $(cat "$WORK/err")"
+run_bounded "$WORK/pipe.sdt"
+grep -qF "$WORK/pipe.sdt did not load (not a regular file)" "$WORK/err" ||
+    fail "pipe stage: no reason: $(cat "$WORK/err")"
+{ cat "$WORK/all-great.keys"; head -c $((5 << 20)) /dev/zero | tr '\0' '#'; } >"$WORK/huge.keys"
+for keys in "pipe:is not a regular file" "huge:is larger than 4194304 bytes"; do
+    name=${keys%%:*}
+    run_bounded "$WORK/keys.sdt" --keys "$WORK/$name.keys"
+    [ $status -eq 2 ] || fail "$name key file exit $status"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$name key file: $(cat "$WORK/err")"
+    grep -qF "tovar-replay: $WORK/$name.keys: ${keys#*:}" "$WORK/err" ||
+        fail "$name key file: $(cat "$WORK/err")"
+    [ ! -s "$WORK/out" ] || fail "$name key file played: $(cat "$WORK/out")"
+done
 echo "replay_sim: ok"

@@ -18,11 +18,10 @@ void LoadByName(LibraryGame& g, const std::string& name) {
     ScanStageFolder(g.game);
     for (std::size_t i = 0; i < g.game.library.entries.size(); ++i) {
         if (g.game.library.entries[i].fileName == name) {
-            g.game.library.selected = static_cast<std::int16_t>(i);
+            g.game.library.selected = i;
         }
     }
-    ASSERT_EQ(g.game.library.entries[static_cast<std::size_t>(g.game.library.selected)].fileName,
-              name);
+    ASSERT_EQ(g.game.library.entries.at(g.game.library.selected).fileName, name);
     LoadStageForPlay(g.game);
 }
 
@@ -246,6 +245,32 @@ TEST(LoadStageForPlay, EntryWithoutFileNameOrMissingFileFails) {
     ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
     EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
     EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+}
+
+// The index of a stage past the 32 768th names that stage's own file, not one counted back
+// from the start or none at all.
+TEST(LoadStageForPlay, EntryBeyondSixteenBitsLoadsItsOwnFile) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    g.WritePlain("z.sdt", HeaderWithBpm("0,120,Z"));
+    ScanStageFolder(g.game);
+    ASSERT_EQ(g.game.library.count(), 2u);
+    const StageHeader last = g.game.library.entries[1];
+    constexpr std::size_t Stages = 32770;
+    g.game.library.entries.resize(Stages, g.game.library.entries[0]);
+    g.game.library.entries.back() = last;
+
+    for (const std::size_t index : {std::size_t{32767}, std::size_t{32768}, Stages - 1}) {
+        g.game.library.selected = index;
+        LoadStageForPlay(g.game);
+        EXPECT_EQ(g.game.chart.loadedFile, index == Stages - 1 ? "z.sdt" : "a.sdt") << index;
+    }
+    // A selection past the end loads nothing and says so, rather than reading past the list.
+    g.game.library.selected = Stages;
+    LoadStageForPlay(g.game);
+    EXPECT_EQ(g.game.chart.loadedFile, "");
+    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
+    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
 }
 
 TEST(LoadStageForPlay, FileReplacedByAPipeOrAHugeFileAfterTheScanIsNoStage) {

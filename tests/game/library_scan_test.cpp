@@ -160,6 +160,24 @@ TEST(ScanStageFolder, FileThatIsNoStageKeepsWhatWasReadBeforeTheFailure) {
     }
 }
 
+// A stage file of 200 MB (sparse: it costs no disk) starts with a good header: read whole it
+// would list as that stage after a long wait. It is refused by its size before a byte is read,
+// and a named pipe, which would hold the scan for ever, is not listed at all.
+TEST(ScanStageFolder, HugeFileIsNoStageAndAPipeIsNotListed) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    g.WritePlain("big.sdt", NightTrainLine);
+    std::filesystem::resize_file(g.folder.path / "big.sdt", std::uintmax_t{200} << 20);
+    ASSERT_EQ(::mkfifo((g.folder.path / "pipe.sdt").c_str(), 0600), 0);
+    ScanStageFolder(g.game);
+
+    EXPECT_EQ(FileNamesOf(g.game.library), (std::vector<std::string>{"a.sdt", ""}));
+    EXPECT_EQ(g.game.library.entries[0].stageName, "Night Train");
+    EXPECT_EQ(g.game.library.entries[1], StageHeader{});
+    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
+    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageDataMessage);
+}
+
 TEST(ScanStageFolder, FiveFieldFileFillsTheFirstFiveFieldsOnly) {
     LibraryGame g;
     g.WritePlain("five.sdt", FiveFieldLine);

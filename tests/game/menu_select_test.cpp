@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,9 +137,9 @@ TEST(RunMusicSelect, ShowsTheSelectedStage) {
 TEST(RunMusicSelect, StepKeysWrapAtBothEnds) {
     struct Case {
         int stages;
-        std::int16_t from;
+        std::size_t from;
         std::vector<int> keys;  // pressed together for one turn
-        std::int16_t to;
+        std::size_t to;
     };
     const Case cases[] = {
         {3, 0, {KeyX}, 2},       {3, 2, {KeyC}, 0}, {3, 1, {KeyC}, 2}, {3, 1, {KeyX}, 0},
@@ -408,31 +409,42 @@ TEST(RunMusicSelect, OverLongTextsAndExtremeLevelsRunToTheEdgeAndAreCutThere) {
     }
 }
 
-// The cursor is 16 bits wide; a folder of more stages than it counts steps within its reach.
-TEST(RunMusicSelect, AFolderOfMoreStagesThanTheCursorCountsWrapsWithinItsReach) {
+// A folder may hold more stages than a 16-bit number counts: every one of them is reachable,
+// the wrap joins the true last stage to the first, and the counter shows the last three digits.
+TEST(RunMusicSelect, AFolderOfMoreStagesThanSixteenBitsCountWrapsAtItsTrueEnds) {
+    constexpr std::size_t Stages = 70000;
     const struct {
-        std::int16_t from;
+        std::size_t from;
         int key;
-        std::int16_t to;
-    } cases[] = {{32767, KeyC, 0}, {0, KeyX, 32767}, {32766, KeyC, 32767}};
+        std::size_t to;
+        const char* counter;  // after the step
+    } cases[] = {
+        {0, KeyX, Stages - 1, "000/000"}, {Stages - 1, KeyC, 0, "  1/000"},
+        {32766, KeyC, 32767, "768/000"},  {32767, KeyC, 32768, "769/000"},
+        {32768, KeyX, 32767, "768/000"},  {Stages - 2, KeyC, Stages - 1, "000/000"},
+        {65535, KeyC, 65536, "537/000"},
+    };
     for (const auto& c : cases) {
         SelectGame g(1);
-        g.game.library.entries.resize(40000, g.game.library.entries[0]);
+        g.game.library.entries.resize(Stages, g.game.library.entries[0]);
+        g.game.library.entries.back().stageName = "The last";
         g.game.library.selected = c.from;
         g.PressInTurn(1, c.key);
         g.DecideAfterTurn(2);
         RunMusicSelect(g.game);
         EXPECT_EQ(g.game.library.selected, c.to) << c.from;
+        EXPECT_EQ(g.LastTextAt(225, 55), c.counter) << c.from;
+        EXPECT_EQ(g.LastTextAt(30, 80), c.to == Stages - 1 ? "The last" : "Stage0") << c.from;
     }
 }
 
 TEST(PositionText, RightAlignedInThreeCharacters) {
     struct Case {
-        std::int32_t number;
+        std::size_t number;
         const char* text;
     };
-    const Case cases[] = {{0, "  0"},   {7, "  7"},    {42, " 42"},
-                          {999, "999"}, {1000, "000"}, {12345, "345"}};
+    const Case cases[] = {{0, "  0"},    {7, "  7"},     {42, " 42"},    {999, "999"},
+                          {1000, "000"}, {12345, "345"}, {32768, "768"}, {SIZE_MAX, "615"}};
     for (const Case& c : cases) {
         EXPECT_EQ(RightAlign3(c.number), c.text) << c.number;
     }
