@@ -121,13 +121,17 @@ is_result() {  # the green heading
     (($(count "$1" 50 10 220 24 "$Green") > 80))
 }
 
-# The peak memory of the running game in kB, checked against 200 MB; kept in $peaks.
+# The peak memory of the running game in kB, checked against 200 MB; kept in $peaks. A
+# sanitizer build keeps shadow memory and freed blocks besides, about twice as much; the bombs
+# would still take gigabytes.
 peaks=""
+peak_limit_mb=200
+[ "${TOVAR_SANITIZE:-OFF}" = ON ] && peak_limit_mb=500
 check_peak() {  # check_peak CASE
     local kb
     kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
     peaks+="$1=$((kb / 1024))MB "
-    ((kb < 200 * 1024)) || fail "$1: peak memory $kb kB"
+    ((kb < peak_limit_mb * 1024)) || fail "$1: peak memory $kb kB"
 }
 
 # Starts the game and waits for the title, at most `limit` seconds after the start.
