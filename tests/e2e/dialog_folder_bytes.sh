@@ -24,11 +24,6 @@ mkdir -p "$game_dir/e"$'\xfe'"tc"
 cp "$game_dir/data/03_seiza.sdt" "$game_dir/e"$'\xfe'"tc/"
 Title="ステージデータフォルダ選択"
 
-fail() {
-    echo "FAIL: $*"
-    cat "$WORK/output.txt"
-    exit 1
-}
 shot() { import -window "$window" "$shots/$1.png"; }
 # count FILE X Y W H COLOUR: pixels of about that colour in the rectangle.
 count() {

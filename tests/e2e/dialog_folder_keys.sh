@@ -22,11 +22,6 @@ cp "$WORK/game/data/02_neon.sdt" "$WORK/game/data/one/"
 cp "$WORK/game/data/03_seiza.sdt" "$WORK/game/data/one/two/"
 Title="ステージデータフォルダ選択"
 
-fail() {
-    echo "FAIL: $*"
-    cat "$WORK/output.txt"
-    exit 1
-}
 shot() { import -window "$window" "$shots/$1.png"; }
 # count FILE X Y W H COLOUR: pixels of about that colour in the rectangle.
 count() {

@@ -14,11 +14,6 @@ mkdir -p "$shots"
 copy_game_with_demo_stages
 mkdir -p "$WORK/game/data/setting.dat/inside"
 
-fail() {
-    echo "FAIL: $*"
-    cat "$WORK/output.txt"
-    exit 1
-}
 geometry_of() {  # geometry_of WINDOW: "x y width height" on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'

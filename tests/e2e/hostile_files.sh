@@ -16,11 +16,6 @@ require xdotool xprop import convert
 [[ -x $BIN/tovar_orb ]] || { echo "tovar_orb is not built: skipped"; exit 77; }
 SHOTS_KEPT=${SHOTS:-}
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # Sizes a picture header claims; only the header and a scrap of data are in the file.
 png_bomb() {  # png_bomb FILE: a 66-byte PNG of 65535 x 65535
     "$python" - "$1" <<'PY'
@@ -39,12 +34,6 @@ import struct, sys
 info = struct.pack("<IiiHHIIiiII", 40, 20000, 20000, 1, 24, 0, 0, 2835, 2835, 0, 0)
 open(sys.argv[1], "wb").write(b"BM" + struct.pack("<IHHI", 58, 0, 0, 54) + info + b"\0\0\0\0")
 PY
-}
-
-repeat() {  # repeat TEXT COUNT
-    local out="" i
-    for ((i = 0; i < $2; i++)); do out+=$1; done
-    printf '%s' "$out"
 }
 
 # new_game CASE: a fresh game folder with the demo's title picture, as $data; screenshots of the
@@ -68,57 +57,9 @@ stage() {
         >"$data/stage.sdt"
 }
 
-shot() {  # shot NAME: the window's 320 x 320 drawing area
-    import -window "$window" "$SHOTS/$1.png"
-}
-
-# count NAME X Y W H COLOUR [FUZZ]: pixels of about that colour in the rectangle.
-count() {
-    convert "$SHOTS/$1.png" -crop "$4x$5+$2+$3" +repage -fuzz "${7:-12}%" -fill black \
-        +opaque "$6" -fill white -opaque "$6" -format '%[fx:round(mean*w*h)]' info:
-}
-
-alive() {
-    kill -0 "$game" 2>/dev/null || { cat "$WORK/output.txt"; fail "the game ended: $1"; }
-}
-
-press() {  # press KEY [SECONDS]
-    xdotool keydown "$1"
-    sleep "${2:-0.08}"
-    xdotool keyup "$1"
-}
-
-# wait_for SECONDS NAME CHECK...: takes the screenshot NAME until CHECK NAME succeeds.
-wait_for() {
-    local limit=$1 name=$2 start=$SECONDS
-    shift 2
-    while ((SECONDS - start < limit)); do
-        alive "waiting for $name"
-        shot "$name"
-        "$@" "$name" && return 0
-        sleep 0.3
-    done
-    fail "no $name after $limit s (last screenshot: $SHOTS/$name.png)"
-}
-
-Green="rgb(0,255,0)"
-
-is_title() {  # the green subtitle
-    (($(count "$1" 60 8 200 22 "$Green") > 40))
-}
-
 is_select() {  # the panel's white frame on its left and the title in AUTO's colour
     (($(count "$1" 20 60 1 140 white 3) > 130)) &&
         (($(count "$1" 50 16 200 28 "rgb(0,255,128)" 8) > 40))
-}
-
-is_play() {  # the header band's score text and the green lane marks under it
-    (($(count "$1" 16 4 120 20 white 10) > 30)) &&
-        (($(count "$1" 16 64 288 32 "$Green" 15) > 100))
-}
-
-is_result() {  # the green heading
-    (($(count "$1" 50 10 220 24 "$Green") > 80))
 }
 
 # The peak memory of the running game in kB, checked against 200 MB; kept in $peaks. A

@@ -18,11 +18,6 @@ mkdir -p "$SHOTS" "$WORK/config" "$WORK/share" "$WORK/state"
 export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # --- the stage folder ----------------------------------------------------------------------
 
 data=$WORK/game/data
@@ -30,12 +25,6 @@ mkdir -p "$data"
 cp "$BIN/tovar_orb" "$WORK/game/"
 cp "$BIN/data/titlebg.png" "$BIN/data/morning.mid" "$BIN/data/bg_morning.png" \
     "$BIN/data/obj_neon.png" "$data/"
-
-repeat() {  # repeat TEXT COUNT
-    local out="" i
-    for ((i = 0; i < $2; i++)); do out+=$1; done
-    printf '%s' "$out"
-}
 
 # stage FILE NAME SUBTITLE GENRE ARTIST MUSIC BG OBJ TITLE_BPM LEVEL: one plain stage in CP932,
 # 300 BPM, ten rounds of notes over all five lanes.
@@ -60,61 +49,12 @@ stage 04_empty.sdt "" "" "" "" morning.mid "" "" "" 13
 
 # --- helpers ---------------------------------------------------------------------------------
 
-shot() {  # shot NAME: the window's 320 x 320 drawing area
-    import -window "$window" "$SHOTS/$1.png"
-}
-
-# count NAME X Y W H COLOUR [FUZZ]: pixels of about that colour in the rectangle.
-count() {
-    convert "$SHOTS/$1.png" -crop "$4x$5+$2+$3" +repage -fuzz "${7:-12}%" -fill black \
-        +opaque "$6" -fill white -opaque "$6" -format '%[fx:round(mean*w*h)]' info:
-}
-
-alive() {
-    kill -0 "$game" 2>/dev/null || { cat "$WORK/output.txt"; fail "the game ended: $1"; }
-}
-
-# press KEY [SECONDS]: held for about one turn of a screen that polls ten times a second, so
-# that it acts once or not at all; the checks never count on how many steps a press made.
-press() {
-    xdotool keydown "$1"
-    sleep "${2:-0.08}"
-    xdotool keyup "$1"
-}
-
-# wait_for SECONDS NAME CHECK...: takes the screenshot NAME until CHECK NAME succeeds.
-wait_for() {
-    local limit=$1 name=$2 start=$SECONDS
-    shift 2
-    while ((SECONDS - start < limit)); do
-        alive "waiting for $name"
-        shot "$name"
-        "$@" "$name" && return 0
-        sleep 0.4
-    done
-    fail "no $name after $limit s (last screenshot: $SHOTS/$name.png)"
-}
-
 Yellow="rgb(255,255,0)"
-Green="rgb(0,255,0)"
 SpringGreen="rgb(0,255,128)"
-
-is_title() {  # the green subtitle on the title picture
-    (($(count "$1" 60 8 200 22 "$Green") > 40))
-}
 
 is_select() {  # the panel's white frame on its left and the title, in AUTO when asked
     (($(count "$1" 20 60 1 140 white 3) > 130)) &&
         (($(count "$1" 50 16 200 28 "${mode_colour:-rgb(0,255,255)}" 8) > 40))
-}
-
-is_play() {  # the header band's score text and the green lane marks under it
-    (($(count "$1" 16 4 120 20 white 10) > 30)) &&
-        (($(count "$1" 16 64 288 32 "$Green" 15) > 100))
-}
-
-is_result() {  # the green heading
-    (($(count "$1" 50 10 220 24 "$Green") > 80))
 }
 
 # The panel's inside: it is redrawn every turn, so its hash names the stage shown.

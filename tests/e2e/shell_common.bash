@@ -67,3 +67,71 @@ close_and_wait() {
     wait "$game" || status=$?
     trap - EXIT
 }
+
+# --- checks on the game's screen ---------------------------------------------------------------
+# They use $game (start_game), $window (find_game_window) and $SHOTS, the script's folder of
+# screenshots.
+
+# fail REASON: the test fails, with what the game printed when there is such a file.
+fail() {
+    echo "FAIL: $*"
+    [ -f "$WORK/output.txt" ] && cat "$WORK/output.txt"
+    exit 1
+}
+
+repeat() {  # repeat TEXT COUNT
+    local out="" i
+    for ((i = 0; i < $2; i++)); do out+=$1; done
+    printf '%s' "$out"
+}
+
+shot() {  # shot NAME: the window's 320 x 320 drawing area
+    import -window "$window" "$SHOTS/$1.png"
+}
+
+# count NAME X Y W H COLOUR [FUZZ]: pixels of about that colour in the rectangle.
+count() {
+    convert "$SHOTS/$1.png" -crop "$4x$5+$2+$3" +repage -fuzz "${7:-12}%" -fill black \
+        +opaque "$6" -fill white -opaque "$6" -format '%[fx:round(mean*w*h)]' info:
+}
+
+alive() {  # alive WHAT: fails when the game has ended
+    kill -0 "$game" 2>/dev/null || fail "the game ended: $1"
+}
+
+# press KEY [SECONDS]: held for about one turn of a screen that polls ten times a second, so
+# that it acts once or not at all; the checks never count on how many steps a press made.
+press() {
+    xdotool keydown "$1"
+    sleep "${2:-0.08}"
+    xdotool keyup "$1"
+}
+
+# wait_for SECONDS NAME CHECK...: takes the screenshot NAME until CHECK NAME succeeds.
+wait_for() {
+    local limit=$1 name=$2 start=$SECONDS
+    shift 2
+    while ((SECONDS - start < limit)); do
+        alive "waiting for $name"
+        shot "$name"
+        "$@" "$name" && return 0
+        sleep 0.3
+    done
+    fail "no $name after $limit s (last screenshot: $SHOTS/$name.png)"
+}
+
+# The screens, each known by a few pixels of its own colours.
+Green="rgb(0,255,0)"
+
+is_title() {  # the green subtitle on the title picture
+    (($(count "$1" 60 8 200 22 "$Green") > 40))
+}
+
+is_play() {  # the header band's score text and the green lane marks under it
+    (($(count "$1" 16 4 120 20 white 10) > 30)) &&
+        (($(count "$1" 16 64 288 32 "$Green" 15) > 100))
+}
+
+is_result() {  # the green heading
+    (($(count "$1" 50 10 220 24 "$Green") > 80))
+}
