@@ -12,8 +12,8 @@ source "$SRC/tests/e2e/shell_common.bash"
 require xdotool xprop import convert compare
 fresh_work
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/share" XDG_STATE_HOME="$WORK/state"
-shots="$WORK/shots"
-mkdir -p "$shots"
+SHOTS="$WORK/shots"
+mkdir -p "$SHOTS"
 game_dir="$WORK/g"$'\xff'"ame"
 mkdir -p "$game_dir"
 cp "$BIN/tovar_orb" "$game_dir/"
@@ -24,32 +24,19 @@ mkdir -p "$game_dir/e"$'\xfe'"tc"
 cp "$game_dir/data/03_seiza.sdt" "$game_dir/e"$'\xfe'"tc/"
 Title="ステージデータフォルダ選択"
 
-shot() { import -window "$window" "$shots/$1.png"; }
-# count FILE X Y W H COLOUR: pixels of about that colour in the rectangle.
-count() {
-    convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 8% -fill black +opaque "$6" \
-        -fill white -opaque "$6" -format '%[fx:round(mean*w*h)]' info:
-}
-# The select screen drawn whole: its cyan title and both sides of the panel's white frame.
-is_select() {
-    local file=$shots/$1.png
-    (($(count "$file" 50 16 200 28 "rgb(0,255,255)") > 40)) &&
-        (($(count "$file" 20 60 1 140 white) > 130)) &&
-        (($(count "$file" 299 60 1 140 white) > 130))
-}
 same_panel() {  # same_panel A B: the panels of two screenshots show the same stage
     local differing
-    differing=$(compare -metric AE -crop 270x60+25+75 "$shots/$1.png" "$shots/$2.png" null: 2>&1 ||
+    differing=$(compare -metric AE -crop 270x60+25+75 "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 ||
         true)
     [ "${differing%% *}" = "0" ]
 }
 wait_for_select() {
     for _ in $(seq 20); do
         shot "$1"
-        is_select "$1" && return 0
+        is_select_whole "$1" && return 0
         sleep 0.25
     done
-    fail "no select screen (see $shots/$1.png)"
+    fail "no select screen (see $SHOTS/$1.png)"
 }
 # The window of the open folder dialog as $dialog, or nothing.
 find_dialog() {
@@ -65,7 +52,7 @@ find_dialog() {
 key() {
     xdotool key "$1"
     sleep 0.4
-    import -window "$dialog" "$shots/$2.png"
+    import -window "$dialog" "$SHOTS/$2.png"
 }
 
 start_game "$game_dir/tovar_orb"
@@ -86,7 +73,7 @@ open_dialog() {
     done
     [ -n "$dialog" ] || fail "Enter opened no folder dialog"
     sleep 0.5
-    import -window "$dialog" "$shots/$1.png"
+    import -window "$dialog" "$SHOTS/$1.png"
 }
 # confirm NAME: the confirm button's access key; the dialog must close (a folder without
 # stages leaves the button disabled and the dialog open) and the select screen is taken as NAME.
@@ -97,7 +84,7 @@ confirm() {
         [ -z "$dialog" ] && break
         sleep 0.25
     done
-    [ -z "$dialog" ] || fail "the dialog is still open after its access key (see $shots/$1_dialog.png)"
+    [ -z "$dialog" ] || fail "the dialog is still open after its access key (see $SHOTS/$1_dialog.png)"
     sleep 1
     wait_for_select "$1"
 }
@@ -113,7 +100,7 @@ key Down round1_down2
 key Return round1_dialog
 confirm round1
 same_panel select round1 &&
-    fail "the select screen still shows the first folder's stage (see $shots/round1.png)"
+    fail "the select screen still shows the first folder's stage (see $SHOTS/round1.png)"
 
 open_dialog round2_opened
 key Tab round2_list
@@ -123,7 +110,7 @@ key Down round2_down
 key Return round2_dialog
 confirm round2
 same_panel select round2 ||
-    fail "the select screen shows another stage than the game's folder (see $shots/round2.png)"
+    fail "the select screen shows another stage than the game's folder (see $SHOTS/round2.png)"
 echo "both folders named with invalid bytes were opened and confirmed by their bytes"
 
 close_and_wait "$window"

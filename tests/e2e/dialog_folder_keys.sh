@@ -12,8 +12,8 @@ set -euo pipefail
 source "$SRC/tests/e2e/shell_common.bash"
 require xdotool xprop xwininfo import convert
 fresh_work
-shots="$WORK/shots"
-mkdir -p "$shots"
+SHOTS="$WORK/shots"
+mkdir -p "$SHOTS"
 copy_game_with_demo_stages
 # One stage and at most one folder in each folder below the demo folder: the last entry of the
 # folder list is always the folder one step further in.
@@ -22,23 +22,9 @@ cp "$WORK/game/data/02_neon.sdt" "$WORK/game/data/one/"
 cp "$WORK/game/data/03_seiza.sdt" "$WORK/game/data/one/two/"
 Title="ステージデータフォルダ選択"
 
-shot() { import -window "$window" "$shots/$1.png"; }
-# count FILE X Y W H COLOUR: pixels of about that colour in the rectangle.
-count() {
-    convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 8% -fill black +opaque "$6" \
-        -fill white -opaque "$6" -format '%[fx:round(mean*w*h)]' info:
-}
-# The select screen drawn whole: its cyan title and both sides of the panel's white frame
-# (where the dialog stood, the window stays black until the game draws it again).
-is_select() {
-    local file=$shots/$1.png
-    (($(count "$file" 50 16 200 28 "rgb(0,255,255)") > 40)) &&
-        (($(count "$file" 20 60 1 140 white) > 130)) &&
-        (($(count "$file" 299 60 1 140 white) > 130))
-}
 differs() {  # differs A B: the panels of two screenshots show different stages
     local same
-    same=$(compare -metric AE -crop 270x60+25+75 "$shots/$1.png" "$shots/$2.png" null: 2>&1 ||
+    same=$(compare -metric AE -crop 270x60+25+75 "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 ||
         true)
     [ "${same%% *}" != "0" ]
 }
@@ -47,13 +33,13 @@ differs() {  # differs A B: the panels of two screenshots show different stages
 wait_for_select() {
     for _ in $(seq 20); do
         shot "$1"
-        if is_select "$1" && { [ -z "${2:-}" ] || differs "$1" "$2"; }; then
+        if is_select_whole "$1" && { [ -z "${2:-}" ] || differs "$1" "$2"; }; then
             return 0
         fi
         sleep 0.25
     done
     fail "no select screen ${2:+with a stage other than in $2 }5 s after the dialog closed" \
-        "(see $shots/$1.png)"
+        "(see $SHOTS/$1.png)"
 }
 # The window of the open folder dialog as $dialog, or nothing.
 find_dialog() {
@@ -99,7 +85,7 @@ confirm_next_folder() {
     sleep 0.3
     xdotool key Return
     sleep 0.5
-    import -window "$dialog" "$shots/$2.png"
+    import -window "$dialog" "$SHOTS/$2.png"
     if [ "$1" = Return ]; then
         xdotool key Tab
         sleep 0.3

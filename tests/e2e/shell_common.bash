@@ -135,3 +135,11 @@ is_play() {  # the header band's score text and the green lane marks under it
 is_result() {  # the green heading
     (($(count "$1" 50 10 220 24 "$Green") > 80))
 }
+
+# The music select screen drawn whole, in the normal mode: its cyan title and both sides of the
+# panel's white frame (where a dialog stood, the window stays black until the game draws again).
+is_select_whole() {
+    (($(count "$1" 50 16 200 28 "rgb(0,255,255)" 8) > 40)) &&
+        (($(count "$1" 20 60 1 140 white 8) > 130)) &&
+        (($(count "$1" 299 60 1 140 white 8) > 130))
+}
