@@ -5,7 +5,7 @@
 # question.png show "開く(O)", "保存(S)", "キャンセル", "ファイル名(N):", "はい(Y)", "いいえ(N)".
 set -euo pipefail
 for tool in xdotool xprop xwininfo import; do
-    command -v "$tool" >/dev/null || exit 77
+    command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
 done
 [ -x "$BIN/qxe" ] || { echo "no qxe in $BIN"; exit 1; }
 

@@ -6,7 +6,7 @@
 # that cannot write shows a message. Screenshots are kept in $WORK/shots.
 set -euo pipefail
 for tool in xdotool import convert identify; do
-    command -v "$tool" >/dev/null || exit 77
+    command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
 done
 [ -x "$BIN/qxe" ] || { echo "no qxe in $BIN"; exit 1; }
 

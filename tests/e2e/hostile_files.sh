@@ -13,7 +13,7 @@
 set -euo pipefail
 source "$SRC/tests/e2e/shell_common.bash"
 require xdotool xprop import convert
-[[ -x $BIN/tovar_orb ]] || { echo "tovar_orb is not built: skipped"; exit 77; }
+[[ -x $BIN/tovar_orb ]] || fail "tovar_orb is not built"
 SHOTS_KEPT=${SHOTS:-}
 
 # Sizes a picture header claims; only the header and a scrap of data are in the file.

@@ -11,7 +11,7 @@
 set -euo pipefail
 source "$SRC/tests/e2e/shell_common.bash"
 require xdotool xprop import convert iconv
-[[ -x $BIN/tovar_orb ]] || { echo "tovar_orb is not built: skipped"; exit 77; }
+[[ -x $BIN/tovar_orb ]] || fail "tovar_orb is not built"
 fresh_work
 SHOTS=${SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS" "$WORK/config" "$WORK/share" "$WORK/state"

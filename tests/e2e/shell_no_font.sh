@@ -34,7 +34,7 @@ close_and_wait "$box"
 mkdir -p "$WORK/regular"
 # The system's own configuration, not the one above.
 gothic=$(env -u FONTCONFIG_FILE fc-match -f '%{file}' 'IPAGothic:lang=ja' 2>/dev/null || true)
-[ -n "$gothic" ] || { echo "no Japanese Gothic face"; exit 77; }
+[ -n "$gothic" ] || { echo "FAIL: no Japanese Gothic face"; exit 1; }
 cp "$gothic" "$WORK/regular/"
 [ -n "$serif" ] && cp "$serif" "$WORK/regular/"
 cat >"$WORK/regular.conf" <<CONF
