@@ -38,16 +38,6 @@ wait_for_select() {
     done
     fail "no select screen (see $SHOTS/$1.png)"
 }
-# The window of the open folder dialog as $dialog, or nothing.
-find_dialog() {
-    dialog=""
-    local candidate
-    for candidate in $(xdotool search --onlyvisible --pid "$game" 2>/dev/null || true); do
-        if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$Title\""; then
-            dialog=$candidate
-        fi
-    done
-}
 # key KEY NAME: a key in the dialog, then the dialog taken as NAME.
 key() {
     xdotool key "$1"

@@ -41,16 +41,6 @@ wait_for_select() {
     fail "no select screen ${2:+with a stage other than in $2 }5 s after the dialog closed" \
         "(see $SHOTS/$1.png)"
 }
-# The window of the open folder dialog as $dialog, or nothing.
-find_dialog() {
-    dialog=""
-    local candidate
-    for candidate in $(xdotool search --onlyvisible --pid "$game" 2>/dev/null || true); do
-        if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$Title\""; then
-            dialog=$candidate
-        fi
-    done
-}
 geometry_of() {  # geometry_of WINDOW: "x y width height" on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'

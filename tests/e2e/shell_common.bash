@@ -143,3 +143,15 @@ is_select_whole() {
         (($(count "$1" 20 60 1 140 white 8) > 130)) &&
         (($(count "$1" 299 60 1 140 white 8) > 130))
 }
+
+# The visible window of $game titled exactly $Title (a dialog) as $dialog, or nothing; unlike
+# find_window_titled it does not wait.
+find_dialog() {
+    dialog=""
+    local candidate
+    for candidate in $(xdotool search --onlyvisible --pid "$game" 2>/dev/null || true); do
+        if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$Title\""; then
+            dialog=$candidate
+        fi
+    done
+}
