@@ -25,7 +25,7 @@ void BM_DrawPlayfield(benchmark::State& state) {
     FramePlatform platform(options);
     Game game(platform);
     DrawBuiltInSprites(platform, game.surfaces);
-    game.surfaces.PicChip = game.surfaces.PicChip0[0];
+    game.surfaces.spriteSheet = game.surfaces.builtInSheets[0];
     PlayState& play = game.play;
     ApplyBpm(play.clock, 150);
     play.clock.position = 100;

@@ -95,20 +95,20 @@ void BM_PlayFrameBlits(benchmark::State& state) {
     SimPlatform platform;
     GameSurfaces s;
     DrawBuiltInSprites(platform, s);
-    BlitCopy(s.PicChip0[0], 0, 0, 352, 32, s.PicChip, 0, 0);
+    BlitCopy(s.builtInSheets[0], 0, 0, 352, 32, s.spriteSheet, 0, 0);
     Surface window(320, 320);
     for (auto _ : state) {
-        BlitCopy(s.PicBG, 0, 32, 320, 288, s.PicMain, 0, 0);
+        BlitCopy(s.background, 0, 32, 320, 288, s.playfieldImage, 0, 0);
         for (int note = 0; note < 20; ++note) {
-            BlitSprite(s.PicChip, s.PicChipMask[0], 0, 0, 32, 32, s.PicMain, 16 + 64 * (note % 5),
-                       -16 + 14 * note);
+            BlitSprite(s.spriteSheet, s.builtInMasks[0], 0, 0, 32, 32, s.playfieldImage,
+                       16 + 64 * (note % 5), -16 + 14 * note);
         }
         for (int lane = 0; lane < 5; ++lane) {
-            BlitSprite(s.PicChip, s.PicChipMask[0], 32 * (1 + lane), 0, 32, 32, s.PicMain,
-                       16 + 64 * lane, 32);
+            BlitSprite(s.spriteSheet, s.builtInMasks[0], 32 * (1 + lane), 0, 32, 32,
+                       s.playfieldImage, 16 + 64 * lane, 32);
         }
-        BlitCopy(s.PicMain, 0, 0, 320, 288, window, 0, 32);
-        BlitCopy(s.PicBG, 0, 0, 320, 32, window, 0, 0);
+        BlitCopy(s.playfieldImage, 0, 0, 320, 288, window, 0, 32);
+        BlitCopy(s.background, 0, 0, 320, 32, window, 0, 0);
         benchmark::DoNotOptimize(window.pixels.data());
     }
 }

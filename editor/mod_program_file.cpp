@@ -96,9 +96,9 @@ std::string UnwritableFieldMessage(const EditorDocument& document) {
 
 stage::StageLineDocument LineDocumentOf(const EditorDocument& document) {
     stage::StageLineDocument line;
-    line.header = stage::StageHeaderFields{document.stageName, document.subTitle,  document.genre,
-                                           document.artist,    document.musicFile, document.bgFile,
-                                           document.objFile,   document.titleBpm,  document.level};
+    line.header = stage::StageHeader{document.stageName, document.subTitle,  document.genre,
+                                     document.artist,    document.musicFile, document.bgFile,
+                                     document.objFile,   document.titleBpm,  document.level};
     line.endPosition = document.endPosition;
     for (int p = 0; p < EditorSlots; ++p) {
         line.bpm[p] = document.bpmChange[p];

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "stage_library.h"
+#include "game/stage_library.h"
 
 // Positions 0 to 2000: the longest chart a stage file can hold, and the most BPM changes kept.
 inline constexpr int ChartCapacity = 2001;

@@ -27,13 +27,13 @@ enum class PlayMode : std::int16_t { Normal = 0, Easy = 1, Auto = 2 };
 
 // The hidden picture surfaces: sources and targets of blits, never shown themselves.
 struct GameSurfaces {
-    Surface PicMain{WindowSize, WindowSize};     // the playfield, composed each frame
-    Surface PicBG{WindowSize, WindowSize};       // title or play background; takes a picture's size
-    Surface PicObj{ChipCellSize, ChipCellSize};  // the stage's own note picture
-    Surface PicChip{ChipSheetWidth, ChipCellSize};  // the sprite sheet of the current play
+    Surface playfieldImage{WindowSize, WindowSize};  // the playfield, composed each frame
+    Surface background{WindowSize, WindowSize};  // title or play background; takes a picture's size
+    Surface stageNotePicture{ChipCellSize, ChipCellSize};  // the stage's own note picture
+    Surface spriteSheet{ChipSheetWidth, ChipCellSize};     // the sprite sheet of the current play
     // The built-in sprite sheets and masks of key types 0, 1, 2 (see sprites.h).
-    std::array<Surface, 3> PicChip0;
-    std::array<Surface, 3> PicChipMask;
+    std::array<Surface, 3> builtInSheets;
+    std::array<Surface, 3> builtInMasks;
 };
 
 // The window's text state, kept between prints; each screen sets what it needs.

@@ -1,4 +1,4 @@
-#include "judgement.h"
+#include "game/judgement.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "stage/result.h"
+#include "stage/stage_text.h"
 
 struct KeyConfig {
     // Character n is lane n's key: its character code is the key's virtual-key code.
@@ -17,7 +18,7 @@ struct KeyConfig {
 };
 
 inline constexpr int KeyTypeCount = 3;
-inline constexpr int LaneCount = 5;
+using stage::LaneCount;
 
 // The key string of a key type 0..2: "ZXCVB", "CVBNM", and Space Left Up Down Right as the
 // characters of their codes, " %&('".

@@ -61,7 +61,7 @@ void RunKeyConfig(Game& game) {
     while (!KeyDown(game, Vk::Space)) {
         FillBox(game, MarksX, MarksY, 239, 144, Black);
         const int sheet = config.keyType;
-        BlitSprite(surfaces.PicChip0[sheet], surfaces.PicChipMask[sheet], ChipCellSize, 0,
+        BlitSprite(surfaces.builtInSheets[sheet], surfaces.builtInMasks[sheet], ChipCellSize, 0,
                    ChipCellSize * LaneCount, ChipCellSize, WindowImage(game), MarksX, MarksY);
         const bool left = KeyDown(game, Vk::Left);
         const bool right = KeyDown(game, Vk::Right);

@@ -34,7 +34,7 @@ void StartUp(Game& game) {
 // The program's icon: the note disc of the built-in sprite sheet.
 Surface NoteIcon(const GameSurfaces& surfaces) {
     Surface icon(ChipCellSize, ChipCellSize);
-    BlitCopy(surfaces.PicChip0[0], 0, 0, ChipCellSize, ChipCellSize, icon, 0, 0);
+    BlitCopy(surfaces.builtInSheets[0], 0, 0, ChipCellSize, ChipCellSize, icon, 0, 0);
     return icon;
 }
 

@@ -1,4 +1,4 @@
-#include "play_result.h"
+#include "game/play_result.h"
 
 #include <array>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "play_state.h"
+#include "game/play_state.h"
 
 // Rank letters for a rank value of 0..200, always three characters ("MAX", "SS ", " S ", ...).
 std::string_view RankFor(std::int32_t rankValue);

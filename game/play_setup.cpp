@@ -68,13 +68,13 @@ std::optional<PlayFailure> LoadBackground(Game& game) {
     GameSurfaces& s = game.surfaces;
     const std::string& bgFile = game.chart.header.bgFile;
     if (!bgFile.empty() && ExistsInStageFolder(game, bgFile)) {
-        return LoadPicture(game, game.stageFolder + bgFile, s.PicBG);
+        return LoadPicture(game, game.stageFolder + bgFile, s.background);
     }
     if (!bgFile.empty()) {
         ShowWarning(
             game, MissingPictureMessage(game, bgFile, "背景画像を使用しないでゲームを始めます。"));
     }
-    s.PicBG = Surface(WindowSize, WindowSize, Black);
+    s.background = Surface(WindowSize, WindowSize, Black);
     return std::nullopt;
 }
 
@@ -83,7 +83,7 @@ std::optional<PlayFailure> LoadBackground(Game& game) {
 std::optional<PlayFailure> PrepareChips(Game& game) {
     GameSurfaces& s = game.surfaces;
     const auto keyType = static_cast<std::size_t>(game.keyConfig.keyType);
-    BlitCopy(s.PicChip0[keyType], 0, 0, ChipSheetWidth, ChipCellSize, s.PicChip, 0, 0);
+    BlitCopy(s.builtInSheets[keyType], 0, 0, ChipSheetWidth, ChipCellSize, s.spriteSheet, 0, 0);
     const std::string& objFile = game.chart.header.objFile;
     if (objFile.empty()) {
         return std::nullopt;
@@ -93,10 +93,10 @@ std::optional<PlayFailure> PrepareChips(Game& game) {
                                                 "デフォルトの画像を使用してゲームを始めます。"));
         return std::nullopt;
     }
-    if (auto failure = LoadPicture(game, game.stageFolder + objFile, s.PicObj)) {
+    if (auto failure = LoadPicture(game, game.stageFolder + objFile, s.stageNotePicture)) {
         return failure;
     }
-    BlitCopy(s.PicObj, 0, 0, ChipCellSize, ChipCellSize, s.PicChip, 0, 0);
+    BlitCopy(s.stageNotePicture, 0, 0, ChipCellSize, ChipCellSize, s.spriteSheet, 0, 0);
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "chart_data.h"
+#include "game/chart_data.h"
 
 // Ticks of the platform's 32-bit millisecond counter. Differences are taken modulo 2^32, so a
 // play keeps going when the counter wraps.

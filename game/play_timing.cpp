@@ -1,4 +1,4 @@
-#include "play_timing.h"
+#include "game/play_timing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "play_state.h"
+#include "game/play_state.h"
 
 enum class BpmOutcome { Applied, Refused };
 

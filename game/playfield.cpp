@@ -16,7 +16,7 @@ void DrawNotes(Game& game, const Surface& mask) {
         }
         const int lane = game.play.lanes.At(p + offset);
         if (lane != 0) {
-            BlitSprite(s.PicChip, mask, 0, 0, ChipCellSize, ChipCellSize, s.PicMain,
+            BlitSprite(s.spriteSheet, mask, 0, 0, ChipCellSize, ChipCellSize, s.playfieldImage,
                        NoteX(lane, offset), NoteY(offset));
         }
     }
@@ -27,8 +27,8 @@ void DrawReceptors(Game& game, const Surface& mask) {
     GameSurfaces& s = game.surfaces;
     for (int i = 0; i < LaneCount; ++i) {
         const int cell = LaneKeyState(game, i) != 0 ? i + 6 : i + 1;
-        BlitSprite(s.PicChip, mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize, s.PicMain,
-                   64 * i + 16, 32);
+        BlitSprite(s.spriteSheet, mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize,
+                   s.playfieldImage, 64 * i + 16, 32);
     }
 }
 
@@ -43,12 +43,12 @@ void DrawPlayfield(Game& game) {
     GameSurfaces& s = game.surfaces;
     const PlayTally& tally = game.play.tally;
     const JudgementFlash& flash = game.play.flash;
-    const Surface& mask = s.PicChipMask[static_cast<std::size_t>(game.keyConfig.keyType)];
+    const Surface& mask = s.builtInMasks[static_cast<std::size_t>(game.keyConfig.keyType)];
 
-    BlitCopy(s.PicBG, 0, 32, WindowSize, 288, s.PicMain, 0, 0);
+    BlitCopy(s.background, 0, 32, WindowSize, 288, s.playfieldImage, 0, 0);
     DrawNotes(game, mask);
     DrawReceptors(game, mask);
-    BlitCopy(s.PicMain, 0, 0, WindowSize, 288, WindowImage(game), 0, 32);
+    BlitCopy(s.playfieldImage, 0, 0, WindowSize, 288, WindowImage(game), 0, 32);
 
     if (!flash.flashText.empty() && TicksSince(game.platform.Ticks(), flash.flashTick) < FlashMs) {
         SetTextSize(game, 12);
@@ -57,7 +57,7 @@ void DrawPlayfield(Game& game) {
         PrintAt(game, flash.flashLane * 64 + 8, 44, flash.flashText);
     }
 
-    BlitCopy(s.PicBG, 0, 0, WindowSize, 32, WindowImage(game), 0, 0);
+    BlitCopy(s.background, 0, 0, WindowSize, 32, WindowImage(game), 0, 0);
     SetTextSize(game, 16);
     SetTextWeight(game, FontWeight::Bold);
     SetTextColour(game, White);

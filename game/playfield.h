@@ -12,7 +12,7 @@ inline constexpr int FanBase = 12;
 inline constexpr int FanStep = 4;
 inline constexpr int RowPitch = 16;
 
-// Top-left corner on PicMain of a note on lane 1..5 lying offset positions ahead.
+// Top-left corner on playfieldImage of a note on lane 1..5 lying offset positions ahead.
 inline int NoteX(int lane, int offset) {
     return lane * 64 - 48 + offset * (FanBase - lane * FanStep);
 }

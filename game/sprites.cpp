@@ -151,7 +151,7 @@ Surface MaskOfChipSheet(const Surface& sheet) {
 
 void DrawBuiltInSprites(Platform& platform, GameSurfaces& surfaces) {
     for (int keyType = 0; keyType < KeyTypeCount; ++keyType) {
-        surfaces.PicChip0[keyType] = DrawChipSheet(platform, keyType);
-        surfaces.PicChipMask[keyType] = MaskOfChipSheet(surfaces.PicChip0[keyType]);
+        surfaces.builtInSheets[keyType] = DrawChipSheet(platform, keyType);
+        surfaces.builtInMasks[keyType] = MaskOfChipSheet(surfaces.builtInSheets[keyType]);
     }
 }

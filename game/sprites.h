@@ -4,7 +4,7 @@
 
 #include "game/game.h"
 
-// Fills PicChip0(0..2) and PicChipMask(0..2). Letters go through the platform's serif face.
+// Fills builtInSheets(0..2) and builtInMasks(0..2). Letters go through the platform's serif face.
 void DrawBuiltInSprites(Platform& platform, GameSurfaces& surfaces);
 
 // The sheet of one key type: cell 0 the note, cells 1 to 5 the lane marks, 6 to 10 white.

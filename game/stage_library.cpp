@@ -59,7 +59,7 @@ void DrawLoadingScreen(Game& game) {
 
 }  // namespace
 
-void CopyHeaderFields(const stage::StageHeaderFields& fields, StageHeader& header) {
+void CopyHeaderFields(const stage::StageHeader& fields, StageHeader& header) {
     header.stageName = fields.stageName;
     header.subTitle = fields.subTitle;
     header.genre = fields.genre;

@@ -41,7 +41,7 @@ struct StageLibrary {
 };
 
 // Takes fields 1 to 9 as read from a stage text; fileName is left as it was.
-void CopyHeaderFields(const stage::StageHeaderFields& fields, StageHeader& header);
+void CopyHeaderFields(const stage::StageHeader& fields, StageHeader& header);
 
 // The names of the stage files of a folder: regular files ending in ".sdt" or ".sdx" in any
 // letter case, hidden ones (a leading ".") left out, sorted by name without regard to letter

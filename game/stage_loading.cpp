@@ -22,7 +22,7 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
     }
 
     ChartData chart;
-    const stage::StageHeaderFields& fields = stageText.header;
+    const stage::StageHeader& fields = stageText.header;
     CopyHeaderFields(fields, chart.header);
     chart.displayTitle = fields.stageName + " " + fields.subTitle;
     chart.lanes = stageText.lanes;

@@ -1,5 +1,5 @@
-// Pixel surfaces of the game (the window image, PicMain, PicBG, the sprite sheets) and the
-// rectangle operations every screen draws with. Pure code: no platform, no allocation per call.
+// Pixel surfaces of the game (the window image, playfieldImage, background, the sprite sheets) and
+// the rectangle operations every screen draws with. Pure code: no platform, no allocation per call.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@ enum class TitleVariant { First, AfterKeyConfig };
 void DrawTitlePicture(Game& game) {
     // The title picture always comes from the game's own data folder, whatever stage folder
     // the player chose; without it the page shows its texts on black.
-    Surface& picture = game.surfaces.PicBG;
+    Surface& picture = game.surfaces.background;
     picture = game.platform.LoadPngPicture(game.platform.DefaultStageFolder() + "titlebg.png")
                   .value_or(Surface(WindowSize, WindowSize, Black));
     // Rows 64 to 319 of the picture fill the window's rows 0 to 255.

@@ -5,7 +5,7 @@
 namespace stage {
 
 std::string BuildStageLine(const StageLineDocument& document) {
-    const StageHeaderFields& h = document.header;
+    const StageHeader& h = document.header;
     std::string line = h.stageName;
     for (const std::string* text :
          {&h.subTitle, &h.genre, &h.artist, &h.musicFile, &h.bgFile, &h.objFile, &h.titleBpm}) {

@@ -12,8 +12,8 @@ namespace stage {
 
 // The document as the writer sees it.
 struct StageLineDocument {
-    StageHeaderFields header;  // the eight texts, written exactly as given, and the level
-    int endPosition = 0;       // 0..MaxPosition; the line holds positions 0..endPosition
+    StageHeader header;   // the eight texts, written exactly as given, and the level
+    int endPosition = 0;  // 0..MaxPosition; the line holds positions 0..endPosition
     std::array<std::int16_t, PositionSlots> bpm{};    // 0 or less: no BPM change there
     std::array<std::uint8_t, PositionSlots> lanes{};  // 0 no note, 1..5 lane "Z".."B"
 };

@@ -67,7 +67,7 @@ std::optional<StageReadFailure> ReadNumber(std::string_view text, int field, std
 
 // Fields 1 to 9, each stored the moment it has been read.
 std::optional<StageReadFailure> ReadHeader(StageFieldReader& reader, Rules rules,
-                                           StageHeaderFields& header, int& fieldsRead) {
+                                           StageHeader& header, int& fieldsRead) {
     std::string* const texts[] = {&header.stageName, &header.subTitle,  &header.genre,
                                   &header.artist,    &header.musicFile, &header.bgFile,
                                   &header.objFile,   &header.titleBpm};
@@ -139,8 +139,8 @@ struct BodySink {
 };
 
 // Reads header, reserved fields and body; returns the number of positions read.
-Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules,
-                                            StageHeaderFields& header, BodySink& sink) {
+Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules, StageHeader& header,
+                                            BodySink& sink) {
     StageFieldReader reader(text);
     int fieldsRead = 0;
     if (auto failure = ReadHeader(reader, rules, header, fieldsRead)) {

@@ -17,11 +17,15 @@ inline constexpr int MaxPosition = 2000;
 inline constexpr int PositionSlots = MaxPosition + 1;
 // The game keeps at most this many BPM changes; further pairs are read and dropped.
 inline constexpr int MaxBpmChanges = 2001;
-// Note characters of lanes 1 to 5; any other character is a position without a note.
+// A chart has five lanes. Everywhere a position's note is one number: NoNote (0) or the lane
+// 1 to LaneCount, whose letter is LaneLetters[lane - 1]; any other character is no note.
+inline constexpr int LaneCount = 5;
+inline constexpr std::uint8_t NoNote = 0;
 inline constexpr std::string_view LaneLetters = "ZXCVB";
+static_assert(LaneLetters.size() == LaneCount);
 
 // Fields 1 to 9 of a stage line.
-struct StageHeaderFields {
+struct StageHeader {
     std::string stageName;   // field 1
     std::string subTitle;    // field 2
     std::string genre;       // field 3
@@ -60,7 +64,7 @@ bool IsNumericField(std::string_view field);
 // are stored as read, so after a failure the header keeps those read before it (level 0 unless
 // field 9 was read).
 struct StageHeaderRead {
-    StageHeaderFields header;
+    StageHeader header;
     int fieldsRead = 0;  // 0..9, the fields stored in `header`
     bool ok = false;
     StageReadFailure failure;  // meaningful only when !ok
@@ -75,7 +79,7 @@ struct BpmChange {
 // What the game plays from. `lanes` is 0 for no note and 1..5 for lanes 1 ("Z") to 5 ("B");
 // positions from positionCount on are 0.
 struct GameStageText {
-    StageHeaderFields header;
+    StageHeader header;
     std::vector<BpmChange> bpmChanges;  // in file order, at most MaxBpmChanges; not sorted
     std::array<std::uint8_t, PositionSlots> lanes{};
     std::int32_t noteCount = 0;
@@ -90,7 +94,7 @@ Result<GameStageText, StageReadFailure> ReadStageTextForGame(std::string_view te
 // What the editor loads. `level` of an empty field 9 is 1; the reader does not check 1..10
 // (the editor's load refuses other levels itself).
 struct EditorStageText {
-    StageHeaderFields header;
+    StageHeader header;
     std::array<std::int16_t, PositionSlots> bpm{};    // per position; 0 where no pair set it
     std::array<std::uint8_t, PositionSlots> lanes{};  // 0 no note, 1..5 lane
     int endPosition = -1;  // positions read - 1; -1 when the text holds no position at all

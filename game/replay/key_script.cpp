@@ -1,4 +1,4 @@
-#include "replay/key_script.h"
+#include "game/replay/key_script.h"
 
 #include <algorithm>
 #include <array>

@@ -18,9 +18,9 @@
 #include "game/platform/sim/sim_platform.h"
 #include "game/play_result.h"
 #include "game/play_setup.h"
+#include "game/replay/replay_platform.h"
 #include "game/sprites.h"
 #include "game/stage_loading.h"
-#include "replay/replay_platform.h"
 #include "stage/file_io.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "replay/replay_platform.h"
+#include "game/replay/replay_platform.h"
 
 #include <cstdio>
 

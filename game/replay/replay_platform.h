@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "replay/key_script.h"
+#include "game/replay/key_script.h"
 
 class ReplayPlatform : public Platform {
   public:

@@ -26,7 +26,7 @@ struct PlayFixture {
 
     PlayFixture() {
         DrawBuiltInSprites(sim, game.surfaces);
-        game.surfaces.PicChip = game.surfaces.PicChip0[0];
+        game.surfaces.spriteSheet = game.surfaces.builtInSheets[0];
         game.stageFolder = std::string(TOVAR_TEST_DATA) + "/play/";
     }
 

@@ -40,10 +40,10 @@ struct PlayfieldTest : PlayFixture, testing::Test {
     // Notes become solid red squares and the lane marks vanish, so a note's place is exact.
     void UseSquareNotes() {
         GameSurfaces& s = game.surfaces;
-        FillBox(s.PicChip, 0, 0, 31, 31, Red);
-        FillBox(s.PicChip, 32, 0, ChipSheetWidth - 1, 31, White);
-        FillBox(s.PicChipMask[0], 0, 0, 31, 31, White);
-        FillBox(s.PicChipMask[0], 32, 0, ChipSheetWidth - 1, 31, Black);
+        FillBox(s.spriteSheet, 0, 0, 31, 31, Red);
+        FillBox(s.spriteSheet, 32, 0, ChipSheetWidth - 1, 31, White);
+        FillBox(s.builtInMasks[0], 0, 0, 31, 31, White);
+        FillBox(s.builtInMasks[0], 32, 0, ChipSheetWidth - 1, 31, Black);
     }
 
     const SimText* TextAt(int x, int y) const {
@@ -87,7 +87,7 @@ TEST_F(PlayfieldTest, NotesStandWhereTheTrackPutsThem) {
 
 TEST_F(PlayfieldTest, NearerNotesCoverFartherOnes) {
     UseSquareNotes();
-    FillBox(game.surfaces.PicChip, 0, 0, 31, 31, Red);
+    FillBox(game.surfaces.spriteSheet, 0, 0, 31, 31, Red);
     game.play.lanes.cells[20] = 3;  // (144, 64) on the window
     game.play.lanes.cells[21] = 3;  // (144, 80): drawn first, then covered where they overlap
     DrawPlayfield(game);
@@ -129,7 +129,7 @@ TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
 }
 
 TEST_F(PlayfieldTest, BackdropAndHeaderBandComeFromTheBackground) {
-    Surface& bg = game.surfaces.PicBG;
+    Surface& bg = game.surfaces.background;
     FillBox(bg, 0, 0, 319, 31, MakeRgb(0, 0, 200));
     FillBox(bg, 0, 32, 319, 319, MakeRgb(0, 90, 0));
     DrawPlayfield(game);

@@ -173,22 +173,22 @@ TEST_F(StartPlayTest, MissingOrOutsidePicturesAreReportedAndLeftOut) {
                                    ")がありません。\rデフォルトの画像を使用してゲームを始めます。");
         EXPECT_EQ(objBox.icon, MessageIcon::Warning);
         EXPECT_EQ(FirstFrame().image.At(300, 200), Black);
-        EXPECT_EQ(game.surfaces.PicChip, game.surfaces.PicChip0[0]);
+        EXPECT_EQ(game.surfaces.spriteSheet, game.surfaces.builtInSheets[0]);
     }
 }
 
 TEST_F(StartPlayTest, TheNotePictureGivesOnlyItsTopLeftSquareAndDoesNotCarryOver) {
     Stage("", "", "obj64.png");
     EXPECT_EQ(Play(), PlayOutcome::Played);
-    const Surface& chip = game.surfaces.PicChip;
+    const Surface& chip = game.surfaces.spriteSheet;
     EXPECT_EQ(CountPixels(chip, 0, 0, 31, 31, Blue), 32 * 32);
     Surface rest = chip;
-    BlitCopy(game.surfaces.PicChip0[0], 0, 0, 32, 32, rest, 0, 0);
-    EXPECT_EQ(rest, game.surfaces.PicChip0[0]);  // the lane marks are the chip set's
+    BlitCopy(game.surfaces.builtInSheets[0], 0, 0, 32, 32, rest, 0, 0);
+    EXPECT_EQ(rest, game.surfaces.builtInSheets[0]);  // the lane marks are the chip set's
 
     Stage("", "", "");
     EXPECT_EQ(Play(), PlayOutcome::Played);
-    EXPECT_EQ(game.surfaces.PicChip, game.surfaces.PicChip0[0]);
+    EXPECT_EQ(game.surfaces.spriteSheet, game.surfaces.builtInSheets[0]);
 }
 
 // Pictures of other sizes than the surfaces they go to: what lies beyond a picture is black,
@@ -207,7 +207,7 @@ TEST_F(StartPlayTest, PicturesOfOddSizesTakeTheirPlaceOrAreRefused) {
     Surface note(32, 32, Black);
     note.At(0, 0) = Blue;
     Surface cell(32, 32);
-    BlitCopy(game.surfaces.PicChip, 0, 0, 32, 32, cell, 0, 0);
+    BlitCopy(game.surfaces.spriteSheet, 0, 0, 32, 32, cell, 0, 0);
     EXPECT_EQ(cell, note);
     const Surface& frame = FirstFrame().image;
     EXPECT_EQ(frame.At(319, 1), Cyan);

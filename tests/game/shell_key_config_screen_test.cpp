@@ -96,7 +96,7 @@ TEST(ShellKeyConfigScreen, PageShowsTitleHelpArrowsAndTheMarksOfTheCurrentType) 
     Surface marks(160, 32);
     BlitCopy(shown, 80, 112, 160, 32, marks, 0, 0);
     Surface expected(160, 32, Black);
-    BlitSprite(s.game.surfaces.PicChip0[1], s.game.surfaces.PicChipMask[1], 32, 0, 160, 32,
+    BlitSprite(s.game.surfaces.builtInSheets[1], s.game.surfaces.builtInMasks[1], 32, 0, 160, 32,
                expected, 0, 0);
     EXPECT_EQ(marks, expected);
 

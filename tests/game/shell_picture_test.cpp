@@ -78,9 +78,9 @@ TEST(ShellPictures, TheOtherLoaderSaysWhyItFailed) {
 
 TEST(ShellPictures, ALoadedBackgroundSmallerThanTheWindowCopiesAsBlackBeyondIt) {
     ShellGame g;
-    g.game.surfaces.PicBG = *g.platform.LoadPngPicture(Data + "pic.png");
+    g.game.surfaces.background = *g.platform.LoadPngPicture(Data + "pic.png");
     FillBox(g.platform.WindowImage(), 0, 0, 319, 319, White);
-    BlitCopy(g.game.surfaces.PicBG, 0, 1, 320, 256, g.platform.WindowImage(), 0, 0);
+    BlitCopy(g.game.surfaces.background, 0, 1, 320, 256, g.platform.WindowImage(), 0, 0);
     EXPECT_EQ(g.platform.WindowImage().At(0, 0), MakeRgb(255, 0, 0));
     EXPECT_EQ(g.platform.WindowImage().At(3, 1), MakeRgb(0, 0, 255));
     EXPECT_EQ(g.platform.WindowImage().At(4, 0), Black);

@@ -26,8 +26,8 @@ class SpritesTest : public ::testing::Test {
         delete surfaces_;
         delete sim_;
     }
-    static const Surface& Sheet(int type) { return surfaces_->PicChip0[type]; }
-    static const Surface& Mask(int type) { return surfaces_->PicChipMask[type]; }
+    static const Surface& Sheet(int type) { return surfaces_->builtInSheets[type]; }
+    static const Surface& Mask(int type) { return surfaces_->builtInMasks[type]; }
 
     static SimPlatform* sim_;
     static GameSurfaces* surfaces_;

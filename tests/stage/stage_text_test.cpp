@@ -22,7 +22,7 @@ std::vector<int> Lanes(const auto& lanes, int count) {
     return std::vector<int>(lanes.begin(), lanes.begin() + count);
 }
 
-void ExpectWorkedHeader(const StageHeaderFields& h) {
+void ExpectWorkedHeader(const StageHeader& h) {
     EXPECT_EQ(h.stageName, "Night Train");
     EXPECT_EQ(h.subTitle, "Remix");
     EXPECT_EQ(h.genre, "Techno");
