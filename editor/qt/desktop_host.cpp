@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QProcess>
 
-#include "editor/qt/m_file_dialog.h"
+#include "editor/qt/file_dialogs.h"
 
 namespace qxe {
 

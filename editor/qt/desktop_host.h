@@ -1,5 +1,5 @@
 // The editor's desktop services over Qt: file dialogs, message boxes, the beep, starting the
-// game. Form1 owns one; tests turn on its seam so that nothing modal is ever shown.
+// game. EditorWindow owns one; tests turn on its seam so that nothing modal is ever shown.
 #pragma once
 
 #include <functional>
