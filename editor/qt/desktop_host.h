@@ -39,6 +39,8 @@ class DesktopHost : public EditorHost {
 
   private:
     void BeforeModal() const;
+    std::string ChooseFile(FileDialogKind kind, const std::string& filter,
+                           const std::string& initialFolder);
 
     QWidget* owner_ = nullptr;
     std::optional<ScriptedHost> seam_;
