@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/mod_program.h"
+#include "editor/editor_session.h"
 #include "editor/scripted_host.h"
 #include "stage/scramble.h"
 
@@ -19,7 +19,7 @@ struct FullChart {
     std::string folder =
         (std::filesystem::temp_directory_path() / ("qxe_bench_" + std::to_string(::getpid())))
             .string();
-    ModProgram model{host, ProgramPlace{folder + "/"}, stage::MakeRandomByteSource(1)};
+    EditorSession model{host, ProgramPlace{folder + "/"}, stage::MakeRandomByteSource(1)};
 
     FullChart() {
         std::filesystem::create_directories(folder);
@@ -33,7 +33,7 @@ struct FullChart {
         for (int top = 0; top < 2000; top += GridRows) {
             model.Scroll(top);
             for (int r = 0; r < GridRows; ++r) {
-                model.ToggleCell(r * Lanes + (top + r) % Lanes);
+                model.ToggleCell(r * stage::LaneCount + (top + r) % stage::LaneCount);
             }
         }
         model.Scroll(0);

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "editor/mod_program.h"
+#include "editor/editor_session.h"
 
 namespace qxe {
 
@@ -23,8 +23,8 @@ std::int16_t LevelForDensity(std::int32_t density) {
 
 std::int32_t ChartDensity(const EditorDocument& document) {
     std::int32_t count = 0;
-    for (int p = 0; p <= document.endPosition && p < EditorSlots; ++p) {
-        if (document.noteLane[p] > NoNote) {
+    for (int p = 0; p <= document.endPosition && p < stage::PositionSlots; ++p) {
+        if (document.lanes[p] != stage::NoNote) {
             ++count;
         }
     }
@@ -41,7 +41,7 @@ std::string DensityQuestion(std::int32_t density, std::int16_t level) {
            " に設定しますか？";
 }
 
-void ModProgram::MeasureDensity() {
+void EditorSession::MeasureDensity() {
     const std::int32_t density = ChartDensity(document_);
     const std::int16_t level = LevelForDensity(density);
     host_.Beep();

@@ -1,41 +1,38 @@
 // The stage under edit: chart, BPM changes and properties, as the editor holds them in memory.
-// Owned by ModProgram; written to and read from stage files by the save and the load.
+// Owned by EditorSession; written to and read from stage files by the save and the load.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "stage/stage_text.h"
+
 namespace qxe {
 
-// Positions 0 to 2000. The grid shows 0 to 1999; slot 2000 only receives what an insertion
-// pushes beyond 1999 (and a load of a 2001-position chart), so a deletion can bring it back.
-inline constexpr int EditorSlots = 2001;
-inline constexpr int LastGridPosition = 1999;
-inline constexpr int OverflowSlot = 2000;
+// Positions 0 to stage::MaxPosition. The grid shows 0 to LastGridPosition; the last slot only
+// receives what an insertion pushes beyond it (and a load of a full chart), so a deletion can
+// bring it back.
+inline constexpr int LastGridPosition = stage::MaxPosition - 1;
 
-// noteLane value of a position without a note.
-inline constexpr std::int16_t NoNote = -1;
+// The header of a new stage; the save checks that the required fields are filled.
+inline stage::StageHeader NewStageHeader() {
+    stage::StageHeader header;
+    header.stageName = "NewStage";
+    header.artist = "NoName";
+    header.level = 1;
+    return header;
+}
 
 struct EditorDocument {
-    // -1: no note; 0 to 4: one note on lane Z, X, C, V or B.
-    std::array<std::int16_t, EditorSlots> noteLane{};
+    stage::StageHeader header = NewStageHeader();
+    // stage::NoNote, or one note on lane 1 to stage::LaneCount ("Z" to "B").
+    std::array<std::uint8_t, stage::PositionSlots> lanes{};
     // Greater than 0: the BPM in force from this position on; 0 or less: no change here.
-    std::array<std::int16_t, EditorSlots> bpmChange{};
-
-    std::string stageName = "NewStage";
-    std::string subTitle;
-    std::string genre;
-    std::string artist = "NoName";
-    std::string musicFile;
-    std::string titleBpm;
-    std::string bgFile;
-    std::string objFile;
-    std::int16_t level = 1;
-    // Last position saved and measured: 0 to 1999 when typed, up to 2000 after a load.
-    std::int16_t endPosition = 1999;
-
-    EditorDocument() { noteLane.fill(NoNote); }
+    std::array<std::int16_t, stage::PositionSlots> bpmChange{};
+    // Last position saved and measured: 0 to LastGridPosition when typed, up to
+    // stage::MaxPosition after a load.
+    std::int16_t endPosition = LastGridPosition;
 };
 
 }  // namespace qxe

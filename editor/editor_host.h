@@ -1,5 +1,5 @@
 // What the editor's commands need from the desktop: file dialogs, message boxes, the beep and
-// starting a program. ModProgram calls it; the Qt form implements it, model tests script it.
+// starting a program. EditorSession calls it; the Qt window implements it, model tests script it.
 #pragma once
 
 #include <string>

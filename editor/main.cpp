@@ -1,11 +1,11 @@
 // qxe, the stage editor: Qt's texts in Japanese, refuses a second instance, seeds the random
-// source, shows Form1.
+// source, shows EditorWindow.
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <chrono>
 
-#include "editor/qt/form1.h"
+#include "editor/qt/editor_window.h"
 #include "qt_common/japanese_qt.h"
 #include "stage/single_instance.h"
 
@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
 
     ProgramPlace place;
     place.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    Form1 form(place, stage::MakeRandomByteSource(seed));
-    form.StartUp();
-    form.move(form.screen()->availableGeometry().center() - form.rect().center());
-    form.show();
+    EditorWindow window(place, stage::MakeRandomByteSource(seed));
+    window.StartUp();
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.show();
     return app.exec();
 }

@@ -15,41 +15,40 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Length of the run of digits in `text` from `from` on.
+std::size_t DigitRun(std::string_view text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && IsDigit(text[end])) {
+        ++end;
+    }
+    return end - from;
+}
+
+// Length of the sign at `from`: 1 for "+" or "-", else 0.
+std::size_t SignLength(std::string_view text, std::size_t from) {
+    return from < text.size() && (text[from] == '+' || text[from] == '-') ? 1 : 0;
+}
+
 // Length of the decimal at the start of `text` (sign, mantissa, exponent), or 0 when none.
 std::size_t DecimalLength(std::string_view text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
+    std::size_t i = SignLength(text, 0);
+    std::size_t digits = DigitRun(text, i);
+    i += digits;
     if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
+        const std::size_t fraction = DigitRun(text, i + 1);
+        i += 1 + fraction;
+        digits += fraction;
     }
     if (digits == 0) {
         return 0;
     }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        std::size_t expDigits = 0;
-        while (j < text.size() && IsDigit(text[j])) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
+        const std::size_t exponentStart = i + 1 + SignLength(text, i + 1);
+        const std::size_t exponentDigits = DigitRun(text, exponentStart);
+        if (exponentDigits == 0) {
             return 0;
         }
-        i = j;
+        i = exponentStart + exponentDigits;
     }
     return i;
 }

@@ -1,5 +1,5 @@
 // Which texts in the editor's boxes count as numbers, and their values.
-// Used by the BPM boxes and the end position box of ModProgram.
+// Used by the BPM boxes and the end position box of EditorSession.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // An EditorHost that answers from queues and records what it was asked: the test seam behind
-// the desktop dialogs. Used by the model tests and, when a widget test turns it on, by Form1.
+// the desktop dialogs. Used by the model tests and, when a widget test turns it on, by
+// EditorWindow.
 #pragma once
 
 #include <deque>

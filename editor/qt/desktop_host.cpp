@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QProcess>
 
-#include "editor/qt/m_file_dialog.h"
+#include "editor/qt/file_dialogs.h"
 
 namespace qxe {
 
@@ -27,20 +27,26 @@ void DesktopHost::BeforeModal() const {
 
 std::string DesktopHost::OpenFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
-    BeforeModal();
-    if (seam_) {
-        return seam_->OpenFileDialog(filter, initialFolder);
-    }
-    return qxe::OpenFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
+    return ChooseFile(FileDialogKind::Open, filter, initialFolder);
 }
 
 std::string DesktopHost::SaveFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
+    return ChooseFile(FileDialogKind::Save, filter, initialFolder);
+}
+
+std::string DesktopHost::ChooseFile(FileDialogKind kind, const std::string& filter,
+                                    const std::string& initialFolder) {
     BeforeModal();
+    const bool open = kind == FileDialogKind::Open;
     if (seam_) {
-        return seam_->SaveFileDialog(filter, initialFolder);
+        return open ? seam_->OpenFileDialog(filter, initialFolder)
+                    : seam_->SaveFileDialog(filter, initialFolder);
     }
-    return qxe::SaveFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
+    const QString folder = QString::fromStdString(initialFolder);
+    const QString path = open ? qxe::OpenFileDialog(owner_, filter, folder)
+                              : qxe::SaveFileDialog(owner_, filter, folder);
+    return path.toStdString();
 }
 
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {

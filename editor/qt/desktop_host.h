@@ -1,5 +1,5 @@
 // The editor's desktop services over Qt: file dialogs, message boxes, the beep, starting the
-// game. Form1 owns one; tests turn on its seam so that nothing modal is ever shown.
+// game. EditorWindow owns one; tests turn on its seam so that nothing modal is ever shown.
 #pragma once
 
 #include <functional>
@@ -39,6 +39,8 @@ class DesktopHost : public EditorHost {
 
   private:
     void BeforeModal() const;
+    std::string ChooseFile(FileDialogKind kind, const std::string& filter,
+                           const std::string& initialFolder);
 
     QWidget* owner_ = nullptr;
     std::optional<ScriptedHost> seam_;

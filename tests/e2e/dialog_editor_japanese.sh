@@ -42,19 +42,19 @@ gone() {  # gone WINDOW: waits until WINDOW is no longer shown
     done
     fail "window $1 is still shown"
 }
-# With no window manager the form gets the keyboard back only when given it.
-keys_to_form() {
-    xdotool windowfocus --sync "$form"
+# With no window manager the editor window gets the keyboard back only when given it.
+keys_to_main_window() {
+    xdotool windowfocus --sync "$main_window"
     xdotool key "$@"
 }
 
 "$BIN/qxe" &
 editor=$!
-form=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' |
+main_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' |
     head -n1) || fail "no editor window"
 sleep 1
 
-keys_to_form alt+l
+keys_to_main_window alt+l
 wait_titled "ファイルを開く"
 import -window "$found" "$WORK/shots/open_dialog.png"
 xdotool type "$WORK/stages/01_morning.sdt"
@@ -63,13 +63,13 @@ gone "$found"
 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : 01_morning.sdt$' \
     >/dev/null || fail "the stage was not loaded"
 
-keys_to_form alt+s
+keys_to_main_window alt+s
 wait_titled "ファイルを保存"
 import -window "$found" "$WORK/shots/save_dialog.png"
 xdotool key Escape
 gone "$found"
 
-keys_to_form alt+n
+keys_to_main_window alt+n
 wait_titled "TovarinthStageEditor"
 import -window "$found" "$WORK/shots/question.png"
 # "いいえ(&N)": the access key of the No button keeps the stage.

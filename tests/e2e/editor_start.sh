@@ -23,12 +23,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$BIN/qxe" &
 first=$!
-form=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) \
+main_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) \
     || fail "no window with the start caption"
 sleep 1
-import -window "$form" "$WORK/form.png"
-size=$(identify -format '%wx%h' "$WORK/form.png")
-[ "$size" = "671x471" ] || fail "form is $size, not 671x471"
+import -window "$main_window" "$WORK/main_window.png"
+size=$(identify -format '%wx%h' "$WORK/main_window.png")
+[ "$size" = "671x471" ] || fail "the window is $size, not 671x471"
 
 # Brightness 0..255 of one pixel of a screenshot.
 brightness() { convert "$WORK/$1" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:; }
@@ -36,10 +36,10 @@ brightness() { convert "$WORK/$1" -format "%[fx:round(255*p{$2,$3}.intensity)]" 
 # The note cell of position 0002, lane C: white inside before the click, marked after it.
 cell_x=$((68 + 2 * 40 + 16))
 cell_y=$((32 + 2 * 20 + 8))
-[ "$(brightness form.png $cell_x $cell_y)" -gt 240 ] || fail "the empty cell is not white"
-xdotool mousemove --window "$form" $cell_x $cell_y click 1
+[ "$(brightness main_window.png $cell_x $cell_y)" -gt 240 ] || fail "the empty cell is not white"
+xdotool mousemove --window "$main_window" $cell_x $cell_y click 1
 sleep 1
-import -window "$form" "$WORK/marked.png"
+import -window "$main_window" "$WORK/marked.png"
 # Dark pixels inside the cell, its border left out.
 dark=$(convert "$WORK/marked.png" -crop 27x11+$((68 + 80 + 3))+$((32 + 40 + 3)) -threshold 50% \
        -negate -format '%[fx:mean*w*h]' info:)

@@ -24,14 +24,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$BIN/qxe" &
 editor=$!
-form=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) ||
+main_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) ||
     fail "no editor window"
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$form")"
-form_x=$X
-form_y=$Y
+eval "$(xdotool getwindowgeometry --shell "$main_window")"
+main_window_x=$X
+main_window_y=$Y
 
-# Places on the form, in its own pixels.
+# Places on the editor window, in its own pixels.
 bpm_box() { echo 290 $((41 + 20 * $1)); }  # the BPM box of grid row $1
 stage_box=(546 28)
 genre_box=(546 78)
@@ -40,7 +40,7 @@ end_box=(474 253)
 scroll_bar=(332 200)
 note_area=(120 250)  # the note cells of rows 10 to 11
 
-click_at() { xdotool mousemove --window "$form" "$1" "$2" click 1; sleep 0.3; }
+click_at() { xdotool mousemove --window "$main_window" "$1" "$2" click 1; sleep 0.3; }
 # type_into X Y TEXT: a click into a box and the text, replacing what the box held.
 type_into() {
     click_at "$1" "$2"
@@ -51,7 +51,7 @@ type_into() {
 wheel_at() {  # wheel_at X Y NOTCHES: positive turns down the chart
     local button=5 count=$3
     [ "$count" -lt 0 ] && { button=4; count=$((-count)); }
-    xdotool mousemove --window "$form" "$1" "$2"
+    xdotool mousemove --window "$main_window" "$1" "$2"
     xdotool click --repeat "$count" --delay 50 "$button"
     sleep 0.4
 }
@@ -87,9 +87,9 @@ answer_message() {
     xdotool key Return
     wait_gone "$box"
 }
-# dark_pixels SHOT X Y W H: how many dark pixels a part of the form shows in a screenshot.
+# dark_pixels SHOT X Y W H: how many dark pixels a part of the editor window shows in a screenshot.
 dark_pixels() {
-    convert "$1" -crop "$4x$5+$((form_x + $2))+$((form_y + $3))" -threshold 50% -negate \
+    convert "$1" -crop "$4x$5+$((main_window_x + $2))+$((main_window_y + $3))" -threshold 50% -negate \
         -format '%[fx:int(mean*w*h)]' info:
 }
 saved_line() { tr -d '\r' <"$WORK/stages/$1"; }
@@ -103,7 +103,7 @@ type_into "${end_box[@]}" 20
 xdotool key alt+s
 dialog=$(wait_window ファイルを保存)
 # The title BPM box, filled from position 0 before the dialog opened, seen beside it.
-xdotool windowmove "$dialog" 0 $((form_y + 200))
+xdotool windowmove "$dialog" 0 $((main_window_y + 200))
 sleep 0.5
 import -window root "$WORK/shots/title_bpm_behind_dialog.png"
 [ "$(dark_pixels "$WORK/shots/before_save.png" 448 146 196 14)" -eq 0 ] ||

@@ -26,7 +26,7 @@ class DensityTest : public EditorTest {
     void FillNotes(int count) {
         for (int p = 0; p < count; ++p) {
             model.Scroll(p);
-            model.ToggleCell(p % Lanes);
+            model.ToggleCell(p % stage::LaneCount);
         }
         model.Scroll(0);
     }
@@ -80,13 +80,13 @@ TEST_F(DensityTest, AsksInThreeLinesAndSetsTheLevelOnYes) {
               (Message{"この譜面の密度は 500/1000です。\r\n密度から計算したレベルは 9 です。\r\n"
                        "レベルを 9 に設定しますか？",
                        "TovarinthStageEditor", MessageIcon::Question, MessageButtons::YesNo}));
-    EXPECT_EQ(model.document().level, 1);
+    EXPECT_EQ(model.document().header.level, 1);
     EXPECT_EQ(model.view().levelValue, 1);
     EXPECT_EQ(model.view().levelText, "1");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
     model.MeasureDensity();
-    EXPECT_EQ(model.document().level, 9);
+    EXPECT_EQ(model.document().header.level, 9);
     EXPECT_EQ(model.view().levelValue, 9);
     EXPECT_EQ(model.view().levelText, "9");
 }

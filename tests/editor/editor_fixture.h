@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/mod_program.h"
+#include "editor/editor_session.h"
 #include "editor/scripted_host.h"
 #include "tests/common/temp_folder.h"
 
@@ -29,5 +29,5 @@ class EditorTest : public ::testing::Test {
 
     TempFolder scratch;
     ScriptedHost host;
-    ModProgram model;
+    EditorSession model;
 };

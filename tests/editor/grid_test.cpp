@@ -12,9 +12,9 @@ namespace {
 using GridTest = EditorTest;
 
 // The lane whose cell in grid row r shows the mark, or nothing; fails on two marks.
-std::optional<int> MarkedLane(const FormView& view, int r) {
+std::optional<int> MarkedLane(const WindowView& view, int r) {
     std::optional<int> lane;
-    for (int l = 0; l < Lanes; ++l) {
+    for (int l = 0; l < stage::LaneCount; ++l) {
         if (view.rows[r].cells[l] == NoteMark) {
             EXPECT_FALSE(lane) << "row " << r << " shows two marks";
             lane = l;
@@ -26,12 +26,13 @@ std::optional<int> MarkedLane(const FormView& view, int r) {
 }
 
 TEST_F(GridTest, StartsWithTheNewDocument) {
-    const FormView& view = model.view();
+    const WindowView& view = model.view();
     EXPECT_EQ(view.caption, "QXE -Tovarinth Stage Editor- : NewData");
     EXPECT_EQ(view.property(PropertyBox::Stage), "NewStage");
     EXPECT_EQ(view.property(PropertyBox::Artist), "NoName");
-    for (PropertyBox box : {PropertyBox::SubTitle, PropertyBox::Genre, PropertyBox::Music,
-                            PropertyBox::TitleBpm, PropertyBox::Bg, PropertyBox::ObjPic}) {
+    for (PropertyBox box :
+         {PropertyBox::SubTitle, PropertyBox::Genre, PropertyBox::Music, PropertyBox::TitleBpm,
+          PropertyBox::Background, PropertyBox::ObjectPicture}) {
         EXPECT_EQ(view.property(box), "") << static_cast<int>(box);
     }
     EXPECT_EQ(view.levelValue, 1);
@@ -49,33 +50,33 @@ TEST_F(GridTest, StartsWithTheNewDocument) {
     }
     const EditorDocument& document = model.document();
     EXPECT_EQ(document.endPosition, 1999);
-    for (int p = 0; p < EditorSlots; ++p) {
-        ASSERT_EQ(document.noteLane[p], NoNote) << p;
+    for (int p = 0; p < stage::PositionSlots; ++p) {
+        ASSERT_EQ(document.lanes[p], stage::NoNote) << p;
         ASSERT_EQ(document.bpmChange[p], 0) << p;
     }
 }
 
 TEST_F(GridTest, ToggleCellSetsMovesAndRemovesTheNote) {
     model.Scroll(100);
-    model.ToggleCell(3 * Lanes + 1);  // row 3, lane X
-    EXPECT_EQ(model.document().noteLane[103], 1);
+    model.ToggleCell(3 * stage::LaneCount + 1);  // row 3, lane X
+    EXPECT_EQ(model.document().lanes[103], 2);
     EXPECT_EQ(MarkedLane(model.view(), 3), 1);
 
-    model.ToggleCell(3 * Lanes + 4);  // another cell of the same row moves the note
-    EXPECT_EQ(model.document().noteLane[103], 4);
+    model.ToggleCell(3 * stage::LaneCount + 4);  // another cell of the same row moves the note
+    EXPECT_EQ(model.document().lanes[103], 5);
     EXPECT_EQ(MarkedLane(model.view(), 3), 4);
 
-    model.ToggleCell(3 * Lanes + 4);  // the marked cell removes it
-    EXPECT_EQ(model.document().noteLane[103], NoNote);
+    model.ToggleCell(3 * stage::LaneCount + 4);  // the marked cell removes it
+    EXPECT_EQ(model.document().lanes[103], stage::NoNote);
     EXPECT_FALSE(MarkedLane(model.view(), 3));
 
-    for (int p = 0; p < EditorSlots; ++p) {
-        ASSERT_EQ(model.document().noteLane[p], NoNote) << p;
+    for (int p = 0; p < stage::PositionSlots; ++p) {
+        ASSERT_EQ(model.document().lanes[p], stage::NoNote) << p;
     }
 }
 
 TEST_F(GridTest, ScrollShowsTheNotesAndBpmsOfTheNewPositions) {
-    model.ToggleCell(5 * Lanes + 2);  // position 5, lane C
+    model.ToggleCell(5 * stage::LaneCount + 2);  // position 5, lane C
     EnterBpm(5, "150");
     model.Scroll(5);
     EXPECT_EQ(model.topPosition(), 5);
@@ -174,59 +175,59 @@ TEST_F(GridTest, TypedTextReachesTheDocumentOnlyThroughItsCommit) {
     model.TypePropertyText(PropertyBox::Genre, "Trance");
     EXPECT_EQ(model.document().bpmChange[0], 0);
     EXPECT_EQ(model.document().endPosition, 1999);
-    EXPECT_EQ(model.document().genre, "");
+    EXPECT_EQ(model.document().header.genre, "");
     model.ToggleCell(7);  // a note cell takes no focus and commits nothing
     EXPECT_EQ(model.document().bpmChange[0], 0);
     EXPECT_EQ(model.view().rows[0].bpmText, "180");
 }
 
 TEST_F(GridTest, PropertyBoxesStoreTheirTextAsTyped) {
-    const std::array<std::pair<PropertyBox, std::string EditorDocument::*>, 8> boxes = {{
-        {PropertyBox::Stage, &EditorDocument::stageName},
-        {PropertyBox::SubTitle, &EditorDocument::subTitle},
-        {PropertyBox::Genre, &EditorDocument::genre},
-        {PropertyBox::Artist, &EditorDocument::artist},
-        {PropertyBox::Music, &EditorDocument::musicFile},
-        {PropertyBox::TitleBpm, &EditorDocument::titleBpm},
-        {PropertyBox::Bg, &EditorDocument::bgFile},
-        {PropertyBox::ObjPic, &EditorDocument::objFile},
+    const std::array<std::pair<PropertyBox, std::string stage::StageHeader::*>, 8> boxes = {{
+        {PropertyBox::Stage, &stage::StageHeader::stageName},
+        {PropertyBox::SubTitle, &stage::StageHeader::subTitle},
+        {PropertyBox::Genre, &stage::StageHeader::genre},
+        {PropertyBox::Artist, &stage::StageHeader::artist},
+        {PropertyBox::Music, &stage::StageHeader::musicFile},
+        {PropertyBox::TitleBpm, &stage::StageHeader::titleBpm},
+        {PropertyBox::Background, &stage::StageHeader::bgFile},
+        {PropertyBox::ObjectPicture, &stage::StageHeader::objFile},
     }};
     for (const auto& [box, field] : boxes) {
         const std::string text = "  text of " + std::to_string(static_cast<int>(box)) + " ";
         EnterProperty(box, text);
-        EXPECT_EQ(model.document().*field, text);
+        EXPECT_EQ(model.document().header.*field, text);
     }
     EnterProperty(PropertyBox::Stage, "");
-    EXPECT_EQ(model.document().stageName, "");
+    EXPECT_EQ(model.document().header.stageName, "");
 }
 
 TEST_F(GridTest, LevelBarSetsTheLevelAndItsNumber) {
     model.SetLevel(7);
-    EXPECT_EQ(model.document().level, 7);
+    EXPECT_EQ(model.document().header.level, 7);
     EXPECT_EQ(model.view().levelText, "7");
     EXPECT_EQ(model.view().levelValue, 7);
 }
 
 TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
     model.Scroll(1990);
-    model.ToggleCell(9 * Lanes + 3);  // position 1999, lane V
+    model.ToggleCell(9 * stage::LaneCount + 3);  // position 1999, lane V
     EnterBpm(9, "170");
     model.Scroll(0);
-    model.ToggleCell(0);              // position 0, lane Z
-    model.ToggleCell(6 * Lanes + 2);  // position 6
+    model.ToggleCell(0);                         // position 0, lane Z
+    model.ToggleCell(6 * stage::LaneCount + 2);  // position 6
     EnterBpm(6, "90");
     const EditorDocument before = model.document();
 
     model.CheckRow(4);
     model.InsertRow();
     const EditorDocument& inserted = model.document();
-    EXPECT_EQ(inserted.noteLane[0], 0);
-    EXPECT_EQ(inserted.noteLane[4], NoNote);
-    EXPECT_EQ(inserted.noteLane[6], NoNote);
-    EXPECT_EQ(inserted.noteLane[7], 2);
+    EXPECT_EQ(inserted.lanes[0], 1);
+    EXPECT_EQ(inserted.lanes[4], stage::NoNote);
+    EXPECT_EQ(inserted.lanes[6], stage::NoNote);
+    EXPECT_EQ(inserted.lanes[7], 3);
     EXPECT_EQ(inserted.bpmChange[7], 90);
-    EXPECT_EQ(inserted.noteLane[OverflowSlot], 3);  // out of sight
-    EXPECT_EQ(inserted.bpmChange[OverflowSlot], 170);
+    EXPECT_EQ(inserted.lanes[stage::MaxPosition], 4);  // out of sight
+    EXPECT_EQ(inserted.bpmChange[stage::MaxPosition], 170);
     EXPECT_EQ(MarkedLane(model.view(), 7), 2);
     EXPECT_EQ(model.view().rows[7].bpmText, "90");
     EXPECT_EQ(inserted.endPosition, 1999);
@@ -234,10 +235,10 @@ TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
 
     model.DeleteRow();
     for (int p = 0; p <= LastGridPosition; ++p) {
-        ASSERT_EQ(model.document().noteLane[p], before.noteLane[p]) << p;
+        ASSERT_EQ(model.document().lanes[p], before.lanes[p]) << p;
         ASSERT_EQ(model.document().bpmChange[p], before.bpmChange[p]) << p;
     }
-    EXPECT_EQ(model.document().noteLane[OverflowSlot], NoNote);
+    EXPECT_EQ(model.document().lanes[stage::MaxPosition], stage::NoNote);
 }
 
 TEST_F(GridTest, InsertKeepsTheBpmChangeOnBothPositions) {
@@ -251,34 +252,34 @@ TEST_F(GridTest, InsertKeepsTheBpmChangeOnBothPositions) {
 TEST_F(GridTest, WithNoRowSelectedInsertAndDeleteActOnTheTopPosition) {
     EXPECT_EQ(model.SelectedRow(), 0);
     model.Scroll(50);
-    model.ToggleCell(0 * Lanes + 1);  // position 50
-    model.ToggleCell(1 * Lanes + 2);  // position 51
+    model.ToggleCell(0 * stage::LaneCount + 1);  // position 50
+    model.ToggleCell(1 * stage::LaneCount + 2);  // position 51
     model.InsertRow();
-    EXPECT_EQ(model.document().noteLane[50], NoNote);
-    EXPECT_EQ(model.document().noteLane[51], 1);
-    EXPECT_EQ(model.document().noteLane[52], 2);
+    EXPECT_EQ(model.document().lanes[50], stage::NoNote);
+    EXPECT_EQ(model.document().lanes[51], 2);
+    EXPECT_EQ(model.document().lanes[52], 3);
     model.DeleteRow();
     model.DeleteRow();
-    EXPECT_EQ(model.document().noteLane[50], 2);
-    EXPECT_EQ(model.document().noteLane[51], NoNote);
+    EXPECT_EQ(model.document().lanes[50], 3);
+    EXPECT_EQ(model.document().lanes[51], stage::NoNote);
 }
 
 TEST_F(GridTest, AHiddenSelectedRowOnlyClearsSlot2000) {
     model.Scroll(1990);
-    model.ToggleCell(9 * Lanes);  // 1999
-    model.InsertRow();            // row 0 = 1990: 1999 moves into slot 2000
-    ASSERT_EQ(model.document().noteLane[OverflowSlot], 0);
+    model.ToggleCell(9 * stage::LaneCount);  // 1999
+    model.InsertRow();                       // row 0 = 1990: 1999 moves into slot 2000
+    ASSERT_EQ(model.document().lanes[stage::MaxPosition], 1);
     model.CheckRow(15);
     model.Scroll(1995);  // row 15 stands for 2010 now, beyond every slot
     const EditorDocument before = model.document();
     model.InsertRow();
-    EXPECT_EQ(model.document().noteLane[OverflowSlot], NoNote);
+    EXPECT_EQ(model.document().lanes[stage::MaxPosition], stage::NoNote);
     for (int p = 0; p <= LastGridPosition; ++p) {
-        ASSERT_EQ(model.document().noteLane[p], before.noteLane[p]) << p;
+        ASSERT_EQ(model.document().lanes[p], before.lanes[p]) << p;
     }
     model.DeleteRow();
     for (int p = 0; p <= LastGridPosition; ++p) {
-        ASSERT_EQ(model.document().noteLane[p], before.noteLane[p]) << p;
+        ASSERT_EQ(model.document().lanes[p], before.lanes[p]) << p;
     }
 }
 
@@ -289,14 +290,14 @@ TEST_F(GridTest, NewAnsweredNoChangesNothingAndYesResets) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], (Message{"新規作成します。よろしいですか？", "TovarinthStageEditor",
                                          MessageIcon::Question, MessageButtons::YesNo}));
-    EXPECT_EQ(model.document().noteLane[0], 0);
-    EXPECT_EQ(model.document().genre, "Rock");
+    EXPECT_EQ(model.document().lanes[0], 1);
+    EXPECT_EQ(model.document().header.genre, "Rock");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
     model.Scroll(300);
     model.NewCommand();
-    EXPECT_EQ(model.document().noteLane[0], NoNote);
-    EXPECT_EQ(model.document().genre, "");
+    EXPECT_EQ(model.document().lanes[0], stage::NoNote);
+    EXPECT_EQ(model.document().header.genre, "");
     EXPECT_EQ(model.view().property(PropertyBox::Genre), "");
     EXPECT_EQ(model.topPosition(), 0);
     EXPECT_EQ(model.view().scrollValue, 0);

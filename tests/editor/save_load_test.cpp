@@ -32,18 +32,18 @@ Message Warning(const std::string& text) {
 }
 
 void ExpectSameDocument(const EditorDocument& a, const EditorDocument& b) {
-    EXPECT_EQ(a.stageName, b.stageName);
-    EXPECT_EQ(a.subTitle, b.subTitle);
-    EXPECT_EQ(a.genre, b.genre);
-    EXPECT_EQ(a.artist, b.artist);
-    EXPECT_EQ(a.musicFile, b.musicFile);
-    EXPECT_EQ(a.titleBpm, b.titleBpm);
-    EXPECT_EQ(a.bgFile, b.bgFile);
-    EXPECT_EQ(a.objFile, b.objFile);
-    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.header.stageName, b.header.stageName);
+    EXPECT_EQ(a.header.subTitle, b.header.subTitle);
+    EXPECT_EQ(a.header.genre, b.header.genre);
+    EXPECT_EQ(a.header.artist, b.header.artist);
+    EXPECT_EQ(a.header.musicFile, b.header.musicFile);
+    EXPECT_EQ(a.header.titleBpm, b.header.titleBpm);
+    EXPECT_EQ(a.header.bgFile, b.header.bgFile);
+    EXPECT_EQ(a.header.objFile, b.header.objFile);
+    EXPECT_EQ(a.header.level, b.header.level);
     EXPECT_EQ(a.endPosition, b.endPosition);
     for (int p = 0; p <= a.endPosition; ++p) {
-        ASSERT_EQ(a.noteLane[p], b.noteLane[p]) << "position " << p;
+        ASSERT_EQ(a.lanes[p], b.lanes[p]) << "position " << p;
         ASSERT_EQ(a.bpmChange[p] > 0 ? a.bpmChange[p] : 0, b.bpmChange[p] > 0 ? b.bpmChange[p] : 0)
             << "position " << p;
     }
@@ -89,7 +89,7 @@ TEST_F(SaveTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], SaveRefusal(step.message));
         EXPECT_TRUE(host.fileDialogs.empty());
-        EXPECT_EQ(model.document().titleBpm, "");
+        EXPECT_EQ(model.document().header.titleBpm, "");
     }
     EnterProperty(PropertyBox::Music, "m.mid");
     host.messages.clear();
@@ -110,8 +110,8 @@ TEST_F(SaveTest, TextsTheFileCannotCarryAreRefusedByName) {
         {PropertyBox::Genre, "cr\rhere", "ｼﾞｬﾝﾙに改行は使えません。"},
         {PropertyBox::Artist, "\"Quoted\"", "作曲者名の先頭にダブルクォート（\"）は使えません。"},
         {PropertyBox::Music, " night.mid", "音楽ﾌｧｲﾙの先頭に空白は使えません。"},
-        {PropertyBox::Bg, "\tbg.png", "BGの先頭に空白は使えません。"},
-        {PropertyBox::ObjPic, "ball\xF0\x9F\x98\x80.png",
+        {PropertyBox::Background, "\tbg.png", "BGの先頭に空白は使えません。"},
+        {PropertyBox::ObjectPicture, "ball\xF0\x9F\x98\x80.png",
          "OBJ画像にShift_JISで保存できない文字があります。"},
         {PropertyBox::TitleBpm, "120,140", "BPMにカンマ（,）は使えません。"},
     };
@@ -140,8 +140,8 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
     EnterProperty(PropertyBox::SubTitle, "Remix");
     EnterProperty(PropertyBox::Genre, "Techno");
     EnterProperty(PropertyBox::Music, "night.mid");
-    EnterProperty(PropertyBox::Bg, "nightbg.png");
-    EnterProperty(PropertyBox::ObjPic, "ball.png");
+    EnterProperty(PropertyBox::Background, "nightbg.png");
+    EnterProperty(PropertyBox::ObjectPicture, "ball.png");
     EnterProperty(PropertyBox::TitleBpm, "140");
     model.SetLevel(3);
     EnterEnd("19");
@@ -151,7 +151,7 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
     for (int p = 0; p < static_cast<int>(chart.size()); ++p) {
         const auto lane = std::string("ZXCVB").find(chart[p]);
         if (lane != std::string::npos) {
-            model.ToggleCell(p * Lanes + static_cast<int>(lane));
+            model.ToggleCell(p * stage::LaneCount + static_cast<int>(lane));
         }
     }
     const std::string path = SaveAs("night.sdt");
@@ -171,7 +171,7 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
 TEST_F(SaveTest, AnEmptyTitleBpmTakesTheStartBpmEvenWhenCancelled) {
     MakeSavable(155);
     model.SaveStage(SaveMode::Plain);  // dialog cancelled
-    EXPECT_EQ(model.document().titleBpm, "155");
+    EXPECT_EQ(model.document().header.titleBpm, "155");
     EXPECT_EQ(model.view().property(PropertyBox::TitleBpm), "155");
     const std::string path = SaveAs("t.sdt");
     EXPECT_EQ(ReadFileBytes(path).rfind("NewStage,,Techno,NoName,night.mid,,,155,1,,,0,155,", 0),
@@ -186,8 +186,8 @@ TEST_F(SaveTest, AnEmptyTitleBpmTakesTheStartBpmEvenWhenCancelled) {
 TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
     MakeSavable(100);
     EnterEnd("10");
-    model.ToggleCell(10 * Lanes + 4);
-    model.ToggleCell(11 * Lanes + 0);
+    model.ToggleCell(10 * stage::LaneCount + 4);
+    model.ToggleCell(11 * stage::LaneCount + 0);
     EnterBpm(10, "130");
     EnterBpm(11, "160");
     const std::string path = SaveAs("end.sdt");
@@ -197,9 +197,9 @@ TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
     host.AnswerNextMessage(MessageAnswer::Yes);  // New
     model.NewCommand();
     LoadFrom(path);
-    EXPECT_EQ(model.document().noteLane[10], 4);
+    EXPECT_EQ(model.document().lanes[10], 5);
     EXPECT_EQ(model.document().bpmChange[10], 130);
-    EXPECT_EQ(model.document().noteLane[11], NoNote);
+    EXPECT_EQ(model.document().lanes[11], stage::NoNote);
     EXPECT_EQ(model.document().bpmChange[11], 0);
     EXPECT_EQ(model.document().endPosition, 10);
 }
@@ -268,7 +268,7 @@ TEST_F(SaveTest, ScrambledSaveHoldsThePlainLine) {
     MakeSavable(128);
     EnterProperty(PropertyBox::Stage, "夜行列車");
     EnterEnd("7");
-    model.ToggleCell(2 * Lanes + 1);
+    model.ToggleCell(2 * stage::LaneCount + 1);
     const std::string plain = ReadFileBytes(SaveAs("p.sdt"));
     const std::string scrambled = ReadFileBytes(SaveAs("p.sdx", SaveMode::Scrambled));
     EXPECT_EQ(host.messages.back().text, "暗号化ステージデータを作成しました。");
@@ -287,12 +287,12 @@ TEST_F(LoadTest, SavingThenLoadingGivesBackTheDocument) {
     EnterProperty(PropertyBox::Stage, "Ｇ線上の★");
     EnterProperty(PropertyBox::SubTitle, "");
     EnterProperty(PropertyBox::Artist, "作曲者 名");
-    EnterProperty(PropertyBox::Bg, "bg.png");
+    EnterProperty(PropertyBox::Background, "bg.png");
     EnterProperty(PropertyBox::TitleBpm, "140～200");
     model.SetLevel(10);
     for (int p = 0; p < 1999; p += 7) {
         model.Scroll(p);
-        model.ToggleCell(p % Lanes);
+        model.ToggleCell(p % stage::LaneCount);
         if (p % 3 == 0) {
             EnterBpm(0, std::to_string(60 + p % 200));
         }
@@ -331,8 +331,8 @@ TEST_F(LoadTest, AChartOf2001PositionsLoadsAndSavesBackTheSameBytes) {
     LoadFrom(path);
     EXPECT_EQ(model.document().endPosition, 2000);
     EXPECT_EQ(model.view().endText, "2000");
-    EXPECT_EQ(model.document().noteLane[1999], 0);
-    EXPECT_EQ(model.document().noteLane[2000], 4);
+    EXPECT_EQ(model.document().lanes[1999], 1);
+    EXPECT_EQ(model.document().lanes[2000], 5);
     EXPECT_EQ(model.document().bpmChange[2000], 90);
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("full.sdt");
@@ -344,11 +344,11 @@ TEST_F(LoadTest, ReadsLowerCaseNotesSeveralNoteStringsAndAnEmptyLevel) {
     WriteFileBytes(path, "Odd,,G,A,m.mid,,,,,,,zx-,5,120,c-b,0,100\r\n");
     LoadFrom(path);
     const EditorDocument& document = model.document();
-    EXPECT_EQ(document.level, 1);
+    EXPECT_EQ(document.header.level, 1);
     EXPECT_EQ(document.endPosition, 5);
-    const int lanes[] = {0, 1, NoNote, 2, NoNote, 4};
+    const int expected[] = {1, 2, stage::NoNote, 3, stage::NoNote, 5};
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ(document.noteLane[p], lanes[p]) << p;
+        EXPECT_EQ(document.lanes[p], expected[p]) << p;
     }
     EXPECT_EQ(document.bpmChange[0], 100);
     EXPECT_EQ(document.bpmChange[5], 120);
@@ -377,7 +377,7 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
     model.Scroll(37);
     model.ToggleCell(2);
     const EditorDocument before = model.document();
-    const FormView viewBefore = model.view();
+    const WindowView viewBefore = model.view();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = scratch.File(std::string(c.name) + ".sdt");
@@ -387,7 +387,7 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], Warning("このファイルはTovarinth用のデータではありません。"));
         ExpectSameDocument(model.document(), before);
-        EXPECT_EQ(model.document().noteLane[37], 2);
+        EXPECT_EQ(model.document().lanes[37], 3);
         EXPECT_EQ(model.topPosition(), 37);
         EXPECT_EQ(model.view().caption, viewBefore.caption);
         EXPECT_EQ(model.view().rows[0].cells, viewBefore.rows[0].cells);
@@ -416,7 +416,7 @@ TEST_F(LoadTest, CancelledDialogChangesNothing) {
     EXPECT_EQ(host.fileDialogs[0].kind, FileDialogKind::Open);
     EXPECT_EQ(host.fileDialogs[0].filter, "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdt)|*.sdt");
     EXPECT_EQ(host.fileDialogs[0].initialFolder, std::filesystem::current_path().string() + "/");
-    EXPECT_EQ(model.document().noteLane[0], 0);
+    EXPECT_EQ(model.document().lanes[0], 1);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -424,15 +424,15 @@ TEST_F(LoadTest, BrowseMediaKeepsOnlyTheFileName) {
     struct Case {
         MediaKind which;
         PropertyBox box;
-        std::string EditorDocument::*field;
+        std::string stage::StageHeader::*field;
         const char* filter;
     };
     const Case cases[] = {
-        {MediaKind::Music, PropertyBox::Music, &EditorDocument::musicFile,
+        {MediaKind::Music, PropertyBox::Music, &stage::StageHeader::musicFile,
          "MIDIﾌｧｲﾙ(*.mid)|*.mid|MP3形式ﾌｧｲﾙ(*.mp3)|*.mp3"},
-        {MediaKind::Background, PropertyBox::Bg, &EditorDocument::bgFile,
+        {MediaKind::Background, PropertyBox::Background, &stage::StageHeader::bgFile,
          "画像ﾌｧｲﾙ(*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png"},
-        {MediaKind::ObjectPicture, PropertyBox::ObjPic, &EditorDocument::objFile,
+        {MediaKind::ObjectPicture, PropertyBox::ObjectPicture, &stage::StageHeader::objFile,
          "画像ﾌｧｲﾙ(*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png"},
     };
     for (const Case& c : cases) {
@@ -440,13 +440,13 @@ TEST_F(LoadTest, BrowseMediaKeepsOnlyTheFileName) {
         host.fileDialogs.clear();
         host.AnswerNextFile("/home/someone/music folder/曲.file");
         model.BrowseMedia(c.which);
-        EXPECT_EQ(model.document().*c.field, "曲.file");
+        EXPECT_EQ(model.document().header.*c.field, "曲.file");
         EXPECT_EQ(model.view().property(c.box), "曲.file");
         ASSERT_EQ(host.fileDialogs.size(), 1u);
         EXPECT_EQ(host.fileDialogs[0].filter, c.filter);
         EXPECT_EQ(host.fileDialogs[0].initialFolder, scratch.Text());
         model.BrowseMedia(c.which);  // cancelled
-        EXPECT_EQ(model.document().*c.field, "曲.file");
+        EXPECT_EQ(model.document().header.*c.field, "曲.file");
     }
 }
 

@@ -27,24 +27,24 @@ std::string SavedLine(const std::string& path, SaveMode mode) {
 
 TEST_F(TypedTextTest, EveryCommandTakesTheFocusedBpmBoxInBeforeItRuns) {
     struct Case {
-        Command command;
+        EditorCommand command;
         int position;  // where the typed BPM stands afterwards
     };
     // Row 3 shows position 13; insert and delete act on row 0 (position 10), so they move the
     // typed BPM only when it was taken in before them.
     const Case cases[] = {
-        {Command::New, 13},
-        {Command::Load, 13},
-        {Command::Save, 13},
-        {Command::InsertRow, 14},
-        {Command::DeleteRow, 12},
-        {Command::Exit, 13},
-        {Command::StartGame, 13},
-        {Command::SaveScrambled, 13},
-        {Command::MeasureDensity, 13},
-        {Command::BrowseMusic, 13},
-        {Command::BrowseBackground, 13},
-        {Command::BrowseObjectPicture, 13},
+        {EditorCommand::New, 13},
+        {EditorCommand::Load, 13},
+        {EditorCommand::Save, 13},
+        {EditorCommand::InsertRow, 14},
+        {EditorCommand::DeleteRow, 12},
+        {EditorCommand::Exit, 13},
+        {EditorCommand::StartGame, 13},
+        {EditorCommand::SaveScrambled, 13},
+        {EditorCommand::MeasureDensity, 13},
+        {EditorCommand::BrowseMusic, 13},
+        {EditorCommand::BrowseBackground, 13},
+        {EditorCommand::BrowseObjectPicture, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
@@ -95,7 +95,8 @@ TEST_F(TypedTextTest, TheSavedFileHoldsWhatTheFocusedBoxShows) {
         }
         const std::string name = "typed" + std::to_string(saved++);
         host.AnswerNextFile(scratch.File(name));
-        model.RunCommand(c.mode == SaveMode::Plain ? Command::Save : Command::SaveScrambled);
+        model.RunCommand(c.mode == SaveMode::Plain ? EditorCommand::Save
+                                                   : EditorCommand::SaveScrambled);
         const std::string path = scratch.File(name + (c.mode == SaveMode::Plain ? ".sdt" : ".sdx"));
         const std::string line = SavedLine(path, c.mode);
         EXPECT_TRUE(std::regex_match(line, std::regex(c.expected))) << line;
@@ -134,19 +135,19 @@ TEST_F(TypedTextTest, ScrollTakesTheBoxInAtThePositionItWasTypedFor) {
 TEST_F(TypedTextTest, TheBoxTheFocusLeavesIsTakenInAndNoLongerFollowed) {
     model.MoveFocus(PropertyBox::Genre);
     model.TypePropertyText(PropertyBox::Genre, "Tra");
-    model.RunCommand(Command::StartGame);
-    EXPECT_EQ(model.document().genre, "Tra");  // taken in, and the box keeps the focus
+    model.RunCommand(EditorCommand::StartGame);
+    EXPECT_EQ(model.document().header.genre, "Tra");  // taken in, and the box keeps the focus
     model.TypePropertyText(PropertyBox::Genre, "Trance");
     model.MoveFocus(EndBox{});
-    EXPECT_EQ(model.document().genre, "Trance");
+    EXPECT_EQ(model.document().header.genre, "Trance");
     model.TypeEndText("40");
     model.MoveFocus(std::nullopt);  // a button, a scroll bar or a row button
     EXPECT_EQ(model.document().endPosition, 40);
     // No box holds the focus now: a command takes nothing in.
     model.TypePropertyText(PropertyBox::Genre, "unseen");
     model.TypeEndText("50");
-    model.RunCommand(Command::StartGame);
-    EXPECT_EQ(model.document().genre, "Trance");
+    model.RunCommand(EditorCommand::StartGame);
+    EXPECT_EQ(model.document().header.genre, "Trance");
     EXPECT_EQ(model.document().endPosition, 40);
 }
 
@@ -154,7 +155,7 @@ TEST_F(TypedTextTest, ExitAnsweredYesClosesAfterTakingTheTextIn) {
     model.MoveFocus(EndBox{});
     model.TypeEndText("30");
     host.AnswerNextMessage(MessageAnswer::Yes);
-    EXPECT_EQ(model.RunCommand(Command::Exit), AfterCommand::Close);
+    EXPECT_EQ(model.RunCommand(EditorCommand::Exit), AfterCommand::Close);
     EXPECT_EQ(model.document().endPosition, 30);
 }
 

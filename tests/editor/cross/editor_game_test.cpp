@@ -53,12 +53,12 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EnterProperty(PropertyBox::Genre, "ｱﾝﾋﾞｴﾝﾄ");
     EnterProperty(PropertyBox::Artist, "作曲者");
     EnterProperty(PropertyBox::Music, "sea.mp3");
-    EnterProperty(PropertyBox::Bg, "sea.png");
+    EnterProperty(PropertyBox::Background, "sea.png");
     model.SetLevel(6);
     EnterBpm(0, "96");
     EnterBpm(12, "192");
     for (int p = 0; p < 20; p += 3) {
-        model.ToggleCell(p * Lanes + p % Lanes);
+        model.ToggleCell(p * stage::LaneCount + p % stage::LaneCount);
     }
     EnterEnd("40");
     SaveAs("sea.sdt", SaveMode::Plain);
@@ -94,7 +94,7 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EXPECT_EQ(fromPlain.positionCount, 41);
     EXPECT_EQ(fromPlain.noteCount, 7);
     for (int p = 0; p <= 40; ++p) {
-        EXPECT_EQ(fromPlain.lanes[p], model.document().noteLane[p] + 1) << p;
+        EXPECT_EQ(fromPlain.lanes[p], model.document().lanes[p]) << p;
     }
     EXPECT_EQ(fromPlain.bpmChangePos[0], 0);
     EXPECT_EQ(fromPlain.bpmChangeBpm[0], 96);
@@ -109,7 +109,7 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
     EnterBpm(0, "180");
     EnterBpm(10, "90");
     for (int p = 0; p < 20; p += 2) {
-        model.ToggleCell(p * Lanes + (p / 2) % Lanes);
+        model.ToggleCell(p * stage::LaneCount + (p / 2) % stage::LaneCount);
     }
     EnterEnd("23");
     SaveAs("replay.sdt", SaveMode::Plain);

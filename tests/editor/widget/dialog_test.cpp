@@ -1,4 +1,4 @@
-// mFileDialog and the message boxes as the desktop shows them: each modal window is inspected
+// The file dialogs and the message boxes as the desktop shows them: each modal window is inspected
 // and answered from a timer while it runs.
 #include <QDir>
 #include <QFileDialog>
@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "editor/qt/desktop_host.h"
-#include "editor/qt/m_file_dialog.h"
+#include "editor/qt/file_dialogs.h"
 
 using namespace qxe;
 

@@ -1,13 +1,13 @@
 // Runs every widget test class of the editor in one application.
 #include <QApplication>
 
-int RunForm1Test(int argc, char** argv);
+int RunEditorWindowTest(int argc, char** argv);
 int RunDialogTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int failed = 0;
-    failed |= RunForm1Test(argc, argv);
+    failed |= RunEditorWindowTest(argc, argv);
     failed |= RunDialogTest(argc, argv);
     return failed;
 }

@@ -1,5 +1,5 @@
 // The editor's state and commands: the document, the grid position and every operation a
-// control of Form1 starts. Free of Qt: the form mirrors FormView into its widgets.
+// control of the editor window starts. Free of Qt: the window mirrors WindowView into its widgets.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "editor/editor_document.h"
 #include "editor/editor_host.h"
-#include "editor/form_view.h"
+#include "editor/window_view.h"
 #include "stage/scramble.h"
 
 namespace qxe {
@@ -18,20 +18,20 @@ inline constexpr const char* SaveCheckCaption = "保存できません";
 inline constexpr const char* CaptionPrefix = "QXE -Tovarinth Stage Editor- : ";
 inline constexpr const char* GameExecutableName = "tovar_orb";
 
-enum class SaveMode { Plain = 0, Scrambled = 1 };
-enum class MediaKind { Music = 0, Background = 1, ObjectPicture = 2 };
+enum class SaveMode { Plain, Scrambled };
+enum class MediaKind { Music, Background, ObjectPicture };
 
-// Everything a button of Form1 starts: cmdFunc(0) to cmdFunc(7) in index order, then "測定" and
+// Everything a button of the editor window starts: the eight command buttons, then "測定" and
 // the three "..." buttons.
-enum class Command {
-    New = 0,
-    Load = 1,
-    Save = 2,
-    InsertRow = 3,
-    DeleteRow = 4,
-    Exit = 5,
-    StartGame = 6,
-    SaveScrambled = 7,
+enum class EditorCommand {
+    New,
+    Load,
+    Save,
+    InsertRow,
+    DeleteRow,
+    Exit,
+    StartGame,
+    SaveScrambled,
     MeasureDensity,
     BrowseMusic,
     BrowseBackground,
@@ -45,13 +45,13 @@ struct ProgramPlace {
     std::string programFolder;  // the folder of the editor's executable
 };
 
-class ModProgram {
+class EditorSession {
   public:
-    ModProgram(EditorHost& host, ProgramPlace place, stage::RandomByteSource random);
+    EditorSession(EditorHost& host, ProgramPlace place, stage::RandomByteSource random);
 
     const EditorDocument& document() const { return document_; }
     int topPosition() const { return topPosition_; }
-    const FormView& view() const { return view_; }
+    const WindowView& view() const { return view_; }
 
     // Start-up: a new document, then the launch button's state (decided once).
     void StartUp();
@@ -60,8 +60,8 @@ class ModProgram {
     void ResetDocument();
     void RefreshGrid(int top);
     void ShowProperties();
-    // Change of vscMeter, however it came (wheel, keys, arrows, track, dragged thumb): the
-    // typed text is taken in first, while the rows still stand for the old positions.
+    // Change of the grid's scroll bar, however it came (wheel, keys, arrows, track, dragged thumb):
+    // the typed text is taken in first, while the rows still stand for the old positions.
     void Scroll(int value);
     void ToggleCell(int k);
     void CommitBpmCell(int r);
@@ -78,15 +78,15 @@ class ModProgram {
     void TypeEndText(std::string text);
     void TypePropertyText(PropertyBox box, std::string text);
 
-    // The keyboard focus arrived at another control of the form: a text box, or nothing for
+    // The keyboard focus arrived at another control of the window: a text box, or nothing for
     // any other control. The box that held it takes its text in. A command or a scroll takes
     // the text of the box that still holds the focus in first: one started by its access key
     // or the mouse wheel moves no focus, yet must see what was typed, exactly as a click does.
     void MoveFocus(std::optional<TextBox> to);
     void TakeInTypedText();
 
-    // Every button of the form: takes the typed text in, then runs the command.
-    AfterCommand RunCommand(Command command);
+    // Every button of the window: takes the typed text in, then runs the command.
+    AfterCommand RunCommand(EditorCommand command);
 
     // The commands themselves, as RunCommand starts them.
     void NewCommand();
@@ -109,9 +109,13 @@ class ModProgram {
     stage::RandomByteSource random_;
     EditorDocument document_;
     int topPosition_ = 0;
-    FormView view_;
+    WindowView view_;
     std::optional<TextBox> focusedBox_;
 };
+
+// The header field that a property box edits.
+std::string& HeaderText(stage::StageHeader& header, PropertyBox box);
+const std::string& HeaderText(const stage::StageHeader& header, PropertyBox box);
 
 // The part of a path after its last "/".
 std::string FileNamePart(const std::string& path);

@@ -1,4 +1,4 @@
-#include "editor/qt/m_file_dialog.h"
+#include "editor/qt/file_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
-// The one kind of control Form1 needs beyond Qt's own: a note cell that reports clicks without
-// taking the focus.
+// The one kind of control EditorWindow needs beyond Qt's own: a note cell that reports clicks
+// without taking the focus.
 #pragma once
 
 #include <QLabel>

@@ -1,10 +1,10 @@
-// Save, load and the media buttons of ModProgram.
+// Save, load and the media buttons of EditorSession.
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "editor/mod_program.h"
+#include "editor/editor_session.h"
 #include "stage/cp932.h"
 #include "stage/field_check.h"
 #include "stage/file_io.h"
@@ -41,42 +41,33 @@ const char* MissingFieldMessage(const EditorDocument& document) {
     if (document.bpmChange[0] <= 0) {
         return "位置0000のBPMを設定してください。";
     }
-    if (document.stageName.empty()) {
+    if (document.header.stageName.empty()) {
         return "ｽﾃｰｼﾞ名を設定してください。";
     }
-    if (document.genre.empty()) {
+    if (document.header.genre.empty()) {
         return "ｼﾞｬﾝﾙを設定してください。";
     }
-    if (document.artist.empty()) {
+    if (document.header.artist.empty()) {
         return "製作者名を設定してください。";
     }
-    if (document.musicFile.empty()) {
+    if (document.header.musicFile.empty()) {
         return "音楽ファイル（MIDIorMP3）を設定してください。";
     }
     return nullptr;
 }
 
-struct NamedText {
-    const char* label;
-    const std::string* text;
+// The order in which the save checks the texts: the order of the fields in the line.
+constexpr PropertyBox LineOrder[] = {
+    PropertyBox::Stage, PropertyBox::SubTitle,   PropertyBox::Genre,         PropertyBox::Artist,
+    PropertyBox::Music, PropertyBox::Background, PropertyBox::ObjectPicture, PropertyBox::TitleBpm,
 };
 
 // A text the line cannot carry would read back shifted, cut or changed; the message names the
-// field by its label on the form.
-std::string UnwritableFieldMessage(const EditorDocument& document) {
-    const std::array<NamedText, 8> fields = {{
-        {"ｽﾃｰｼﾞ名", &document.stageName},
-        {"副題", &document.subTitle},
-        {"ｼﾞｬﾝﾙ", &document.genre},
-        {"作曲者名", &document.artist},
-        {"音楽ﾌｧｲﾙ", &document.musicFile},
-        {"BG", &document.bgFile},
-        {"OBJ画像", &document.objFile},
-        {"BPM", &document.titleBpm},
-    }};
-    for (const NamedText& field : fields) {
-        const std::string label = field.label;
-        switch (stage::CheckFieldText(*field.text)) {
+// field by its label on the window.
+std::string UnwritableFieldMessage(const stage::StageHeader& header) {
+    for (const PropertyBox box : LineOrder) {
+        const std::string label = PropertyLabel(box);
+        switch (stage::CheckFieldText(HeaderText(header, box))) {
             case stage::FieldTextProblem::None:
                 break;
             case stage::FieldTextProblem::Comma:
@@ -96,14 +87,10 @@ std::string UnwritableFieldMessage(const EditorDocument& document) {
 
 stage::StageLineDocument LineDocumentOf(const EditorDocument& document) {
     stage::StageLineDocument line;
-    line.header = stage::StageHeader{document.stageName, document.subTitle,  document.genre,
-                                     document.artist,    document.musicFile, document.bgFile,
-                                     document.objFile,   document.titleBpm,  document.level};
+    line.header = document.header;
     line.endPosition = document.endPosition;
-    for (int p = 0; p < EditorSlots; ++p) {
-        line.bpm[p] = document.bpmChange[p];
-        line.lanes[p] = static_cast<std::uint8_t>(document.noteLane[p] + 1);
-    }
+    line.bpm = document.bpmChange;
+    line.lanes = document.lanes;
     return line;
 }
 
@@ -114,21 +101,23 @@ std::optional<EditorDocument> DocumentOf(const stage::EditorStageText& text) {
         return std::nullopt;
     }
     EditorDocument document;
-    document.stageName = text.header.stageName;
-    document.subTitle = text.header.subTitle;
-    document.genre = text.header.genre;
-    document.artist = text.header.artist;
-    document.musicFile = text.header.musicFile;
-    document.bgFile = text.header.bgFile;
-    document.objFile = text.header.objFile;
-    document.titleBpm = text.header.titleBpm;
-    document.level = text.header.level;
+    document.header = text.header;
     document.endPosition = static_cast<std::int16_t>(text.endPosition);
-    for (int p = 0; p < EditorSlots; ++p) {
-        document.bpmChange[p] = text.bpm[p];
-        document.noteLane[p] = static_cast<std::int16_t>(text.lanes[p]) - 1;
-    }
+    document.bpmChange = text.bpm;
+    document.lanes = text.lanes;
     return document;
+}
+
+PropertyBox BoxOf(MediaKind kind) {
+    switch (kind) {
+        case MediaKind::Music:
+            return PropertyBox::Music;
+        case MediaKind::Background:
+            return PropertyBox::Background;
+        case MediaKind::ObjectPicture:
+            return PropertyBox::ObjectPicture;
+    }
+    return PropertyBox::Music;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -138,19 +127,20 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-void ModProgram::SaveStage(SaveMode mode) {
+void EditorSession::SaveStage(SaveMode mode) {
     if (const char* missing = MissingFieldMessage(document_)) {
         ShowWarning(missing, SaveCheckCaption);
         return;
     }
-    if (const std::string unwritable = UnwritableFieldMessage(document_); !unwritable.empty()) {
+    if (const std::string unwritable = UnwritableFieldMessage(document_.header);
+        !unwritable.empty()) {
         ShowWarning(unwritable, SaveCheckCaption);
         return;
     }
     // The default stays even when the dialog is cancelled.
-    if (document_.titleBpm.empty()) {
-        document_.titleBpm = std::to_string(document_.bpmChange[0]);
-        view_.property(PropertyBox::TitleBpm) = document_.titleBpm;
+    if (document_.header.titleBpm.empty()) {
+        document_.header.titleBpm = std::to_string(document_.bpmChange[0]);
+        view_.property(PropertyBox::TitleBpm) = document_.header.titleBpm;
     }
 
     const bool plain = mode == SaveMode::Plain;
@@ -195,7 +185,7 @@ void ModProgram::SaveStage(SaveMode mode) {
     host_.ShowMessage(Message{done, AppTitle, MessageIcon::None, MessageButtons::Ok});
 }
 
-void ModProgram::LoadStage() {
+void EditorSession::LoadStage() {
     const std::string path = host_.OpenFileDialog(PlainFilter, CurrentFolder());
     if (path.empty()) {
         return;
@@ -233,7 +223,7 @@ void ModProgram::LoadStage() {
     view_.scrollValue = 0;
 }
 
-void ModProgram::BrowseMedia(MediaKind which) {
+void EditorSession::BrowseMedia(MediaKind which) {
     const char* filter = which == MediaKind::Music ? MusicFilter : PictureFilter;
     const std::string path = host_.OpenFileDialog(filter, place_.programFolder);
     if (path.empty()) {
@@ -241,20 +231,9 @@ void ModProgram::BrowseMedia(MediaKind which) {
     }
     // Only the bare name is kept: the game looks for the file beside the stage file.
     const std::string name = FileNamePart(path);
-    switch (which) {
-        case MediaKind::Music:
-            document_.musicFile = name;
-            view_.property(PropertyBox::Music) = name;
-            break;
-        case MediaKind::Background:
-            document_.bgFile = name;
-            view_.property(PropertyBox::Bg) = name;
-            break;
-        case MediaKind::ObjectPicture:
-            document_.objFile = name;
-            view_.property(PropertyBox::ObjPic) = name;
-            break;
-    }
+    const PropertyBox box = BoxOf(which);
+    HeaderText(document_.header, box) = name;
+    view_.property(box) = name;
 }
 
 }  // namespace qxe

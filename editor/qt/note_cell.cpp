@@ -1,4 +1,4 @@
-#include "editor/qt/form_widgets.h"
+#include "editor/qt/note_cell.h"
 
 #include <QMouseEvent>
 

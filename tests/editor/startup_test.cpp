@@ -65,7 +65,7 @@ TEST_F(LaunchTest, StartGameStartsTheGameBesideTheEditor) {
 
 TEST(GamePathTest, AProgramFolderWithoutItsSlashGetsOne) {
     ScriptedHost host;
-    ModProgram model(host, ProgramPlace{"/opt/tovar"}, stage::MakeRandomByteSource(1));
+    EditorSession model(host, ProgramPlace{"/opt/tovar"}, stage::MakeRandomByteSource(1));
     model.StartGame();
     ASSERT_EQ(host.startedPrograms.size(), 1u);
     EXPECT_EQ(host.startedPrograms[0], "/opt/tovar/tovar_orb");

@@ -1,5 +1,6 @@
-#include "editor/mod_program.h"
+#include "editor/editor_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,17 +26,32 @@ std::string BpmText(std::int16_t bpm) {
     return bpm > 0 ? Decimal(bpm) : std::string();
 }
 
+// The header field each property box edits, in the order of PropertyBox.
+constexpr std::array<std::string stage::StageHeader::*, PropertyBoxCount> HeaderFields = {
+    &stage::StageHeader::stageName, &stage::StageHeader::subTitle,  &stage::StageHeader::genre,
+    &stage::StageHeader::artist,    &stage::StageHeader::musicFile, &stage::StageHeader::titleBpm,
+    &stage::StageHeader::bgFile,    &stage::StageHeader::objFile,
+};
+
 }  // namespace
 
-ModProgram::ModProgram(EditorHost& host, ProgramPlace place, stage::RandomByteSource random)
+std::string& HeaderText(stage::StageHeader& header, PropertyBox box) {
+    return header.*HeaderFields[static_cast<int>(box)];
+}
+
+const std::string& HeaderText(const stage::StageHeader& header, PropertyBox box) {
+    return header.*HeaderFields[static_cast<int>(box)];
+}
+
+EditorSession::EditorSession(EditorHost& host, ProgramPlace place, stage::RandomByteSource random)
     : host_(host), place_(std::move(place)), random_(std::move(random)) {}
 
-void ModProgram::StartUp() {
+void EditorSession::StartUp() {
     ResetDocument();
     CheckGameExecutable();
 }
 
-void ModProgram::ResetDocument() {
+void EditorSession::ResetDocument() {
     document_ = EditorDocument{};
     view_.caption = std::string(CaptionPrefix) + "NewData";
     ShowProperties();
@@ -44,7 +60,7 @@ void ModProgram::ResetDocument() {
     view_.scrollValue = 0;
 }
 
-void ModProgram::RefreshGrid(int top) {
+void EditorSession::RefreshGrid(int top) {
     for (int r = 0; r < GridRows; ++r) {
         GridRowView& row = view_.rows[r];
         const int p = top + r;
@@ -55,29 +71,25 @@ void ModProgram::RefreshGrid(int top) {
         row.visible = true;
         row.caption = FourDigits(p);
         row.cells.fill(std::string());
-        const int lane = document_.noteLane[p];
-        if (lane >= 0 && lane < Lanes) {
-            row.cells[lane] = NoteMark;
+        const int lane = document_.lanes[p];
+        if (lane >= 1 && lane <= stage::LaneCount) {
+            row.cells[lane - 1] = NoteMark;
         }
         row.bpmText = BpmText(document_.bpmChange[p]);
     }
 }
 
-void ModProgram::ShowProperties() {
-    view_.property(PropertyBox::Stage) = document_.stageName;
-    view_.property(PropertyBox::SubTitle) = document_.subTitle;
-    view_.property(PropertyBox::Genre) = document_.genre;
-    view_.property(PropertyBox::Artist) = document_.artist;
-    view_.property(PropertyBox::Music) = document_.musicFile;
-    view_.property(PropertyBox::Bg) = document_.bgFile;
-    view_.property(PropertyBox::ObjPic) = document_.objFile;
-    view_.property(PropertyBox::TitleBpm) = document_.titleBpm;
-    view_.levelValue = document_.level;
-    view_.levelText = Decimal(document_.level);
+void EditorSession::ShowProperties() {
+    for (int index = 0; index < PropertyBoxCount; ++index) {
+        const PropertyBox box = static_cast<PropertyBox>(index);
+        view_.property(box) = HeaderText(document_.header, box);
+    }
+    view_.levelValue = document_.header.level;
+    view_.levelText = Decimal(document_.header.level);
     view_.endText = Decimal(document_.endPosition);
 }
 
-void ModProgram::Scroll(int value) {
+void EditorSession::Scroll(int value) {
     if (value < 0 || value > LastGridPosition) {
         return;
     }
@@ -87,29 +99,29 @@ void ModProgram::Scroll(int value) {
     RefreshGrid(topPosition_);
 }
 
-void ModProgram::ToggleCell(int k) {
+void EditorSession::ToggleCell(int k) {
     if (k < 0 || k >= GridCells) {
         return;
     }
-    const int r = k / Lanes;
-    const int lane = k % Lanes;
+    const int r = k / stage::LaneCount;
+    const int column = k % stage::LaneCount;
     const int p = topPosition_ + r;
     if (p > LastGridPosition) {
         return;  // a hidden cell cannot be clicked
     }
     GridRowView& row = view_.rows[r];
-    // The cell's mark mirrors noteLane after every refresh, so it decides.
-    if (!row.cells[lane].empty()) {
-        row.cells[lane].clear();
-        document_.noteLane[p] = NoNote;
+    // The cell's mark mirrors the document's lane after every refresh, so it decides.
+    if (!row.cells[column].empty()) {
+        row.cells[column].clear();
+        document_.lanes[p] = stage::NoNote;
         return;
     }
     row.cells.fill(std::string());
-    row.cells[lane] = NoteMark;
-    document_.noteLane[p] = static_cast<std::int16_t>(lane);
+    row.cells[column] = NoteMark;
+    document_.lanes[p] = static_cast<std::uint8_t>(column + 1);
 }
 
-void ModProgram::CommitBpmCell(int r) {
+void EditorSession::CommitBpmCell(int r) {
     if (r < 0 || r >= GridRows) {
         return;
     }
@@ -135,7 +147,7 @@ void ModProgram::CommitBpmCell(int r) {
     document_.bpmChange[p] = *bpm;
 }
 
-void ModProgram::CommitEndPosition() {
+void EditorSession::CommitEndPosition() {
     // The rounded value is what must lie in 0..1999: 1999.4 is taken, 1999.5 (2000) is not.
     std::optional<std::int16_t> end;
     if (const auto number = ParseNumber(view_.endText)) {
@@ -148,96 +160,66 @@ void ModProgram::CommitEndPosition() {
     view_.endText = Decimal(document_.endPosition);
 }
 
-void ModProgram::CommitProperty(PropertyBox box) {
-    const std::string& text = view_.property(box);
-    switch (box) {
-        case PropertyBox::Stage:
-            document_.stageName = text;
-            break;
-        case PropertyBox::SubTitle:
-            document_.subTitle = text;
-            break;
-        case PropertyBox::Genre:
-            document_.genre = text;
-            break;
-        case PropertyBox::Artist:
-            document_.artist = text;
-            break;
-        case PropertyBox::Music:
-            document_.musicFile = text;
-            break;
-        case PropertyBox::TitleBpm:
-            document_.titleBpm = text;
-            break;
-        case PropertyBox::Bg:
-            document_.bgFile = text;
-            break;
-        case PropertyBox::ObjPic:
-            document_.objFile = text;
-            break;
-    }
+void EditorSession::CommitProperty(PropertyBox box) {
+    HeaderText(document_.header, box) = view_.property(box);
 }
 
-void ModProgram::SetLevel(int value) {
+void EditorSession::SetLevel(int value) {
     if (value < 1 || value > 10) {
         return;
     }
-    document_.level = static_cast<std::int16_t>(value);
+    document_.header.level = static_cast<std::int16_t>(value);
     view_.levelValue = value;
     view_.levelText = Decimal(value);
 }
 
-void ModProgram::CheckRow(int r) {
+void EditorSession::CheckRow(int r) {
     if (r >= 0 && r < GridRows) {
         view_.checkedRow = r;
     }
 }
 
-int ModProgram::SelectedRow() const {
+int EditorSession::SelectedRow() const {
     return view_.checkedRow.value_or(0);
 }
 
-void ModProgram::InsertRow() {
+void EditorSession::InsertRow() {
     const int p = topPosition_ + SelectedRow();
-    // A hidden row beyond slot 2000 has no slot of its own; it acts on slot 2000.
     for (int q = LastGridPosition; q >= p; --q) {
-        document_.noteLane[q + 1] = document_.noteLane[q];
+        document_.lanes[q + 1] = document_.lanes[q];
         document_.bpmChange[q + 1] = document_.bpmChange[q];
     }
-    // The BPM change at p stays: it now stands at both p and p + 1.
-    if (p <= OverflowSlot) {
-        document_.noteLane[p] = NoNote;
-    } else {
-        document_.noteLane[OverflowSlot] = NoNote;
-    }
+    // The BPM change at p stays: it now stands at both p and p + 1. A hidden row beyond the
+    // last slot has no slot of its own; it acts on the last slot.
+    document_.lanes[std::min(p, stage::MaxPosition)] = stage::NoNote;
     RefreshGrid(topPosition_);
 }
 
-void ModProgram::DeleteRow() {
+void EditorSession::DeleteRow() {
     const int p = topPosition_ + SelectedRow();
     for (int q = p; q <= LastGridPosition; ++q) {
-        document_.noteLane[q] = document_.noteLane[q + 1];
+        document_.lanes[q] = document_.lanes[q + 1];
         document_.bpmChange[q] = document_.bpmChange[q + 1];
     }
-    document_.noteLane[OverflowSlot] = NoNote;
+    document_.lanes[stage::MaxPosition] = stage::NoNote;
     RefreshGrid(topPosition_);
 }
 
-void ModProgram::TypeBpmText(int r, std::string text) {
+void EditorSession::TypeBpmText(int r, std::string text) {
     if (r >= 0 && r < GridRows) {
         view_.rows[r].bpmText = std::move(text);
     }
 }
 
-void ModProgram::TypeEndText(std::string text) {
+void EditorSession::TypeEndText(std::string text) {
     view_.endText = std::move(text);
 }
 
-void ModProgram::TypePropertyText(PropertyBox box, std::string text) {
+void EditorSession::TypePropertyText(PropertyBox box, std::string text) {
     view_.property(box) = std::move(text);
 }
 
-void ModProgram::MoveFocus(std::optional<TextBox> to) {
+void EditorSession::MoveFocus(std::optional<TextBox> to) {
     if (to == focusedBox_) {
         return;
     }
@@ -245,13 +227,13 @@ void ModProgram::MoveFocus(std::optional<TextBox> to) {
     focusedBox_ = to;
 }
 
-void ModProgram::TakeInTypedText() {
+void EditorSession::TakeInTypedText() {
     if (focusedBox_) {
         CommitBox(*focusedBox_);
     }
 }
 
-void ModProgram::CommitBox(TextBox box) {
+void EditorSession::CommitBox(TextBox box) {
     if (const BpmBox* bpm = std::get_if<BpmBox>(&box)) {
         CommitBpmCell(bpm->row);
     } else if (std::holds_alternative<EndBox>(box)) {
@@ -261,49 +243,49 @@ void ModProgram::CommitBox(TextBox box) {
     }
 }
 
-AfterCommand ModProgram::RunCommand(Command command) {
+AfterCommand EditorSession::RunCommand(EditorCommand command) {
     TakeInTypedText();
     switch (command) {
-        case Command::New:
+        case EditorCommand::New:
             NewCommand();
             break;
-        case Command::Load:
+        case EditorCommand::Load:
             LoadStage();
             break;
-        case Command::Save:
+        case EditorCommand::Save:
             SaveStage(SaveMode::Plain);
             break;
-        case Command::InsertRow:
+        case EditorCommand::InsertRow:
             InsertRow();
             break;
-        case Command::DeleteRow:
+        case EditorCommand::DeleteRow:
             DeleteRow();
             break;
-        case Command::Exit:
+        case EditorCommand::Exit:
             return ExitCommand() ? AfterCommand::Close : AfterCommand::Stay;
-        case Command::StartGame:
+        case EditorCommand::StartGame:
             StartGame();
             break;
-        case Command::SaveScrambled:
+        case EditorCommand::SaveScrambled:
             SaveStage(SaveMode::Scrambled);
             break;
-        case Command::MeasureDensity:
+        case EditorCommand::MeasureDensity:
             MeasureDensity();
             break;
-        case Command::BrowseMusic:
+        case EditorCommand::BrowseMusic:
             BrowseMedia(MediaKind::Music);
             break;
-        case Command::BrowseBackground:
+        case EditorCommand::BrowseBackground:
             BrowseMedia(MediaKind::Background);
             break;
-        case Command::BrowseObjectPicture:
+        case EditorCommand::BrowseObjectPicture:
             BrowseMedia(MediaKind::ObjectPicture);
             break;
     }
     return AfterCommand::Stay;
 }
 
-void ModProgram::NewCommand() {
+void EditorSession::NewCommand() {
     const Message question{"新規作成します。よろしいですか？", AppTitle, MessageIcon::Question,
                            MessageButtons::YesNo};
     if (host_.ShowMessage(question) == MessageAnswer::Yes) {
@@ -311,17 +293,17 @@ void ModProgram::NewCommand() {
     }
 }
 
-bool ModProgram::ExitCommand() {
+bool EditorSession::ExitCommand() {
     const Message question{"終了しますか？", AppTitle, MessageIcon::Question,
                            MessageButtons::YesNo};
     return host_.ShowMessage(question) == MessageAnswer::Yes;
 }
 
-void ModProgram::ShowWarning(const std::string& text, const char* caption) {
+void EditorSession::ShowWarning(const std::string& text, const char* caption) {
     host_.ShowMessage(Message{text, caption, MessageIcon::Warning, MessageButtons::Ok});
 }
 
-std::string ModProgram::GamePath() const {
+std::string EditorSession::GamePath() const {
     std::string folder = place_.programFolder;
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
@@ -329,14 +311,14 @@ std::string ModProgram::GamePath() const {
     return folder + GameExecutableName;
 }
 
-void ModProgram::CheckGameExecutable() {
+void EditorSession::CheckGameExecutable() {
     // A folder of that name opens for reading here too, but is no game.
     std::error_code error;
     std::ifstream game(GamePath(), std::ios::binary);
     view_.launchEnabled = game.is_open() && std::filesystem::is_regular_file(GamePath(), error);
 }
 
-void ModProgram::StartGame() {
+void EditorSession::StartGame() {
     const std::string path = GamePath();
     if (!host_.StartProgram(path)) {
         ShowWarning(std::string(GameExecutableName) + " を起動できませんでした。", AppTitle);

@@ -1,4 +1,4 @@
-// mFileDialog: the editor's modal open and save file choosers, over QFileDialog.
+// The editor's modal open and save file choosers, over QFileDialog.
 // Used by DesktopHost for the stage load and save and the three media buttons.
 #pragma once
 

@@ -1,5 +1,5 @@
-// What Form1's controls show, decided by ModProgram; the form copies it into its widgets.
-// Texts typed by the user are mirrored here before the commit that takes them in.
+// What the editor window's controls show, decided by EditorSession; the window copies it into
+// its widgets. Texts typed by the user are mirrored here before the commit that takes them in.
 #pragma once
 
 #include <array>
@@ -7,18 +7,36 @@
 #include <string>
 #include <variant>
 
+#include "stage/stage_text.h"
+
 namespace qxe {
 
 inline constexpr int GridRows = 20;
-inline constexpr int Lanes = 5;
-inline constexpr int GridCells = GridRows * Lanes;
+// Note cells are numbered row by row: cell k stands in row k / LaneCount, lane k % LaneCount + 1.
+inline constexpr int GridCells = GridRows * stage::LaneCount;
 
 // The note cell mark.
 inline constexpr const char* NoteMark = "●";
 
 // The property boxes, in the order of the property frame.
-enum class PropertyBox { Stage, SubTitle, Genre, Artist, Music, TitleBpm, Bg, ObjPic };
+enum class PropertyBox {
+    Stage,
+    SubTitle,
+    Genre,
+    Artist,
+    Music,
+    TitleBpm,
+    Background,
+    ObjectPicture
+};
 inline constexpr int PropertyBoxCount = 8;
+
+// The label beside each property box; the save's messages name a box by it too.
+inline constexpr std::array<const char*, PropertyBoxCount> PropertyLabels = {
+    "ｽﾃｰｼﾞ名", "副題", "ｼﾞｬﾝﾙ", "作曲者名", "音楽ﾌｧｲﾙ", "BPM", "BG", "OBJ画像"};
+inline const char* PropertyLabel(PropertyBox box) {
+    return PropertyLabels[static_cast<int>(box)];
+}
 
 // The boxes that take typed text in: a BPM box of a grid row, the end position box and the
 // property boxes.
@@ -33,18 +51,18 @@ using TextBox = std::variant<BpmBox, EndBox, PropertyBox>;
 
 struct GridRowView {
     bool visible = true;
-    std::string caption;                   // the row button: the position, four digits
-    std::array<std::string, Lanes> cells;  // NoteMark or empty
+    std::string caption;                              // the row button: the position, four digits
+    std::array<std::string, stage::LaneCount> cells;  // NoteMark or empty, lane 1 first
     std::string bpmText;
 };
 
-struct FormView {
+struct WindowView {
     std::string caption;
     std::array<GridRowView, GridRows> rows;
     std::optional<int> checkedRow;  // the row button that is on, if any
-    int scrollValue = 0;            // vscMeter
+    int scrollValue = 0;            // the grid's scroll bar
     std::array<std::string, PropertyBoxCount> propertyText;
-    int levelValue = 1;  // hscLevel
+    int levelValue = 1;  // the level bar
     std::string levelText;
     std::string endText;
     bool launchEnabled = false;

@@ -1,0 +1,430 @@
+#include "editor/qt/editor_window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "editor/qt/note_cell.h"
+
+namespace qxe {
+
+namespace {
+
+// The window is laid out in twips; 15 twips are one pixel.
+constexpr int TwipsPerPixel = 15;
+
+void Place(QWidget* widget, int x, int y, int width, int height) {
+    widget->setGeometry(x / TwipsPerPixel, y / TwipsPerPixel, width / TwipsPerPixel,
+                        height / TwipsPerPixel);
+}
+
+// Faces at 96 dots per inch: 9 pt is 12 px, 12 pt 16 px, 14.25 pt 19 px.
+QFont Face(const QString& family, int pixels, QFont::Weight weight = QFont::Normal) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+QFont FixedFace() {
+    return Face("IPAGothic", 12);
+}
+QFont ProportionalFace() {
+    return Face("IPAPGothic", 12);
+}
+
+// Where each command button stands: column 0 (left) or 1, row 0 to 3. The buttons are made in
+// this order, which is also the order Tab visits them.
+struct CommandPlace {
+    EditorCommand command;
+    const char* caption;
+    int column;
+    int row;
+};
+constexpr CommandPlace CommandPlaces[] = {
+    {EditorCommand::New, "新規作成(&N)", 0, 0},
+    {EditorCommand::Load, "ﾃﾞｰﾀ読込(&L)", 1, 0},
+    {EditorCommand::Save, "ﾃﾞｰﾀ作成(&S)", 0, 2},
+    {EditorCommand::InsertRow, "1行挿入(&I)", 0, 1},
+    {EditorCommand::DeleteRow, "1行削除(&R)", 1, 1},
+    {EditorCommand::Exit, "終了(&X)", 1, 3},
+    {EditorCommand::StartGame, "Tovairnth ORB起動(&E)", 0, 3},
+    {EditorCommand::SaveScrambled, "暗号化ﾃﾞｰﾀ作成(&C)", 1, 2},
+};
+
+struct PropertyRow {
+    PropertyBox box;
+    std::optional<EditorCommand> browse;  // the command of its "..." button, if it has one
+};
+constexpr PropertyRow PropertyRows[] = {
+    {PropertyBox::Stage, std::nullopt},
+    {PropertyBox::SubTitle, std::nullopt},
+    {PropertyBox::Genre, std::nullopt},
+    {PropertyBox::Artist, std::nullopt},
+    {PropertyBox::Music, EditorCommand::BrowseMusic},
+    {PropertyBox::TitleBpm, std::nullopt},
+    {PropertyBox::Background, EditorCommand::BrowseBackground},
+    {PropertyBox::ObjectPicture, EditorCommand::BrowseObjectPicture},
+};
+
+// Rows of the property frame, relative to the frame.
+constexpr int FrameRowTop = 150;
+constexpr int FrameRowPitch = 375;
+constexpr int FrameLabelX = 120;
+constexpr int FrameBoxX = 1320;
+constexpr int FrameRight = 4380;
+
+int FrameRowY(int row) {
+    return FrameRowTop + FrameRowPitch * row;
+}
+
+void AddFrameLabel(QWidget* frame, const char* text, int row) {
+    QLabel* label = new QLabel(text, frame);
+    Place(label, FrameLabelX, FrameRowY(row), FrameBoxX - FrameLabelX, 300);
+}
+
+QLineEdit* AddFrameBox(QWidget* frame, int row, int width) {
+    QLineEdit* box = new QLineEdit(frame);
+    Place(box, FrameBoxX, FrameRowY(row), width, 300);
+    return box;
+}
+
+void SetText(QLineEdit* box, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (box->text() != shown) {
+        box->setText(shown);
+    }
+}
+
+void SetText(QLabel* label, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (label->text() != shown) {
+        label->setText(shown);
+    }
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(ProgramPlace place, stage::RandomByteSource random)
+    : model_(host_, std::move(place), std::move(random)) {
+    SetUpWindow();
+    // The order of building is the order Tab visits the controls.
+    BuildGrid();
+    BuildPropertyFrame();
+    BuildCommandButtons();
+    BuildAboutLine();
+    ConnectGrid();
+    ConnectProperties();
+    ConnectCommandButtons();
+    ConnectFocus();
+}
+
+EditorWindow::~EditorWindow() {
+    // The children go after this destructor, and the focus moves among them as they go.
+    disconnect(focusConnection_);
+}
+
+void EditorWindow::StartUp() {
+    model_.StartUp();
+    Sync();
+}
+
+void EditorWindow::SetUpWindow() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(10065 / TwipsPerPixel, 7065 / TwipsPerPixel);
+    setFont(ProportionalFace());
+    // A command may change what the window shows before it opens a dialog (the save's title BPM
+    // default); the user sees that change behind the dialog, not only after it.
+    host_.SetBeforeModal([this] { Sync(); });
+}
+
+void EditorWindow::BuildGrid() {
+    BuildGridHeadings();
+    for (int r = 0; r < GridRows; ++r) {
+        BuildGridRow(r);
+    }
+    BuildGridScrollBar();
+}
+
+void EditorWindow::BuildGridHeadings() {
+    for (int lane = 0; lane < stage::LaneCount; ++lane) {
+        QLabel* heading = new QLabel(QString(QChar(stage::LaneLetters[lane])), this);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFont(Face("IPAGothic", 16, QFont::Bold));
+        Place(heading, 1020 + 600 * lane, 120, 495, 330);
+    }
+    QLabel* bpmHeading = new QLabel("BPM", this);
+    bpmHeading->setAlignment(Qt::AlignCenter);
+    bpmHeading->setFont(FixedFace());
+    Place(bpmHeading, 4020, 120, 675, 330);
+}
+
+void EditorWindow::BuildGridRow(int r) {
+    const int y = 480 + 300 * r;
+    rowButtons_[r] = new QRadioButton(this);
+    rowButtons_[r]->setFont(FixedFace());
+    Place(rowButtons_[r], 120, y, 795, 255);
+    for (int lane = 0; lane < stage::LaneCount; ++lane) {
+        NoteCell* cell = new NoteCell(this);
+        cell->setFont(FixedFace());
+        Place(cell, 1020 + 600 * lane, y, 495, 255);
+        noteCells_[r * stage::LaneCount + lane] = cell;
+    }
+    bpmBoxes_[r] = new QLineEdit(this);
+    bpmBoxes_[r]->setFont(FixedFace());
+    bpmBoxes_[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bpmBoxes_[r]->setTextMargins(0, 0, 0, 0);
+    Place(bpmBoxes_[r], 4020, y, 675, 270);
+}
+
+void EditorWindow::BuildGridScrollBar() {
+    gridScrollBar_ = new QScrollBar(Qt::Vertical, this);
+    gridScrollBar_->setRange(0, LastGridPosition);
+    gridScrollBar_->setSingleStep(1);
+    gridScrollBar_->setPageStep(20);
+    // The grid follows the thumb only when it is released.
+    gridScrollBar_->setTracking(false);
+    gridScrollBar_->setFocusPolicy(Qt::StrongFocus);
+    Place(gridScrollBar_, 4860, 480, 255, 6015);
+}
+
+void EditorWindow::BuildPropertyFrame() {
+    QGroupBox* frame = new QGroupBox(this);
+    Place(frame, 5340, 120, 4515, 3915);
+    frame->setFont(FixedFace());
+    int row = 0;
+    for (const PropertyRow& property : PropertyRows) {
+        BuildPropertyRow(frame, row++, property.box, property.browse);
+    }
+    BuildLevelRow(frame, row++);
+    BuildEndRow(frame, row);
+}
+
+void EditorWindow::BuildPropertyRow(QWidget* frame, int row, PropertyBox box,
+                                    std::optional<EditorCommand> browseCommand) {
+    AddFrameLabel(frame, PropertyLabel(box), row);
+    const int width = (browseCommand ? 3960 : FrameRight) - FrameBoxX;
+    propertyBoxes_[static_cast<int>(box)] = AddFrameBox(frame, row, width);
+    if (browseCommand) {
+        QPushButton* browse = new QPushButton("...", frame);
+        browse->setFont(ProportionalFace());
+        Place(browse, 4020, FrameRowY(row), FrameRight - 4020, 300);
+        AddCommandButton(*browseCommand, browse);
+    }
+}
+
+void EditorWindow::BuildLevelRow(QWidget* frame, int row) {
+    AddFrameLabel(frame, "ﾚﾍﾞﾙ", row);
+    levelBar_ = new QScrollBar(Qt::Horizontal, frame);
+    levelBar_->setRange(1, 10);
+    levelBar_->setSingleStep(1);
+    levelBar_->setPageStep(2);
+    levelBar_->setValue(1);
+    levelBar_->setTracking(false);
+    levelBar_->setFocusPolicy(Qt::StrongFocus);
+    Place(levelBar_, FrameBoxX, FrameRowY(row) + 30, 1800, 255);
+    levelLabel_ = new QLabel(frame);
+    levelLabel_->setAlignment(Qt::AlignCenter);
+    Place(levelLabel_, 3180, FrameRowY(row), 420, 300);
+    QPushButton* density = new QPushButton("測定", frame);
+    density->setFont(ProportionalFace());
+    Place(density, 3660, FrameRowY(row), FrameRight - 3660, 330);
+    AddCommandButton(EditorCommand::MeasureDensity, density);
+}
+
+void EditorWindow::BuildEndRow(QWidget* frame, int row) {
+    AddFrameLabel(frame, "終了位置", row);
+    endBox_ = AddFrameBox(frame, row, 900);
+    endBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void EditorWindow::BuildCommandButtons() {
+    for (const CommandPlace& place : CommandPlaces) {
+        QPushButton* button = new QPushButton(place.caption, this);
+        Place(button, place.column == 0 ? 5280 : 7620, 4140 + 600 * place.row, 2235, 495);
+        AddCommandButton(place.command, button);
+    }
+}
+
+void EditorWindow::AddCommandButton(EditorCommand command, QPushButton* button) {
+    // Enter presses the focused button as Space does, as it does on the desktop's windows; Qt
+    // gives that only to buttons of dialogs unless asked.
+    button->setAutoDefault(true);
+    commandButtons_[command] = button;
+}
+
+void EditorWindow::BuildAboutLine() {
+    aboutLine_ = new QLabel(this);
+    aboutLine_->setAlignment(Qt::AlignCenter);
+    // A Times face where there is one, else a narrow serif face that fits the line.
+    QFont about = Face("Times New Roman", 19, QFont::Bold);
+    about.setFamilies({"Times New Roman", "Liberation Serif", "IPAPMincho", "DejaVu Serif"});
+    about.setStyleHint(QFont::Serif);
+    aboutLine_->setFont(about);
+    aboutLine_->setText(QString("QXE (Tovarinth Stage Editor) Ver") + "2.00" +
+                        "  © 2026 Tovarinth ORB team");
+    Place(aboutLine_, 120, 6540, 9855, 435);
+}
+
+void EditorWindow::ConnectGrid() {
+    for (int k = 0; k < GridCells; ++k) {
+        connect(noteCells_[k], &NoteCell::clicked, this, [this, k] {
+            model_.ToggleCell(k);
+            Sync();
+        });
+    }
+    for (int r = 0; r < GridRows; ++r) {
+        connect(bpmBoxes_[r], &QLineEdit::textEdited, this,
+                [this, r](const QString& text) { model_.TypeBpmText(r, text.toStdString()); });
+        connect(rowButtons_[r], &QRadioButton::toggled, this, [this, r](bool on) {
+            if (on) {
+                model_.CheckRow(r);
+            }
+        });
+    }
+    connect(gridScrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        model_.Scroll(value);
+        Sync();
+    });
+}
+
+void EditorWindow::ConnectProperties() {
+    for (int index = 0; index < PropertyBoxCount; ++index) {
+        const PropertyBox box = static_cast<PropertyBox>(index);
+        connect(
+            propertyBoxes_[index], &QLineEdit::textEdited, this,
+            [this, box](const QString& text) { model_.TypePropertyText(box, text.toStdString()); });
+    }
+    connect(endBox_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.TypeEndText(text.toStdString()); });
+    connect(levelBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        model_.SetLevel(value);
+        Sync();
+    });
+}
+
+void EditorWindow::ConnectFocus() {
+    // Followed for the whole application rather than through each box's own focus events: a
+    // click into a box of the inactive window moves the focus there before the window is
+    // active again, and the box that held it never hears of the move.
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FocusArrived(now); });
+}
+
+void EditorWindow::FocusArrived(QWidget* now) {
+    // Another window, a dialog or none at all holds it for a while; when the focus comes back
+    // to the control that had it, nothing has moved inside the window.
+    if (now == nullptr || now->window() != this || now == focusedControl_) {
+        return;
+    }
+    focusedControl_ = now;
+    const std::optional<TextBox> box = BoxOf(now);
+    model_.MoveFocus(box);
+    Sync();
+    // A BPM box and the end position box select their whole text when they gain the focus. A
+    // click places the cursor after the focus arrives, so the selection waits for it.
+    if (box && !std::holds_alternative<PropertyBox>(*box)) {
+        QTimer::singleShot(0, static_cast<QLineEdit*>(now), &QLineEdit::selectAll);
+    }
+}
+
+std::optional<TextBox> EditorWindow::BoxOf(const QWidget* widget) const {
+    for (int r = 0; r < GridRows; ++r) {
+        if (widget == bpmBoxes_[r]) {
+            return BpmBox{r};
+        }
+    }
+    if (widget == endBox_) {
+        return EndBox{};
+    }
+    for (int index = 0; index < PropertyBoxCount; ++index) {
+        if (widget == propertyBoxes_[index]) {
+            return static_cast<PropertyBox>(index);
+        }
+    }
+    return std::nullopt;
+}
+
+void EditorWindow::ConnectCommandButtons() {
+    // A click, the access key, Space or Enter on the focused button: Qt reports each as
+    // clicked(), and the model takes the typed text in before it runs the command.
+    for (const auto& [command, button] : commandButtons_) {
+        connect(button, &QPushButton::clicked, this,
+                [this, command = command] { RunCommand(command); });
+    }
+}
+
+void EditorWindow::RunCommand(EditorCommand command) {
+    if (model_.RunCommand(command) == AfterCommand::Close) {
+        close();
+        return;
+    }
+    Sync();
+}
+
+void EditorWindow::wheelEvent(QWheelEvent* event) {
+    // The grid is everything left of its scroll bar and down to its foot: headings, row buttons,
+    // note cells and BPM boxes, none of which takes the wheel itself.
+    const QRect grid(0, 0, gridScrollBar_->geometry().left(),
+                     gridScrollBar_->geometry().bottom() + 1);
+    if (!grid.contains(event->position().toPoint())) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Handed to the scroll bar as it is, so that a notch moves the grid as far as over the bar
+    // (the desktop's lines per notch) and reaches the model through the same Change.
+    QWheelEvent forwarded(gridScrollBar_->mapFrom(this, event->position()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(),
+                          event->modifiers(), event->phase(), event->inverted(), event->source(),
+                          event->pointingDevice());
+    QCoreApplication::sendEvent(gridScrollBar_, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
+}
+
+void EditorWindow::Sync() {
+    const WindowView& view = model_.view();
+    setWindowTitle(QString::fromStdString(view.caption));
+    for (int r = 0; r < GridRows; ++r) {
+        const GridRowView& row = view.rows[r];
+        // A hidden box may hold the focus; its loss of focus is harmless, as the model ignores
+        // commits of rows beyond the last position.
+        rowButtons_[r]->setVisible(row.visible);
+        bpmBoxes_[r]->setVisible(row.visible);
+        for (int lane = 0; lane < stage::LaneCount; ++lane) {
+            NoteCell* cell = noteCells_[r * stage::LaneCount + lane];
+            cell->setVisible(row.visible);
+            SetText(cell, row.cells[lane]);
+        }
+        rowButtons_[r]->setText(QString::fromStdString(row.caption));
+        SetText(bpmBoxes_[r], row.bpmText);
+    }
+    if (view.checkedRow && !rowButtons_[*view.checkedRow]->isChecked()) {
+        const QSignalBlocker blocker(rowButtons_[*view.checkedRow]);
+        rowButtons_[*view.checkedRow]->setChecked(true);
+    }
+    {
+        const QSignalBlocker blocker(gridScrollBar_);
+        gridScrollBar_->setValue(view.scrollValue);
+    }
+    {
+        const QSignalBlocker blocker(levelBar_);
+        levelBar_->setValue(view.levelValue);
+    }
+    for (int index = 0; index < PropertyBoxCount; ++index) {
+        SetText(propertyBoxes_[index], view.propertyText[index]);
+    }
+    SetText(levelLabel_, view.levelText);
+    SetText(endBox_, view.endText);
+    button(EditorCommand::StartGame)->setEnabled(view.launchEnabled);
+}
+
+}  // namespace qxe

@@ -1,0 +1,100 @@
+// EditorWindow, the editor's only window: the chart grid, the property frame, the eight commands
+// and the about line. A thin view over EditorSession: events go to the model, WindowView comes
+// back.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <map>
+#include <optional>
+
+#include "editor/editor_session.h"
+#include "editor/qt/desktop_host.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace qxe {
+
+class NoteCell;
+
+class EditorWindow : public QWidget {
+    Q_OBJECT
+  public:
+    EditorWindow(ProgramPlace place, stage::RandomByteSource random);
+    ~EditorWindow() override;
+
+    // Start-up: a new document and the launch button's state, shown in the controls.
+    void StartUp();
+
+    EditorSession& model() { return model_; }
+    DesktopHost& host() { return host_; }
+
+    // The controls, for the tests.
+    NoteCell* noteCell(int k) const { return noteCells_[k]; }
+    QLineEdit* bpmBox(int r) const { return bpmBoxes_[r]; }
+    QRadioButton* rowButton(int r) const { return rowButtons_[r]; }
+    QScrollBar* gridScrollBar() const { return gridScrollBar_; }
+    QScrollBar* levelBar() const { return levelBar_; }
+    QLabel* levelLabel() const { return levelLabel_; }
+    QLineEdit* endBox() const { return endBox_; }
+    QLineEdit* propertyBox(PropertyBox box) const { return propertyBoxes_[static_cast<int>(box)]; }
+    // The button that starts `command`: the eight command buttons, "測定" and the three "...".
+    QPushButton* button(EditorCommand command) const { return commandButtons_.at(command); }
+    QLabel* aboutLine() const { return aboutLine_; }
+
+  protected:
+    // The wheel over the grid scrolls it as the wheel over the grid's scroll bar does.
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    // Construction, in the order the constructor takes the steps.
+    void SetUpWindow();
+    void BuildGrid();
+    void BuildGridHeadings();
+    void BuildGridRow(int r);
+    void BuildGridScrollBar();
+    void BuildPropertyFrame();
+    void BuildPropertyRow(QWidget* frame, int row, PropertyBox box,
+                          std::optional<EditorCommand> browseCommand);
+    void BuildLevelRow(QWidget* frame, int row);
+    void BuildEndRow(QWidget* frame, int row);
+    void BuildCommandButtons();
+    void AddCommandButton(EditorCommand command, QPushButton* button);
+    void BuildAboutLine();
+    void ConnectGrid();
+    void ConnectProperties();
+    void ConnectCommandButtons();
+    void ConnectFocus();
+
+    // Running: the focus, the commands and the copy of the model's view into the controls.
+    void FocusArrived(QWidget* now);
+    std::optional<TextBox> BoxOf(const QWidget* widget) const;
+
+    void RunCommand(EditorCommand command);
+    // Copies the model's WindowView into the controls that differ from it.
+    void Sync();
+
+    DesktopHost host_{this};
+    EditorSession model_;
+
+    std::array<QRadioButton*, GridRows> rowButtons_{};
+    std::array<NoteCell*, GridCells> noteCells_{};
+    std::array<QLineEdit*, GridRows> bpmBoxes_{};
+    QScrollBar* gridScrollBar_ = nullptr;
+    std::array<QLineEdit*, PropertyBoxCount> propertyBoxes_{};
+    QScrollBar* levelBar_ = nullptr;
+    QLabel* levelLabel_ = nullptr;
+    QLineEdit* endBox_ = nullptr;
+    std::map<EditorCommand, QPushButton*> commandButtons_;
+    QLabel* aboutLine_ = nullptr;
+
+    QMetaObject::Connection focusConnection_;
+    // The control of the window that last held the focus.
+    const QWidget* focusedControl_ = nullptr;
+};
+
+}  // namespace qxe
