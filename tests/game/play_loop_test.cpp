@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "game/play_result.h"
 #include "game/play_timing.h"
+#include "game/result_screen.h"
 #include "play_fixture.h"
 
 namespace {
@@ -38,6 +40,13 @@ struct PlayLoopTest : PlayFixture, testing::Test {
         return sim.Now();
     }
 
+    // The loop, then the screen StartPlay shows after it.
+    PlayEnd Play() {
+        const PlayEnd end = RunPlayLoop(game);
+        ShowPlayEnd(game, end);
+        return end;
+    }
+
     // The result screen ends on a press of lane 1's key from this tick on.
     void EndResultAt(std::uint32_t tick) { sim.PressKey('Z', tick, tick + 100); }
 
@@ -55,7 +64,7 @@ constexpr const char* Blank12 = "Blank,,,,,,,120,1,,,0,120,------------";
 TEST_F(PlayLoopTest, TheFirstFrameComesOneStepAfterTheStartAndEveryStepIsOnSchedule) {
     const Tick start = Ready(Blank12);
     EndResultAt(start + 3000);
-    RunPlayLoop(game);
+    Play();
     ASSERT_GE(shown.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -68,7 +77,7 @@ TEST_F(PlayLoopTest, AfterAStallTheLoopCatchesUpOnePositionPerTurn) {
     const Tick now = Ready(Blank12);
     game.play.clock.stepStart = now - 1000;  // the loop stalled for one second at 120 BPM
     EndResultAt(now + 3000);
-    RunPlayLoop(game);
+    Play();
     ASSERT_GE(shown.size(), 9u);
     for (std::size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -86,7 +95,7 @@ TEST_F(PlayLoopTest, EveryMillisecondIsPolledAndJudged) {
     // A press lasting a single millisecond, 3 ms after the note's time.
     sim.PressKey('Z', start + 253, start + 254);
     EndResultAt(start + 3000);
-    RunPlayLoop(game);
+    Play();
     EXPECT_EQ(game.play.tally.greatCount, 1);
     EXPECT_EQ(game.play.flash.flashTick, start + 253);
 }
@@ -105,14 +114,14 @@ TEST_F(PlayLoopTest, BetweenFramesTheLoopSleepsInsteadOfSpinning) {
             EXPECT_LE(sleeps, 1500u + 12u);
         }
     });
-    RunPlayLoop(game);
+    Play();
     EXPECT_TRUE(checked);
 }
 
 TEST_F(PlayLoopTest, EscapeQuitsWithoutAScreenAndStopsBothPlayers) {
     const Tick start = Ready(Blank12);
     sim.PressKey(Vk::Escape, start + 300, start + 400);
-    RunPlayLoop(game);
+    EXPECT_EQ(Play(), PlayEnd::Quit);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Quit);
     EXPECT_EQ(game.play.clock.position, 2);  // seen in the step of position 2 (250..374 ms)
     ASSERT_EQ(sim.MusicCalls().size(), 2u);
@@ -127,7 +136,7 @@ TEST_F(PlayLoopTest, EscapeQuitsWithoutAScreenAndStopsBothPlayers) {
 
 TEST_F(PlayLoopTest, AnEmptyGaugeFailsThePlay) {
     const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
-    RunPlayLoop(game);
+    EXPECT_EQ(Play(), PlayEnd::Failed);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Failed);
     // Misses at positions 4, 6 and 8 take 24 to 0 after the frame of position 8 was drawn:
     // the frame of position 9 finds the gauge empty.
@@ -142,10 +151,10 @@ TEST_F(PlayLoopTest, EasyNeverFails) {
     game.playMode = PlayMode::Easy;
     const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
     EndResultAt(start + 3000);
-    RunPlayLoop(game);
+    EXPECT_EQ(Play(), PlayEnd::Finished);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Running);
     EXPECT_EQ(game.play.tally.gauge, 24);
-    EXPECT_EQ(game.play.tally.badCount, 5);
+    EXPECT_EQ(FiguresFor(game.play.tally, game.chart.noteCount).badCount, 5);
 }
 
 TEST_F(PlayLoopTest, AChartOfLengthZeroGoesStraightToTheResult) {
@@ -153,7 +162,7 @@ TEST_F(PlayLoopTest, AChartOfLengthZeroGoesStraightToTheResult) {
     ASSERT_EQ(game.chart.positionCount, 0);
     const Tick start = Ready("Empty,,,,,,,120,1,,,0,120");
     EndResultAt(start + 1500);
-    RunPlayLoop(game);
+    Play();
     ASSERT_EQ(shown.size(), 1u);  // the result screen and no frame before it
     EXPECT_EQ(WindowTextsStartingWith("RESULT - RANK  F "), 1);
 }
@@ -169,7 +178,7 @@ TEST_F(PlayLoopTest, AutoPlaysEveryNoteButLeavesTheLaneMarksUnlit) {
             litFrames += CountPixels(frame.image, 16, 64, 303, 95, White) > 0;
         }
     });
-    RunPlayLoop(game);
+    Play();
     EXPECT_EQ(game.play.tally.greatCount, 10);
     EXPECT_EQ(game.play.tally.maxCombo, 10);
     EXPECT_EQ(litFrames, 0);
@@ -178,7 +187,7 @@ TEST_F(PlayLoopTest, AutoPlaysEveryNoteButLeavesTheLaneMarksUnlit) {
 TEST_F(PlayLoopTest, ABpmChangeTakesEffectAtItsPosition) {
     const Tick start = Ready("Change,,,,,,,120,1,,,0,120,4,60,6,0,8,120,----------");
     EndResultAt(start + 5000);
-    RunPlayLoop(game);
+    Play();
     // 4 steps of 125 ms, 4 of 250 ms (the change to 0 at 6 is passed over), then 125 ms again.
     const std::uint32_t expected[] = {125, 250, 375, 500, 750, 1000, 1250, 1500, 1625, 1750};
     ASSERT_GE(shown.size(), 10u);
