@@ -196,4 +196,45 @@ TEST_F(PlayLoopTest, ABpmChangeTakesEffectAtItsPosition) {
     }
 }
 
+// What a play observer is told, in order.
+struct RecordingObserver : PlayObserver {
+    int turns = 0;
+    std::vector<JudgedNote> judged;
+    std::vector<PlayEnd> ends;
+    int turnsAfterEnd = 0;
+
+    void TurnStarted(const PlayState&) override {
+        ++turns;
+        turnsAfterEnd += !ends.empty();
+    }
+    void NoteJudged(const PlayState&, const JudgedNote& note) override { judged.push_back(note); }
+    void PlayEnded(const PlayState&, PlayEnd end) override { ends.push_back(end); }
+};
+
+TEST_F(PlayLoopTest, TheObserverSeesEveryTurnEveryJudgedNoteAndTheEnd) {
+    RecordingObserver observer;
+    game.playObserver = &observer;
+    const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
+    sim.PressKey('Z', start + 125, start + 140);  // lane 1's note at position 1: GREAT
+    EXPECT_EQ(Play(), PlayEnd::Failed);
+    // The misses of the notes at 3, 5, 7 and 9 (lanes 2 to 5) take the gauge from 25 to 0.
+    ASSERT_EQ(observer.judged.size(), 5u);
+    EXPECT_EQ(observer.judged[0].judgement, Judgement::Great);
+    EXPECT_EQ(observer.judged[0].lane, 1);
+    EXPECT_EQ(observer.judged[0].position, 1);
+    for (std::size_t i = 1; i < observer.judged.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(observer.judged[i].judgement, Judgement::Miss);
+        EXPECT_EQ(observer.judged[i].lane, static_cast<int>(i) + 1);
+        EXPECT_EQ(observer.judged[i].position, 2 * static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(observer.ends, std::vector<PlayEnd>{PlayEnd::Failed});
+    EXPECT_EQ(observer.turnsAfterEnd, 0);
+    // The miss at position 12 empties it; the step to 13 fails the play. A turn per virtual
+    // millisecond up to that step, and one more for each frame.
+    EXPECT_EQ(game.play.clock.position, 13);
+    EXPECT_GE(observer.turns, 13 * 125);
+    EXPECT_LE(observer.turns, 13 * 126 + 1);
+}
+
 }  // namespace
