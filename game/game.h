@@ -10,6 +10,7 @@
 #include "game/chart_data.h"
 #include "game/key_config.h"
 #include "game/platform/platform.h"
+#include "game/play_observer.h"
 #include "game/play_state.h"
 #include "game/stage_library.h"
 #include "game/surface.h"
@@ -46,6 +47,9 @@ struct TextPen {
 struct Game {
     Game(Platform& platformIn, std::string stageFolderIn = {})
         : platform(platformIn), stageFolder(std::move(stageFolderIn)) {}
+    // playObserver may point into the game itself.
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     Platform& platform;
     std::string stageFolder;  // always ends with "/"
@@ -56,4 +60,9 @@ struct Game {
     PlayState play;
     GameSurfaces surfaces;
     TextPen textPen;
+    // Who watches the plays; never null. The default ignores everything.
+    PlayObserver* playObserver = &ignoringObserver;
+
+  private:
+    PlayObserver ignoringObserver;
 };

@@ -4,10 +4,8 @@
 
 namespace {
 
-enum class Judgement { Great, Good, Ok };
-
-void Record(PlayState& play, PlayMode mode, Judgement judgement, int notePosition, int bonus,
-            Tick now) {
+JudgedNote Record(PlayState& play, PlayMode mode, Judgement judgement, int notePosition, int bonus,
+                  Tick now) {
     PlayTally& tally = play.tally;
     switch (judgement) {
         case Judgement::Great:
@@ -35,29 +33,37 @@ void Record(PlayState& play, PlayMode mode, Judgement judgement, int notePositio
             tally.okCount = static_cast<std::int16_t>(tally.okCount + 1);
             play.flash.flashText = " OK! ";
             break;
+        case Judgement::Miss:
+            break;
     }
-    play.flash.flashLane = static_cast<std::int16_t>(play.lanes.At(notePosition) - 1);
+    const int lane = play.lanes.At(notePosition);
+    play.flash.flashLane = static_cast<std::int16_t>(lane - 1);
     play.flash.flashTick = now;
     play.lanes.Erase(notePosition);
+    return {judgement, lane, notePosition};
 }
 
 // The first matching case wins: the current position, then the one before (an unhit note is
 // still worth an OK), then the one after (early).
-void JudgePress(PlayState& play, PlayMode mode, int lane, int bonus, Tick now) {
+std::optional<JudgedNote> JudgePress(PlayState& play, PlayMode mode, int lane, int bonus,
+                                     Tick now) {
     const PlayClock& clock = play.clock;
     const int p = clock.position;
     const std::int32_t elapsed = TicksSince(now, clock.stepStart);
     if (play.lanes.At(p) == lane) {
         const auto judgement = elapsed < clock.greatWindow ? Judgement::Great : Judgement::Good;
-        Record(play, mode, judgement, p, bonus, now);
-    } else if (play.lanes.At(p - 1) == lane) {
-        Record(play, mode, Judgement::Ok, p - 1, bonus, now);
-    } else if (play.lanes.At(p + 1) == lane) {
+        return Record(play, mode, judgement, p, bonus, now);
+    }
+    if (play.lanes.At(p - 1) == lane) {
+        return Record(play, mode, Judgement::Ok, p - 1, bonus, now);
+    }
+    if (play.lanes.At(p + 1) == lane) {
         // Less than greatWindow ms before the next note's time is an early GOOD.
         const auto judgement =
             elapsed > clock.stepLength - clock.greatWindow ? Judgement::Good : Judgement::Ok;
-        Record(play, mode, judgement, p + 1, bonus, now);
+        return Record(play, mode, judgement, p + 1, bonus, now);
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,13 +71,13 @@ void JudgePress(PlayState& play, PlayMode mode, int lane, int bonus, Tick now) {
 void PollLaneKeys(PlayState& play, PlayMode mode, const LaneKeys& first, const LaneKeys& again) {
     LaneInput& input = play.input;
     input.pressedLane = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < LaneCount; ++i) {
         if (first[i] && !input.keyLatch[i]) {
             input.keyLatch[i] = true;
             input.pressedLane = static_cast<std::int16_t>(i + 1);
         }
     }
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < LaneCount; ++i) {
         if (!again[i]) {
             input.keyLatch[i] = false;
         }
@@ -84,21 +90,23 @@ void PollLaneKeys(PlayState& play, PlayMode mode, const LaneKeys& first, const L
     }
 }
 
-void JudgeTurn(PlayState& play, PlayMode mode, Tick now) {
+TurnJudgements JudgeTurn(PlayState& play, PlayMode mode, Tick now) {
+    TurnJudgements judged;
     const int p = play.clock.position;
     if (p <= 0) {
-        return;
+        return judged;
     }
     PlayTally& tally = play.tally;
     // The bonus comes from the combo before this turn's press.
     const int bonus = static_cast<int>(std::min<std::int32_t>(tally.combo / 10, 10));
     const int lane = play.input.pressedLane;
     if (lane > 0) {
-        JudgePress(play, mode, lane, bonus, now);
+        judged.press = JudgePress(play, mode, lane, bonus, now);
         tally.shownScore = mode == PlayMode::Easy ? tally.rawScore / 2 : tally.rawScore;
     }
     tally.maxCombo = std::max(tally.maxCombo, tally.combo);
     if (p >= 3 && play.lanes.At(p - 3) != 0) {
+        judged.miss = JudgedNote{Judgement::Miss, play.lanes.At(p - 3), p - 3};
         tally.combo = 0;
         play.lanes.Erase(p - 3);
         if (mode != PlayMode::Easy) {
@@ -106,4 +114,12 @@ void JudgeTurn(PlayState& play, PlayMode mode, Tick now) {
         }
     }
     tally.gauge = std::min<std::int16_t>(tally.gauge, 100);
+    return judged;
+}
+
+void FailIfGaugeEmpty(PlayState& play, PlayMode mode) {
+    if (mode != PlayMode::Easy && play.tally.gauge == 0 &&
+        play.clock.endReason == EndReason::Running) {
+        play.clock.endReason = EndReason::Failed;
+    }
 }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "game/game.h"
+#include "game/play_observer.h"
 #include "game/play_state.h"
 
-// The five lane keys as seen by one query: true = down.
-using LaneKeys = std::array<bool, 5>;
+// The lane keys as seen by one query: true = down.
+using LaneKeys = std::array<bool, LaneCount>;
 
 // Sets pressedLane from the keys and updates the latches. first is the query the press is taken
 // from, again the fresh query that clears the latches of released keys. A later lane overwrites
@@ -20,4 +22,13 @@ void PollLaneKeys(PlayState& play, PlayMode mode, const LaneKeys& first, const L
 // Judges this turn's press against the notes at position - 1, position and position + 1, keeps
 // maxCombo, takes the miss at position - 3 and caps the gauge. now is the clock's tick at the
 // judgement; it is read only when a note is judged.
-void JudgeTurn(PlayState& play, PlayMode mode, Tick now);
+struct TurnJudgements {
+    std::optional<JudgedNote> press;  // the note this turn's press hit
+    std::optional<JudgedNote> miss;   // the note three positions back, missed
+};
+TurnJudgements JudgeTurn(PlayState& play, PlayMode mode, Tick now);
+
+// A position that begins with the gauge empty fails the play, never in EASY mode. Checked once
+// per position, when the play moves on to it, so the judgements of every turn of the position
+// before count: a gauge emptied by a miss and refilled by a later press in between does not fail.
+void FailIfGaugeEmpty(PlayState& play, PlayMode mode);

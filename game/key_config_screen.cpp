@@ -13,9 +13,7 @@ void WaitForEntryKeysReleased(Game& game) {
     WaitForRelease(game, Vk::Space);
     WaitForRelease(game, Vk::Shift);
     WaitForRelease(game, Vk::Control);
-    for (int lane = 0; lane < LaneCount; ++lane) {
-        WaitForLaneRelease(game, lane);
-    }
+    WaitForLaneKeysUp(game);
 }
 
 void DrawPage(Game& game) {
@@ -54,7 +52,7 @@ std::int16_t StepKeyType(std::int16_t keyType, int step) {
 void RunKeyConfig(Game& game) {
     KeyConfig& config = game.keyConfig;
     GameSurfaces& surfaces = game.surfaces;
-    FillBox(game, 0, 0, 320, 320, Black);
+    ClearWindow(game);
     WaitForEntryKeysReleased(game);
     DrawPage(game);
 

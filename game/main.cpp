@@ -38,7 +38,8 @@ Surface NoteIcon(const GameSurfaces& surfaces) {
     return icon;
 }
 
-// Select, load, play, for ever; only the general error path of a play ends it.
+// Select, load, play (which ends in its result or failure screen), and back to the select, for
+// ever; only the general error path of a play ends it.
 void RunMainCycle(Game& game) {
     for (;;) {
         RunMusicSelect(game);

@@ -45,12 +45,6 @@ bool LibraryEmpty(const Game& game) {
     return game.library.entries.empty();
 }
 
-void WaitForLaneKeysReleased(Game& game) {
-    for (int lane = 0; lane < LaneCount; ++lane) {
-        WaitForLaneRelease(game, lane);
-    }
-}
-
 void DrawModeTitle(Game& game) {
     const ModeLook look = LookOf(game.playMode);
     SetTextSize(game, 18);
@@ -175,8 +169,8 @@ void ChangeMode(Game& game) {
 
 void ChangeKeyConfig(Game& game) {
     RunKeyConfig(game);
-    FillBox(game, 0, 0, 320, 320, Black);
-    WaitForLaneKeysReleased(game);
+    ClearWindow(game);
+    WaitForLaneKeysUp(game);
 }
 
 void ChangeFolder(Game& game) {
@@ -213,9 +207,9 @@ std::string StagePositionText(const StageLibrary& library) {
 }
 
 void RunMusicSelect(Game& game) {
-    FillBox(game, 0, 0, 320, 320, Black);
+    ClearWindow(game);
     WaitForRelease(game, Vk::Space);
-    WaitForLaneKeysReleased(game);
+    WaitForLaneKeysUp(game);
     WaitForRelease(game, Vk::Enter);
     // The play set its own caption.
     SetCaption(game, WindowCaption);

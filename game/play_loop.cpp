@@ -3,15 +3,14 @@
 #include "game/judgement.h"
 #include "game/play_timing.h"
 #include "game/playfield.h"
-#include "game/result_screen.h"
 #include "game/screen_helpers.h"
 
 namespace {
 
 LaneKeys QueryLaneKeys(Game& game) {
     LaneKeys keys{};
-    for (int i = 0; i < LaneCount; ++i) {
-        keys[static_cast<std::size_t>(i)] = LaneKeyDown(game, i);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = LaneKeyDown(game, static_cast<int>(i));
     }
     return keys;
 }
@@ -25,6 +24,7 @@ bool StepIfDue(Game& game, Tick now) {
     }
     AdvancePosition(clock);
     ApplyDueBpmChange(clock, game.chart.bpmChangePos, game.chart.bpmChangeBpm);
+    FailIfGaugeEmpty(game.play, game.playMode);
     DrawPlayfield(game);
     // The window's events are let through once per frame. The loop does not wait here: it
     // sleeps in the turns between frames, so a frame costs no more than its drawing and no
@@ -44,12 +44,19 @@ void PollLaneKeys(Game& game) {
 void JudgeTurn(Game& game) {
     // The clock is read only when there is a press to judge.
     const Tick now = game.play.input.pressedLane > 0 ? game.platform.Ticks() : 0;
-    JudgeTurn(game.play, game.playMode, now);
+    const TurnJudgements judged = JudgeTurn(game.play, game.playMode, now);
+    // In the order the turn judged them: the press, then the miss.
+    for (const auto& note : {judged.press, judged.miss}) {
+        if (note) {
+            game.playObserver->NoteJudged(game.play, *note);
+        }
+    }
 }
 
-void RunPlayLoop(Game& game) {
+PlayEnd RunPlayLoop(Game& game) {
     PlayClock& clock = game.play.clock;
     while (clock.position < game.chart.positionCount && clock.endReason == EndReason::Running) {
+        game.playObserver->TurnStarted(game.play);
         const Tick now = game.platform.Ticks();
         const bool stepped = StepIfDue(game, now);
         PollLaneKeys(game);
@@ -63,16 +70,9 @@ void RunPlayLoop(Game& game) {
             game.platform.Sleep(1);
         }
     }
-
-    if (clock.endReason == EndReason::Running) {
-        // An MP3 plays on through the result and music select screens.
-        ShowResult(game);
-        return;
-    }
-    game.platform.SetMidiMusic("");
-    game.platform.Mp3Stop();
-    WaitMs(game, 1000);
-    if (clock.endReason == EndReason::Failed) {
-        ShowFailed(game);
-    }
+    const PlayEnd end = clock.endReason == EndReason::Failed ? PlayEnd::Failed
+                        : clock.endReason == EndReason::Quit ? PlayEnd::Quit
+                                                             : PlayEnd::Finished;
+    game.playObserver->PlayEnded(game.play, end);
+    return end;
 }

@@ -8,6 +8,7 @@
 
 #include "game/play_loop.h"
 #include "game/play_timing.h"
+#include "game/result_screen.h"
 #include "game/screen_helpers.h"
 
 namespace {
@@ -36,9 +37,7 @@ bool ExistsInStageFolder(const Game& game, const std::string& name) {
 void WaitOutKeys(Game& game) {
     WaitForLaneRelease(game, 0);
     WaitForRelease(game, Vk::Escape);
-    for (int lane = 0; lane < LaneCount; ++lane) {
-        WaitForLaneRelease(game, lane);
-    }
+    WaitForLaneKeysUp(game);
 }
 
 // PNG by its ending in any letter case, anything else by the other loader. A PNG that does not
@@ -167,36 +166,40 @@ std::optional<PlayFailure> ResetPlay(Game& game) {
     return std::nullopt;
 }
 
-// Everything from the cleared window to the end of the play; a failure stops it where it is.
-std::optional<PlayFailure> RunPlay(Game& game, PlayOutcome& outcome) {
-    FillBox(game, 0, 0, 320, 320, Black);
+// What the set-up ends in: the play ready to run, an MP3 that did not open (no play), or a
+// failure of the general error path.
+struct PlaySetUp {
+    MusicStart music = MusicStart::Started;
+    std::optional<PlayFailure> failure;
+};
+
+// Everything from the cleared window to the start tick; a failure stops it where it is.
+PlaySetUp SetUpPlay(Game& game) {
+    ClearWindow(game);
     WaitOutKeys(game);
     game.play.lanes.cells = game.chart.lanes;
     SetTextSize(game, 18);
     SetTextColour(game, Yellow);
     SetTextWeight(game, FontWeight::Bold);
     if (auto failure = LoadBackground(game)) {
-        return failure;
+        return {.music = MusicStart::Started, .failure = failure};
     }
     if (auto failure = PrepareChips(game)) {
-        return failure;
+        return {.music = MusicStart::Started, .failure = failure};
     }
     TypeHereWeGo(game);
     SetCaption(game, game.playMode == PlayMode::Auto ? "[Auto]" + game.chart.displayTitle
                                                      : game.chart.displayTitle);
     if (StartMusic(game) == MusicStart::Mp3Failed) {
-        outcome = PlayOutcome::NotPlayed;
-        return std::nullopt;
+        return {.music = MusicStart::Mp3Failed, .failure = std::nullopt};
     }
     if (auto failure = ResetPlay(game)) {
-        return failure;
+        return {.music = MusicStart::Started, .failure = failure};
     }
     // Taken after everything slow, so that none of it eats into the first positions.
     game.play.clock.stepStart = game.platform.Ticks();
     game.play.startTick = game.play.clock.stepStart;
-    RunPlayLoop(game);
-    outcome = PlayOutcome::Played;
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -213,12 +216,17 @@ PlayOutcome StartPlay(Game& game) {
     if (game.chart.loadedFile.empty()) {
         return PlayOutcome::NotPlayed;
     }
-    PlayOutcome outcome = PlayOutcome::Played;
-    if (const auto failure = RunPlay(game, outcome)) {
-        game.platform.ShowMessageBox(failure->description,
-                                     "エラー" + std::to_string(failure->number),
+    const PlaySetUp setUp = SetUpPlay(game);
+    if (setUp.failure) {
+        game.platform.ShowMessageBox(setUp.failure->description,
+                                     "エラー" + std::to_string(setUp.failure->number),
                                      MessageIcon::Warning, MessageButtons::Ok);
         return PlayOutcome::EndProgram;
     }
-    return outcome;
+    if (setUp.music == MusicStart::Mp3Failed) {
+        return PlayOutcome::NotPlayed;
+    }
+    const PlayEnd end = RunPlayLoop(game);
+    ShowPlayEnd(game, end);
+    return PlayOutcome::Played;
 }

@@ -1,6 +1,7 @@
-// The set-up of a play: keys waited out, pictures, "Here We Go!", caption, music, counters and
-// the start tick, then the play loop; and the general error path of a play. Called by the main
-// cycle after each stage load.
+// One play from the main cycle's point of view: the set-up (keys waited out, pictures,
+// "Here We Go!", caption, music, counters and the start tick), the play loop, then the screen
+// that follows it (result, or "FAILED..."); and the general error path of a play. Called by the
+// main cycle after each stage load.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 #include "game/game.h"
 
 enum class PlayOutcome {
-    Played,      // the play ran to its failure, result or quit
+    Played,      // the play ran to its end and its failure or result screen was shown
     NotPlayed,   // the stage did not load, or its MP3 could not be opened
     EndProgram,  // the general error path showed a failure; the program ends
 };

@@ -1,6 +1,6 @@
 // The state of the play in progress: clock, working lanes, tally, judgement flash, lane latches.
-// Reset by StartPlay; advanced by the play loop and the judgement; read by the playfield and the
-// result screen.
+// Reset by StartPlay; advanced by the play loop and the judgement; read by the playfield, the
+// result screen (through FiguresFor) and the play's observer.
 #pragma once
 
 #include <array>
@@ -9,6 +9,9 @@
 #include <string>
 
 #include "game/chart_data.h"
+#include "stage/stage_text.h"
+
+using stage::LaneCount;
 
 // Ticks of the platform's 32-bit millisecond counter. Differences are taken modulo 2^32, so a
 // play keeps going when the counter wraps.
@@ -58,11 +61,9 @@ struct PlayTally {
     std::int32_t maxCombo = 0;
     std::int16_t greatCount = 0;
     std::int16_t goodCount = 0;
-    std::int16_t badCount = 0;  // filled in by the result screen
     std::int16_t okCount = 0;
     std::int16_t gauge = 24;  // life gauge 0..100
     std::int16_t goodsTowardGauge = 0;
-    std::int16_t greatRatio = 0;  // filled in by the result screen
 };
 
 struct JudgementFlash {
@@ -73,7 +74,7 @@ struct JudgementFlash {
 
 // Lives for the whole run: a key held from one play into the next is still one press.
 struct LaneInput {
-    std::array<bool, 5> keyLatch{};
+    std::array<bool, LaneCount> keyLatch{};
     std::int16_t pressedLane = 0;  // 1..5 newly pressed in this turn, 0 for none
 };
 

@@ -32,11 +32,6 @@ void DrawReceptors(Game& game, const Surface& mask) {
     }
 }
 
-void PrintAt(Game& game, int x, int y, const std::string& text) {
-    MoveTextPen(game, x, y);
-    PrintText(game, text);
-}
-
 }  // namespace
 
 void DrawPlayfield(Game& game) {
@@ -67,9 +62,6 @@ void DrawPlayfield(Game& game) {
 
     if (game.playMode != PlayMode::Easy) {
         FrameBox(game, 8, 25, 309, 30, White);
-        if (tally.gauge == 0 && game.play.clock.endReason == EndReason::Running) {
-            game.play.clock.endReason = EndReason::Failed;
-        }
         FillBox(game, 8, 26, 8 + 3 * tally.gauge, 29, White);
     }
     PresentWindow(game);

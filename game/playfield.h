@@ -1,6 +1,6 @@
 // The play's frame: the perspective track with its notes, the lane marks, the judgement text,
 // the header band with score, combo and BPM, and the life gauge. Drawn by the play loop once per
-// chart position; an empty gauge outside EASY mode fails the play here.
+// chart position.
 #pragma once
 
 #include "game/game.h"

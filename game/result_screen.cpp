@@ -5,15 +5,6 @@
 #include "game/play_result.h"
 #include "game/screen_helpers.h"
 
-namespace {
-
-void PrintAt(Game& game, int x, int y, std::string_view text) {
-    MoveTextPen(game, x, y);
-    PrintText(game, text);
-}
-
-}  // namespace
-
 std::string SevenWide(std::int32_t value) {
     std::string digits = std::to_string(value);
     if (digits.size() < 7) {
@@ -23,7 +14,7 @@ std::string SevenWide(std::int32_t value) {
 }
 
 void ShowFailed(Game& game) {
-    FillBox(game, 0, 0, 320, 320, Black);
+    ClearWindow(game);
     SetTextSize(game, 20);
     SetTextWeight(game, FontWeight::Bold);
     SetTextColour(game, Yellow);
@@ -40,14 +31,12 @@ void ShowResult(Game& game) {
     game.platform.SetMidiMusic("");
     WaitMs(game, 1000);
 
-    PlayTally& tally = game.play.tally;
+    const PlayTally& tally = game.play.tally;
     const PlayFigures figures = FiguresFor(tally, game.chart.noteCount);
-    tally.badCount = static_cast<std::int16_t>(figures.badCount);
-    tally.greatRatio = static_cast<std::int16_t>(figures.greatRatio);
 
     // A key still held from the last note does not end the screen before it is seen.
     WaitForLaneRelease(game, 0);
-    FillBox(game, 0, 0, 320, 320, Black);
+    ClearWindow(game);
 
     SetTextSize(game, 18);
     SetTextWeight(game, FontWeight::Bold);
@@ -83,5 +72,19 @@ void ShowResult(Game& game) {
 
     while (!LaneKeyDown(game, 0)) {
         WaitMs(game, 1);
+    }
+}
+
+void ShowPlayEnd(Game& game, PlayEnd end) {
+    if (end == PlayEnd::Finished) {
+        // An MP3 plays on through the result and music select screens.
+        ShowResult(game);
+        return;
+    }
+    game.platform.SetMidiMusic("");
+    game.platform.Mp3Stop();
+    WaitMs(game, 1000);
+    if (end == PlayEnd::Failed) {
+        ShowFailed(game);
     }
 }

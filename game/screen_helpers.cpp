@@ -69,6 +69,12 @@ void WaitForLaneRelease(Game& game, int lane) {
     }
 }
 
+void WaitForLaneKeysUp(Game& game) {
+    for (int lane = 0; lane < LaneCount; ++lane) {
+        WaitForLaneRelease(game, lane);
+    }
+}
+
 void MoveTextPen(Game& game, int x, int y) {
     game.textPen.x = static_cast<std::int16_t>(x);
     game.textPen.y = static_cast<std::int16_t>(y);
@@ -101,12 +107,21 @@ void PrintText(Game& game, std::string_view text) {
     game.platform.DrawText(window, pen.x, pen.y, pen.style, shown);
 }
 
+void PrintAt(Game& game, int x, int y, std::string_view text) {
+    MoveTextPen(game, x, y);
+    PrintText(game, text);
+}
+
 void FillBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour) {
     FillBox(game.platform.WindowImage(), x1, y1, x2, y2, colour);
 }
 
 void FrameBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour) {
     FrameBox(game.platform.WindowImage(), x1, y1, x2, y2, colour);
+}
+
+void ClearWindow(Game& game) {
+    FillBox(game, 0, 0, WindowSize, WindowSize, Black);
 }
 
 Surface& WindowImage(Game& game) {

@@ -25,6 +25,9 @@ bool LaneKeyDown(Game& game, int lane);
 // Waits with WaitMs(1) per poll while the key is down.
 void WaitForRelease(Game& game, int virtualKey);
 void WaitForLaneRelease(Game& game, int lane);
+// Waits until every lane key is up, lane 1's first: a press that brought the player to a screen
+// must not act on it.
+void WaitForLaneKeysUp(Game& game);
 
 // The text pen. Size, weight and colour each stay until set again.
 void MoveTextPen(Game& game, int x, int y);
@@ -34,10 +37,14 @@ void SetTextColour(Game& game, Pixel colour);
 // Draws UTF-8 text at the pen on the window image, glyphs only. A text that runs past the
 // right edge is cut there; only the characters that can reach the window are drawn.
 void PrintText(Game& game, std::string_view text);
+// Moves the pen to (x, y) and prints there.
+void PrintAt(Game& game, int x, int y, std::string_view text);
 
 // Rectangles on the window image, both corners included.
 void FillBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
 void FrameBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
+// The whole window black, as every screen starts.
+void ClearWindow(Game& game);
 
 Surface& WindowImage(Game& game);
 void PresentWindow(Game& game);

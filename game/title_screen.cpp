@@ -20,7 +20,7 @@ void DrawTitlePicture(Game& game) {
 }
 
 void DrawTitlePage(Game& game, TitleVariant variant) {
-    FillBox(game, 0, 0, 320, 320, Black);
+    ClearWindow(game);
     DrawTitlePicture(game);
 
     SetTextSize(game, 12);

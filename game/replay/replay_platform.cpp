@@ -34,8 +34,7 @@ int ReplayPlatform::ScriptKeyOf(int virtualKey) const {
     return -1;
 }
 
-// Once per turn of the play loop, which asks for Escape at the end of every turn.
-void ReplayPlatform::TimeTurn() {
+void ReplayPlatform::TurnStarted(const PlayState&) {
     const auto now = std::chrono::steady_clock::now();
     if (lastTurn_) {
         turnGaps_.push_back(
@@ -44,16 +43,23 @@ void ReplayPlatform::TimeTurn() {
     lastTurn_ = now;
 }
 
+void ReplayPlatform::PlayEnded(const PlayState&, PlayEnd) {
+    playEnded_ = true;
+}
+
 std::uint16_t ReplayPlatform::KeyState(int virtualKey) {
     const Phase phase = CurrentPhase();
-    if (phase == Phase::Playing && virtualKey == Vk::Escape) {
-        TimeTurn();
-    }
-    // The result screen's wait for lane 1's key ends at once.
+    // From the play's last turn on, the keys of the script are up. After the play, lane 1's key
+    // is up when first asked and down from then on: a screen that waits for it to be released
+    // and then pressed, as the result screen does, ends at once.
     if (phase == Phase::Over && game_ != nullptr) {
         const int key = ScriptKeyOf(virtualKey);
-        if (resultShown_) {
-            return key == 1 ? KeyDownState : 0;
+        if (playEnded_ && key == 1) {
+            if (laneOneSeenUp_) {
+                return KeyDownState;
+            }
+            laneOneSeenUp_ = true;
+            return 0;
         }
         if (key >= 0) {
             return 0;
@@ -85,14 +91,6 @@ void ReplayPlatform::PresentWindow() {
     auto saved = SavePngFile(inner_.WindowImage(), framesDir_ + "/" + name);
     if (!saved && frameWriteError_.empty()) {
         frameWriteError_ = saved.error();
-    }
-}
-
-void ReplayPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
-                              std::string_view text) {
-    inner_.DrawText(target, x, y, style, text);
-    if (CurrentPhase() == Phase::Over && text.rfind("RESULT - RANK ", 0) == 0) {
-        resultShown_ = true;
     }
 }
 

@@ -1,6 +1,7 @@
 // The platform tovar-replay plays on: the simulated or the real one, with the key file standing
-// in for the keyboard, the frames saved as pictures, message boxes written to standard error
-// and the turns of the play loop timed. Used only by tovar-replay.
+// in for the keyboard, the frames saved as pictures, message boxes written to standard error.
+// It also watches the play as its observer: it times the turns of the play loop and, once the
+// play has ended, presses lane 1's key for the result screen. Used only by tovar-replay.
 #pragma once
 
 #include <chrono>
@@ -13,14 +14,20 @@
 #include "game/game.h"
 #include "game/replay/key_script.h"
 
-class ReplayPlatform : public Platform {
+class ReplayPlatform : public Platform, public PlayObserver {
   public:
     // script: the scripted keys, or nothing to read the inner platform's keyboard.
     // framesDir: where each position's frame goes, or empty for none.
     ReplayPlatform(Platform& inner, std::optional<KeyScript> script, std::string framesDir);
 
-    // The game whose play is watched: its start tick, position and end.
-    void Watch(const Game& game) { game_ = &game; }
+    // The game whose play is watched: its start tick, position and end. Becomes its observer.
+    void Watch(Game& game) {
+        game_ = &game;
+        game.playObserver = this;
+    }
+
+    void TurnStarted(const PlayState& play) override;
+    void PlayEnded(const PlayState& play, PlayEnd end) override;
 
     // The real time between consecutive turns of the play loop, in microseconds.
     const std::vector<std::int64_t>& TurnGaps() const { return turnGaps_; }
@@ -36,7 +43,9 @@ class ReplayPlatform : public Platform {
     void SetCaption(const std::string& caption) override { inner_.SetCaption(caption); }
     void SetPointer(PointerShape shape) override { inner_.SetPointer(shape); }
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
-                  std::string_view text) override;
+                  std::string_view text) override {
+        inner_.DrawText(target, x, y, style, text);
+    }
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon, MessageButtons buttons) override;
     std::optional<std::string> ChooseStageFolder(const std::string&) override {
@@ -59,13 +68,13 @@ class ReplayPlatform : public Platform {
     enum class Phase { SetUp, Playing, Over };
     Phase CurrentPhase() const;
     int ScriptKeyOf(int virtualKey) const;
-    void TimeTurn();
 
     Platform& inner_;
     std::optional<KeyScript> script_;
     std::string framesDir_;
     const Game* game_ = nullptr;
-    bool resultShown_ = false;
+    bool playEnded_ = false;
+    bool laneOneSeenUp_ = false;  // asked for once after the play ended, and answered up
     std::set<int> savedPositions_;
     std::string frameWriteError_;
     std::optional<std::chrono::steady_clock::time_point> lastTurn_;

@@ -277,6 +277,51 @@ void Poll(PlayState& play, PlayMode mode, const LaneKeys& keys) {
     PollLaneKeys(play, mode, keys, keys);
 }
 
+TEST(JudgeTurn, TellsWhichNotesItJudged) {
+    PlayState play = PlayAt(10);
+    play.lanes.cells[7] = 4;   // three behind: missed in this turn
+    play.lanes.cells[10] = 2;  // hit by the press
+    play.input.pressedLane = 2;
+    const TurnJudgements judged = JudgeTurn(play, PlayMode::Normal, StepStart + 100);
+    ASSERT_TRUE(judged.press.has_value());
+    EXPECT_EQ(judged.press->judgement, Judgement::Good);
+    EXPECT_EQ(judged.press->lane, 2);
+    EXPECT_EQ(judged.press->position, 10);
+    ASSERT_TRUE(judged.miss.has_value());
+    EXPECT_EQ(judged.miss->judgement, Judgement::Miss);
+    EXPECT_EQ(judged.miss->lane, 4);
+    EXPECT_EQ(judged.miss->position, 7);
+
+    // A press on an empty lane and nothing three behind: nothing judged.
+    play.input.pressedLane = 5;
+    const TurnJudgements none = JudgeTurn(play, PlayMode::Normal, StepStart + 100);
+    EXPECT_FALSE(none.press.has_value());
+    EXPECT_FALSE(none.miss.has_value());
+}
+
+TEST(FailIfGaugeEmpty, OnlyAnEmptyGaugeOutsideEasyFailsARunningPlay) {
+    const struct {
+        PlayMode mode;
+        std::int16_t gauge;
+        EndReason before;
+        EndReason after;
+    } cases[] = {
+        {PlayMode::Normal, 0, EndReason::Running, EndReason::Failed},
+        {PlayMode::Auto, 0, EndReason::Running, EndReason::Failed},
+        {PlayMode::Normal, 1, EndReason::Running, EndReason::Running},
+        {PlayMode::Easy, 0, EndReason::Running, EndReason::Running},
+        {PlayMode::Normal, 0, EndReason::Quit, EndReason::Quit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " gauge " << c.gauge);
+        PlayState play = PlayAt(10);
+        play.tally.gauge = c.gauge;
+        play.clock.endReason = c.before;
+        FailIfGaugeEmpty(play, c.mode);
+        EXPECT_EQ(play.clock.endReason, c.after);
+    }
+}
+
 TEST(PollLaneKeys, OfTwoKeysGoingDownTogetherOnlyTheRightmostIsPressed) {
     PlayState play = PlayAt(10);
     Poll(play, PlayMode::Normal, Keys({0, 2}));

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "game/play_result.h"
 #include "game/play_timing.h"
+#include "game/result_screen.h"
 #include "play_fixture.h"
 
 namespace {
@@ -38,6 +40,13 @@ struct PlayLoopTest : PlayFixture, testing::Test {
         return sim.Now();
     }
 
+    // The loop, then the screen StartPlay shows after it.
+    PlayEnd Play() {
+        const PlayEnd end = RunPlayLoop(game);
+        ShowPlayEnd(game, end);
+        return end;
+    }
+
     // The result screen ends on a press of lane 1's key from this tick on.
     void EndResultAt(std::uint32_t tick) { sim.PressKey('Z', tick, tick + 100); }
 
@@ -55,7 +64,7 @@ constexpr const char* Blank12 = "Blank,,,,,,,120,1,,,0,120,------------";
 TEST_F(PlayLoopTest, TheFirstFrameComesOneStepAfterTheStartAndEveryStepIsOnSchedule) {
     const Tick start = Ready(Blank12);
     EndResultAt(start + 3000);
-    RunPlayLoop(game);
+    Play();
     ASSERT_GE(shown.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -68,7 +77,7 @@ TEST_F(PlayLoopTest, AfterAStallTheLoopCatchesUpOnePositionPerTurn) {
     const Tick now = Ready(Blank12);
     game.play.clock.stepStart = now - 1000;  // the loop stalled for one second at 120 BPM
     EndResultAt(now + 3000);
-    RunPlayLoop(game);
+    Play();
     ASSERT_GE(shown.size(), 9u);
     for (std::size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -86,7 +95,7 @@ TEST_F(PlayLoopTest, EveryMillisecondIsPolledAndJudged) {
     // A press lasting a single millisecond, 3 ms after the note's time.
     sim.PressKey('Z', start + 253, start + 254);
     EndResultAt(start + 3000);
-    RunPlayLoop(game);
+    Play();
     EXPECT_EQ(game.play.tally.greatCount, 1);
     EXPECT_EQ(game.play.flash.flashTick, start + 253);
 }
@@ -105,14 +114,14 @@ TEST_F(PlayLoopTest, BetweenFramesTheLoopSleepsInsteadOfSpinning) {
             EXPECT_LE(sleeps, 1500u + 12u);
         }
     });
-    RunPlayLoop(game);
+    Play();
     EXPECT_TRUE(checked);
 }
 
 TEST_F(PlayLoopTest, EscapeQuitsWithoutAScreenAndStopsBothPlayers) {
     const Tick start = Ready(Blank12);
     sim.PressKey(Vk::Escape, start + 300, start + 400);
-    RunPlayLoop(game);
+    EXPECT_EQ(Play(), PlayEnd::Quit);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Quit);
     EXPECT_EQ(game.play.clock.position, 2);  // seen in the step of position 2 (250..374 ms)
     ASSERT_EQ(sim.MusicCalls().size(), 2u);
@@ -127,7 +136,7 @@ TEST_F(PlayLoopTest, EscapeQuitsWithoutAScreenAndStopsBothPlayers) {
 
 TEST_F(PlayLoopTest, AnEmptyGaugeFailsThePlay) {
     const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
-    RunPlayLoop(game);
+    EXPECT_EQ(Play(), PlayEnd::Failed);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Failed);
     // Misses at positions 4, 6 and 8 take 24 to 0 after the frame of position 8 was drawn:
     // the frame of position 9 finds the gauge empty.
@@ -142,10 +151,10 @@ TEST_F(PlayLoopTest, EasyNeverFails) {
     game.playMode = PlayMode::Easy;
     const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
     EndResultAt(start + 3000);
-    RunPlayLoop(game);
+    EXPECT_EQ(Play(), PlayEnd::Finished);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Running);
     EXPECT_EQ(game.play.tally.gauge, 24);
-    EXPECT_EQ(game.play.tally.badCount, 5);
+    EXPECT_EQ(FiguresFor(game.play.tally, game.chart.noteCount).badCount, 5);
 }
 
 TEST_F(PlayLoopTest, AChartOfLengthZeroGoesStraightToTheResult) {
@@ -153,7 +162,7 @@ TEST_F(PlayLoopTest, AChartOfLengthZeroGoesStraightToTheResult) {
     ASSERT_EQ(game.chart.positionCount, 0);
     const Tick start = Ready("Empty,,,,,,,120,1,,,0,120");
     EndResultAt(start + 1500);
-    RunPlayLoop(game);
+    Play();
     ASSERT_EQ(shown.size(), 1u);  // the result screen and no frame before it
     EXPECT_EQ(WindowTextsStartingWith("RESULT - RANK  F "), 1);
 }
@@ -169,7 +178,7 @@ TEST_F(PlayLoopTest, AutoPlaysEveryNoteButLeavesTheLaneMarksUnlit) {
             litFrames += CountPixels(frame.image, 16, 64, 303, 95, White) > 0;
         }
     });
-    RunPlayLoop(game);
+    Play();
     EXPECT_EQ(game.play.tally.greatCount, 10);
     EXPECT_EQ(game.play.tally.maxCombo, 10);
     EXPECT_EQ(litFrames, 0);
@@ -178,13 +187,54 @@ TEST_F(PlayLoopTest, AutoPlaysEveryNoteButLeavesTheLaneMarksUnlit) {
 TEST_F(PlayLoopTest, ABpmChangeTakesEffectAtItsPosition) {
     const Tick start = Ready("Change,,,,,,,120,1,,,0,120,4,60,6,0,8,120,----------");
     EndResultAt(start + 5000);
-    RunPlayLoop(game);
+    Play();
     // 4 steps of 125 ms, 4 of 250 ms (the change to 0 at 6 is passed over), then 125 ms again.
     const std::uint32_t expected[] = {125, 250, 375, 500, 750, 1000, 1250, 1500, 1625, 1750};
     ASSERT_GE(shown.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(shown[i].tick - start, expected[i]) << "position " << i + 1;
     }
+}
+
+// What a play observer is told, in order.
+struct RecordingObserver : PlayObserver {
+    int turns = 0;
+    std::vector<JudgedNote> judged;
+    std::vector<PlayEnd> ends;
+    int turnsAfterEnd = 0;
+
+    void TurnStarted(const PlayState&) override {
+        ++turns;
+        turnsAfterEnd += !ends.empty();
+    }
+    void NoteJudged(const PlayState&, const JudgedNote& note) override { judged.push_back(note); }
+    void PlayEnded(const PlayState&, PlayEnd end) override { ends.push_back(end); }
+};
+
+TEST_F(PlayLoopTest, TheObserverSeesEveryTurnEveryJudgedNoteAndTheEnd) {
+    RecordingObserver observer;
+    game.playObserver = &observer;
+    const Tick start = Ready("Notes,,,,,,,120,1,,,0,120,-Z-X-C-V-B----");
+    sim.PressKey('Z', start + 125, start + 140);  // lane 1's note at position 1: GREAT
+    EXPECT_EQ(Play(), PlayEnd::Failed);
+    // The misses of the notes at 3, 5, 7 and 9 (lanes 2 to 5) take the gauge from 25 to 0.
+    ASSERT_EQ(observer.judged.size(), 5u);
+    EXPECT_EQ(observer.judged[0].judgement, Judgement::Great);
+    EXPECT_EQ(observer.judged[0].lane, 1);
+    EXPECT_EQ(observer.judged[0].position, 1);
+    for (std::size_t i = 1; i < observer.judged.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(observer.judged[i].judgement, Judgement::Miss);
+        EXPECT_EQ(observer.judged[i].lane, static_cast<int>(i) + 1);
+        EXPECT_EQ(observer.judged[i].position, 2 * static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(observer.ends, std::vector<PlayEnd>{PlayEnd::Failed});
+    EXPECT_EQ(observer.turnsAfterEnd, 0);
+    // The miss at position 12 empties it; the step to 13 fails the play. A turn per virtual
+    // millisecond up to that step, and one more for each frame.
+    EXPECT_EQ(game.play.clock.position, 13);
+    EXPECT_GE(observer.turns, 13 * 125);
+    EXPECT_LE(observer.turns, 13 * 126 + 1);
 }
 
 }  // namespace

@@ -212,20 +212,15 @@ TEST_F(PlayfieldTest, GaugeFill) {
     }
 }
 
-TEST_F(PlayfieldTest, AnEmptyGaugeFailsThePlayButTheFrameIsStillShown) {
+TEST_F(PlayfieldTest, AnEmptyGaugeIsStillDrawnAndTheFrameShown) {
     game.play.tally.gauge = 0;
     const std::size_t before = sim.FrameCount();
     DrawPlayfield(game);
-    EXPECT_EQ(game.play.clock.endReason, EndReason::Failed);
+    EXPECT_EQ(game.play.clock.endReason, EndReason::Running);  // failing is the rules' business
     EXPECT_EQ(sim.FrameCount(), before + 1);
-
-    game.play.clock.endReason = EndReason::Running;
-    game.play.tally.gauge = 1;
-    DrawPlayfield(game);
-    EXPECT_EQ(game.play.clock.endReason, EndReason::Running);
 }
 
-TEST_F(PlayfieldTest, NoGaugeInEasyModeAndItNeverFails) {
+TEST_F(PlayfieldTest, NoGaugeInEasyMode) {
     game.playMode = PlayMode::Easy;
     game.play.tally.gauge = 0;
     DrawPlayfield(game);

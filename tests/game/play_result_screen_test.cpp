@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/play_result.h"
 #include "play_fixture.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST_F(ResultScreenTest, TheTallyWithNumbersSevenWide) {
     sim.PressKey('Z', sim.Now() + 3000, sim.Now() + 3100);
     ShowResult(game);
 
-    EXPECT_EQ(tally.badCount, 16);
-    EXPECT_EQ(tally.greatRatio, 58);
+    EXPECT_EQ(FiguresFor(tally, 50).badCount, 16);
+    EXPECT_EQ(FiguresFor(tally, 50).greatRatio, 58);
     const struct {
         int x, y;
         const char* text;
@@ -109,8 +110,8 @@ TEST_F(ResultScreenTest, AChartWithoutNotesGetsRatioZeroAndRankF) {
     const std::vector<SimText> texts = WindowTexts(sim);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].text, "RESULT - RANK  F ");
-    EXPECT_EQ(game.play.tally.greatRatio, 0);
-    EXPECT_EQ(game.play.tally.badCount, 0);
+    EXPECT_EQ(texts[16].text, "      0%");  // GR.RATIO
+    EXPECT_EQ(texts[10].text, "      0");   // BAD
 }
 
 TEST_F(ResultScreenTest, AKeyHeldFromThePlayDoesNotSkipTheScreen) {
