@@ -59,18 +59,6 @@ void DrawLoadingScreen(Game& game) {
 
 }  // namespace
 
-void CopyHeaderFields(const stage::StageHeader& fields, StageHeader& header) {
-    header.stageName = fields.stageName;
-    header.subTitle = fields.subTitle;
-    header.genre = fields.genre;
-    header.artist = fields.artist;
-    header.musicFile = fields.musicFile;
-    header.bgFile = fields.bgFile;
-    header.objFile = fields.objFile;
-    header.titleBpm = fields.titleBpm;
-    header.level = fields.level;
-}
-
 std::vector<std::string> ListStageFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -98,21 +86,21 @@ void ScanStageFolder(Game& game) {
     game.library.selected = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         game.library.entries.emplace_back();
-        ReadStageHeader(game, i, names[i]);
+        ReadLibraryEntry(game, i, names[i]);
     }
     game.platform.SetPointer(PointerShape::Normal);
 }
 
-void ReadStageHeader(Game& game, std::size_t index, const std::string& fileName) {
-    StageHeader& header = game.library.entries.at(index);
+void ReadLibraryEntry(Game& game, std::size_t index, const std::string& fileName) {
+    LibraryEntry& entry = game.library.entries.at(index);
     const auto text = stage::ReadStageFile(game.stageFolder + fileName);
     if (!text) {
         ShowStageFileError(game, text.error());
         return;
     }
-    header.fileName = fileName;
-    const stage::StageHeaderRead read = stage::ReadStageHeaderFields(*text);
-    CopyHeaderFields(read.header, header);
+    entry.fileName = fileName;
+    stage::StageHeaderRead read = stage::ReadStageHeaderFields(*text);
+    entry.header = std::move(read.header);
     if (!read.ok) {
         ShowWarning(game, NotStageDataMessage);
     }
