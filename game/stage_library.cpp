@@ -8,35 +8,23 @@
 #include "game/game.h"
 #include "game/screen_helpers.h"
 #include "game/stage_messages.h"
+#include "stage/file_name.h"
 #include "stage/stage_file.h"
 #include "stage/stage_text.h"
 
 namespace {
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-    if (name.size() < ending.size()) {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - ending.size());
-    return std::equal(tail.begin(), tail.end(), ending.begin(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-}
-
 bool IsStageFileName(std::string_view name) {
     return !name.empty() && name.front() != '.' &&
-           (EndsWithIgnoringCase(name, ".sdt") || EndsWithIgnoringCase(name, ".sdx"));
+           (stage::EndsWithIgnoringCase(name, ".sdt") || stage::EndsWithIgnoringCase(name, ".sdx"));
 }
 
 // Letter case decides only between names that are otherwise equal, so the order is total and
 // does not depend on the order the folder hands its names out.
 bool NameBefore(const std::string& a, const std::string& b) {
     const auto lowerLess = [](char x, char y) {
-        return static_cast<unsigned char>(LowerAscii(x)) <
-               static_cast<unsigned char>(LowerAscii(y));
+        return static_cast<unsigned char>(stage::LowerAscii(x)) <
+               static_cast<unsigned char>(stage::LowerAscii(y));
     };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) {
         return true;
