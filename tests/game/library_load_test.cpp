@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/stage_library.h"
 #include "game/stage_loading.h"
@@ -92,8 +93,7 @@ TEST(LoadStageForPlay, ChartLengthLimit) {
             EXPECT_TRUE(g.platform.MessageBoxes().empty());
         } else {
             EXPECT_EQ(chart.loadedFile, "") << c.positions;
-            ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
-            EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+            EXPECT_EQ(g.MessageTexts(), std::vector<std::string>{NotStageData}) << c.positions;
         }
     }
 }
@@ -242,9 +242,7 @@ TEST(LoadStageForPlay, EntryWithoutFileNameOrMissingFileFails) {
     g.game.library.entries[0].fileName.clear();
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
-    EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+    EXPECT_EQ(g.MessageTexts(), (std::vector<std::string>{NotStageData, NotStageData}));
 }
 
 // The index of a stage past the 32 768th names that stage's own file, not one counted back
@@ -269,8 +267,7 @@ TEST(LoadStageForPlay, EntryBeyondSixteenBitsLoadsItsOwnFile) {
     g.game.library.selected = Stages;
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+    EXPECT_EQ(g.MessageTexts(), std::vector<std::string>{NotStageData});
 }
 
 TEST(LoadStageForPlay, FileReplacedByAPipeOrAHugeFileAfterTheScanIsNoStage) {
@@ -287,9 +284,7 @@ TEST(LoadStageForPlay, FileReplacedByAPipeOrAHugeFileAfterTheScanIsNoStage) {
     g.WritePlain("a.sdt", NightTrainLine + std::string(5 << 20, ' '));
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
-    EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+    EXPECT_EQ(g.MessageTexts(), (std::vector<std::string>{NotStageData, NotStageData}));
 }
 
 TEST(LoadStageForPlay, ScrambledLoadInAReadOnlyFolderLeavesSdataDatAsItWas) {

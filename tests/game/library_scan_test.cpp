@@ -60,24 +60,49 @@ TEST(ScanStageFolder, OneEntryPerFileInListOrderAndFirstSelected) {
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
 }
 
-TEST(ScanStageFolder, ReadsEveryHeaderFieldAndNothingAfterTheLevel) {
-    LibraryGame g;
-    // After the level the text is not a stage at all; the header read must not look there.
-    g.WritePlain("h.sdt", "Name,Sub,Genre,Artist,m.mp3,bg.png,obj.png,120-150,7,x,y,z");
-    ScanStageFolder(g.game);
-    const LibraryEntry expected{.header = {.stageName = "Name",
-                                           .subTitle = "Sub",
-                                           .genre = "Genre",
-                                           .artist = "Artist",
-                                           .musicFile = "m.mp3",
-                                           .bgFile = "bg.png",
-                                           .objFile = "obj.png",
-                                           .titleBpm = "120-150",
-                                           .level = 7},
-                                .fileName = "h.sdt"};
-    ASSERT_EQ(g.game.library.entries.size(), 1u);
-    EXPECT_EQ(g.game.library.entries[0], expected);
-    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+// The entry holds each header field as read, and nothing of the text after the level: there
+// the first line is not a stage at all, and a header read must not look. A text that ends
+// after five fields fills those five and warns.
+TEST(ScanStageFolder, EntryHoldsTheHeaderFieldsAsReadAndNothingAfterTheLevel) {
+    struct Case {
+        std::string line;
+        LibraryEntry entry;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"Name,Sub,Genre,Artist,m.mp3,bg.png,obj.png,120-150,7,x,y,z",
+         {.header = {.stageName = "Name",
+                     .subTitle = "Sub",
+                     .genre = "Genre",
+                     .artist = "Artist",
+                     .musicFile = "m.mp3",
+                     .bgFile = "bg.png",
+                     .objFile = "obj.png",
+                     .titleBpm = "120-150",
+                     .level = 7},
+          .fileName = "h.sdt"},
+         {}},
+        {FiveFieldLine,
+         {.header = {.stageName = "Only Five",
+                     .subTitle = "Sub",
+                     .genre = "Genre",
+                     .artist = "Artist",
+                     .musicFile = "music.mid",
+                     .bgFile = "",
+                     .objFile = "",
+                     .titleBpm = "",
+                     .level = 0},
+          .fileName = "five.sdt"},
+         {NotStageDataMessage}},
+    };
+    for (const Case& c : cases) {
+        LibraryGame g;
+        g.WritePlain(c.entry.fileName, c.line);
+        ScanStageFolder(g.game);
+        ASSERT_EQ(g.game.library.entries.size(), 1u) << c.line;
+        EXPECT_EQ(g.game.library.entries[0], c.entry) << c.line;
+        EXPECT_EQ(g.MessageTexts(), c.messages) << c.line;
+    }
 }
 
 TEST(ScanStageFolder, ScrambledFileShowsTheHeaderOfItsPlainFileInEveryEndingCase) {
@@ -173,26 +198,7 @@ TEST(ScanStageFolder, HugeFileIsNoStageAndAPipeIsNotListed) {
     EXPECT_EQ(FileNamesOf(g.game.library), (std::vector<std::string>{"a.sdt", ""}));
     EXPECT_EQ(g.game.library.entries[0].header.stageName, "Night Train");
     EXPECT_EQ(g.game.library.entries[1], LibraryEntry{});
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageDataMessage);
-}
-
-TEST(ScanStageFolder, FiveFieldFileFillsTheFirstFiveFieldsOnly) {
-    LibraryGame g;
-    g.WritePlain("five.sdt", FiveFieldLine);
-    ScanStageFolder(g.game);
-    const LibraryEntry expected{.header = {.stageName = "Only Five",
-                                           .subTitle = "Sub",
-                                           .genre = "Genre",
-                                           .artist = "Artist",
-                                           .musicFile = "music.mid",
-                                           .bgFile = "",
-                                           .objFile = "",
-                                           .titleBpm = "",
-                                           .level = 0},
-                                .fileName = "five.sdt"};
-    ASSERT_EQ(g.game.library.entries.size(), 1u);
-    EXPECT_EQ(g.game.library.entries[0], expected);
+    EXPECT_EQ(g.MessageTexts(), std::vector<std::string>{NotStageDataMessage});
 }
 
 TEST(ScanStageFolder, NewFolderKeepsNothingOfTheOldOne) {
