@@ -40,10 +40,7 @@ TEST(BuildStageLine, EmptyTextsGiveCommasInARow) {
     EXPECT_NE(line.find("night.mid,,,140,3,,,0,140"), std::string::npos) << line;
     const auto read = ReadStageTextForGame(line);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read->header.subTitle, "");
-    EXPECT_EQ(read->header.bgFile, "");
-    EXPECT_EQ(read->header.objFile, "");
-    EXPECT_EQ(read->header.titleBpm, "140");
+    EXPECT_EQ(read->header, document.header);
 }
 
 TEST(BuildStageLine, WritesPairsOnlyForPositiveBpmUpToTheEnd) {
