@@ -9,6 +9,7 @@
 #include "game/stage_library.h"
 #include "game/stage_loading.h"
 #include "library_fixture.h"
+#include "tests/common/worked_header.h"
 
 namespace {
 
@@ -39,15 +40,7 @@ TEST(LoadStageForPlay, WorkedExampleFromItsFile) {
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
     EXPECT_EQ(chart.loadedFile, "night.sdt");
     EXPECT_EQ(chart.displayTitle, "Night Train Remix");
-    EXPECT_EQ(chart.header, (stage::StageHeader{.stageName = "Night Train",
-                                                .subTitle = "Remix",
-                                                .genre = "Techno",
-                                                .artist = "NoName",
-                                                .musicFile = "night.mid",
-                                                .bgFile = "nightbg.png",
-                                                .objFile = "ball.png",
-                                                .titleBpm = "140",
-                                                .level = 3}));
+    EXPECT_EQ(chart.header, WorkedStageHeader);
     EXPECT_EQ(chart.positionCount, 20);
     EXPECT_EQ(chart.noteCount, 9);
 

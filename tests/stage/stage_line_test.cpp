@@ -6,14 +6,14 @@
 #include <string>
 
 #include "stage/stage_text.h"
+#include "tests/common/worked_header.h"
 
 namespace stage {
 namespace {
 
 StageLineDocument WorkedDocument() {
     StageLineDocument document;
-    document.header = {"Night Train", "Remix",    "Techno", "NoName", "night.mid",
-                       "nightbg.png", "ball.png", "140",    3};
+    document.header = WorkedStageHeader;
     document.endPosition = 19;
     document.bpm[0] = 140;
     document.bpm[16] = 150;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/worked_header.h"
+
 namespace stage {
 namespace {
 
@@ -23,20 +25,10 @@ std::vector<int> Lanes(const auto& lanes, int count) {
     return std::vector<int>(lanes.begin(), lanes.begin() + count);
 }
 
-const StageHeader WorkedHeader{.stageName = "Night Train",
-                               .subTitle = "Remix",
-                               .genre = "Techno",
-                               .artist = "NoName",
-                               .musicFile = "night.mid",
-                               .bgFile = "nightbg.png",
-                               .objFile = "ball.png",
-                               .titleBpm = "140",
-                               .level = 3};
-
 TEST(GameStageText, WorkedExampleReadsBackExactly) {
     const auto stage = ReadStageTextForGame(WorkedExample);
     ASSERT_TRUE(stage.ok());
-    EXPECT_EQ(stage->header, WorkedHeader);
+    EXPECT_EQ(stage->header, WorkedStageHeader);
     ASSERT_EQ(stage->bpmChanges.size(), 2u);
     EXPECT_EQ(stage->bpmChanges[0].position, 0);
     EXPECT_EQ(stage->bpmChanges[0].bpm, 140);
@@ -53,7 +45,7 @@ TEST(GameStageText, WorkedExampleReadsBackExactly) {
 TEST(EditorStageText, WorkedExampleReadsBackExactly) {
     const auto stage = ReadStageTextForEditor(WorkedExample);
     ASSERT_TRUE(stage.ok());
-    EXPECT_EQ(stage->header, WorkedHeader);
+    EXPECT_EQ(stage->header, WorkedStageHeader);
     EXPECT_EQ(stage->endPosition, 19);
     EXPECT_EQ(Lanes(stage->lanes, 20), WorkedLanes);
     for (int p = 0; p < PositionSlots; ++p) {
