@@ -6,24 +6,21 @@
 #include <cstdint>
 #include <string>
 
-#include "game/stage_library.h"
-
-// Positions 0 to 2000: the longest chart a stage file can hold, and the most BPM changes kept.
-inline constexpr int ChartCapacity = 2001;
+#include "stage/stage_text.h"
 
 struct ChartData {
-    StageHeader header;  // as read by the last load; its fileName stays empty
+    stage::StageHeader header;  // as read by the last load
     // The stage file's name; empty before the first load and after a failed one.
     std::string loadedFile;
     std::string displayTitle;  // stageName + " " + subTitle, the caption during play
 
     // 0 = no note; 1 to 5 = a note on lane 1 ("Z", leftmost) to lane 5 ("B", rightmost).
-    std::array<std::uint8_t, ChartCapacity> lanes{};
+    std::array<std::uint8_t, stage::PositionSlots> lanes{};
 
     // The BPM change list in file order: change k is bpmChangeBpm[k] from position
     // bpmChangePos[k] on. Entries after the last change are 0.
-    std::array<std::int16_t, ChartCapacity> bpmChangePos{};
-    std::array<std::int16_t, ChartCapacity> bpmChangeBpm{};
+    std::array<std::int16_t, stage::MaxBpmChanges> bpmChangePos{};
+    std::array<std::int16_t, stage::MaxBpmChanges> bpmChangeBpm{};
 
     std::int32_t noteCount = 0;      // positions whose lane is not 0
     std::int16_t positionCount = 0;  // the chart's length, 0 to 2001

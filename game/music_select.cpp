@@ -54,7 +54,7 @@ void DrawModeTitle(Game& game) {
     PrintText(game, look.title);
 }
 
-void DrawStage(Game& game, const StageHeader& stage) {
+void DrawStage(Game& game, const stage::StageHeader& stage) {
     SetTextSize(game, 14);
     SetTextColour(game, Green);
     MoveTextPen(game, 30, 55);
@@ -130,7 +130,7 @@ void DrawTurn(Game& game) {
     if (LibraryEmpty(game)) {
         DrawNoStage(game);
     } else {
-        DrawStage(game, game.library.entries.at(game.library.selected));
+        DrawStage(game, game.library.entries.at(game.library.selected).header);
     }
     DrawHelp(game);
     SetTextSize(game, 12);

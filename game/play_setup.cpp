@@ -1,7 +1,5 @@
 #include "game/play_setup.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -10,22 +8,12 @@
 #include "game/play_timing.h"
 #include "game/result_screen.h"
 #include "game/screen_helpers.h"
+#include "stage/file_name.h"
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-std::string LastChars(std::string_view text, std::size_t count) {
-    return std::string(text.substr(text.size() - std::min(count, text.size())));
-}
-
 bool EndsInPng(const std::string& name) {
-    return Lower(LastChars(name, 4)) == ".png";
+    return stage::EndsWithIgnoringCase(name, ".png");
 }
 
 bool ExistsInStageFolder(const Game& game, const std::string& name) {
@@ -124,15 +112,14 @@ enum class MusicStart { Started, Mp3Failed };
 MusicStart StartMusic(Game& game) {
     const std::string& musicFile = game.chart.header.musicFile;
     const std::string path = game.stageFolder + musicFile;
-    const std::string ending = Lower(LastChars(path, 3));
-    if (ending == "mid") {
+    if (stage::EndsWithIgnoringCase(path, "mid")) {
         // A name outside the stage folder is a missing file: MIDI failures are silent.
         if (IsPlainMediaName(musicFile)) {
             game.platform.SetMidiMusic(path);
         }
         return MusicStart::Started;
     }
-    if (ending != "mp3") {
+    if (!stage::EndsWithIgnoringCase(path, "mp3")) {
         return MusicStart::Started;
     }
     Mp3OpenResult opened{false, Mp3FileNotFoundErrorNo};

@@ -40,15 +40,15 @@ struct PlayClock {
 
 // The play's own copy of the chart's lanes; judged and missed notes are erased from it.
 struct PlayLanes {
-    std::array<std::uint8_t, ChartCapacity> cells{};
+    std::array<std::uint8_t, stage::PositionSlots> cells{};
 
     // Positions outside 0..2000 hold no note: the playfield looks 16 positions ahead and the
     // judgement one, which reaches past the end of the longest charts.
     std::uint8_t At(int position) const {
-        return position >= 0 && position < ChartCapacity ? cells[position] : 0;
+        return position >= 0 && position < stage::PositionSlots ? cells[position] : 0;
     }
     void Erase(int position) {
-        if (position >= 0 && position < ChartCapacity) {
+        if (position >= 0 && position < stage::PositionSlots) {
             cells[position] = 0;
         }
     }

@@ -8,35 +8,23 @@
 #include "game/game.h"
 #include "game/screen_helpers.h"
 #include "game/stage_messages.h"
+#include "stage/file_name.h"
 #include "stage/stage_file.h"
 #include "stage/stage_text.h"
 
 namespace {
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-    if (name.size() < ending.size()) {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - ending.size());
-    return std::equal(tail.begin(), tail.end(), ending.begin(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-}
-
 bool IsStageFileName(std::string_view name) {
     return !name.empty() && name.front() != '.' &&
-           (EndsWithIgnoringCase(name, ".sdt") || EndsWithIgnoringCase(name, ".sdx"));
+           (stage::EndsWithIgnoringCase(name, ".sdt") || stage::EndsWithIgnoringCase(name, ".sdx"));
 }
 
 // Letter case decides only between names that are otherwise equal, so the order is total and
 // does not depend on the order the folder hands its names out.
 bool NameBefore(const std::string& a, const std::string& b) {
     const auto lowerLess = [](char x, char y) {
-        return static_cast<unsigned char>(LowerAscii(x)) <
-               static_cast<unsigned char>(LowerAscii(y));
+        return static_cast<unsigned char>(stage::LowerAscii(x)) <
+               static_cast<unsigned char>(stage::LowerAscii(y));
     };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) {
         return true;
@@ -58,18 +46,6 @@ void DrawLoadingScreen(Game& game) {
 }
 
 }  // namespace
-
-void CopyHeaderFields(const stage::StageHeader& fields, StageHeader& header) {
-    header.stageName = fields.stageName;
-    header.subTitle = fields.subTitle;
-    header.genre = fields.genre;
-    header.artist = fields.artist;
-    header.musicFile = fields.musicFile;
-    header.bgFile = fields.bgFile;
-    header.objFile = fields.objFile;
-    header.titleBpm = fields.titleBpm;
-    header.level = fields.level;
-}
 
 std::vector<std::string> ListStageFiles(const std::string& folder) {
     std::vector<std::string> names;
@@ -98,21 +74,21 @@ void ScanStageFolder(Game& game) {
     game.library.selected = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         game.library.entries.emplace_back();
-        ReadStageHeader(game, i, names[i]);
+        ReadLibraryEntry(game, i, names[i]);
     }
     game.platform.SetPointer(PointerShape::Normal);
 }
 
-void ReadStageHeader(Game& game, std::size_t index, const std::string& fileName) {
-    StageHeader& header = game.library.entries.at(index);
+void ReadLibraryEntry(Game& game, std::size_t index, const std::string& fileName) {
+    LibraryEntry& entry = game.library.entries.at(index);
     const auto text = stage::ReadStageFile(game.stageFolder + fileName);
     if (!text) {
         ShowStageFileError(game, text.error());
         return;
     }
-    header.fileName = fileName;
-    const stage::StageHeaderRead read = stage::ReadStageHeaderFields(*text);
-    CopyHeaderFields(read.header, header);
+    entry.fileName = fileName;
+    stage::StageHeaderRead read = stage::ReadStageHeaderFields(*text);
+    entry.header = std::move(read.header);
     if (!read.ok) {
         ShowWarning(game, NotStageDataMessage);
     }

@@ -11,26 +11,19 @@
 
 struct Game;
 
-// One stage's header fields. A header that could not be read keeps what was read before the
-// failure: empty texts and level 0 when nothing was.
-struct StageHeader {
-    std::string stageName;
-    std::string musicFile;  // relative to the stage folder
-    std::string artist;
-    std::string genre;
-    std::string titleBpm;  // shown as written, never used as a number
-    std::string subTitle;
+// One stage file of the folder: its header as far as it could be read (empty texts and level
+// 0 when nothing was), and the file's own name, which is not a header field: empty until the
+// file could be opened.
+struct LibraryEntry {
+    stage::StageHeader header;
     std::string fileName;  // the stage file's own name in the stage folder, no folder
-    std::int16_t level = 0;
-    std::string bgFile;   // relative to the stage folder
-    std::string objFile;  // relative to the stage folder
 
-    bool operator==(const StageHeader&) const = default;
+    bool operator==(const LibraryEntry&) const = default;
 };
 
 // Every listed stage file has an entry, failed reads included, in the folder's list order.
 struct StageLibrary {
-    std::vector<StageHeader> entries;
+    std::vector<LibraryEntry> entries;
     // The entry the music select screen shows and plays. As wide as the list: a folder may hold
     // any number of stage files, and every one of them must be reachable.
     std::size_t selected = 0;
@@ -39,9 +32,6 @@ struct StageLibrary {
     // Number of entries - 1; -1 when the folder holds no stage file.
     std::ptrdiff_t lastIndex() const { return static_cast<std::ptrdiff_t>(entries.size()) - 1; }
 };
-
-// Takes fields 1 to 9 as read from a stage text; fileName is left as it was.
-void CopyHeaderFields(const stage::StageHeader& fields, StageHeader& header);
 
 // The names of the stage files of a folder: regular files ending in ".sdt" or ".sdx" in any
 // letter case, hidden ones (a leading ".") left out, sorted by name without regard to letter
@@ -57,4 +47,4 @@ void ScanStageFolder(Game& game);
 // Fills entry `index` from the header fields (1 to 9) of the stage file `fileName`. A failure
 // is shown to the player and leaves the entry as far as it was filled; `fileName` is set once
 // the file could be opened (and, when scrambled, its check passed).
-void ReadStageHeader(Game& game, std::size_t index, const std::string& fileName);
+void ReadLibraryEntry(Game& game, std::size_t index, const std::string& fileName);

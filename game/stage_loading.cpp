@@ -8,9 +8,6 @@
 #include "stage/stage_file.h"
 #include "stage/stage_text.h"
 
-static_assert(ChartCapacity == stage::PositionSlots && ChartCapacity == stage::MaxBpmChanges,
-              "the chart arrays hold every position and every BPM change the reader keeps");
-
 std::optional<ChartData> ChartFromStageText(std::string_view text) {
     auto read = stage::ReadStageTextForGame(text);
     if (!read) {
@@ -22,11 +19,11 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
     }
 
     ChartData chart;
-    const stage::StageHeader& fields = stageText.header;
-    CopyHeaderFields(fields, chart.header);
-    chart.displayTitle = fields.stageName + " " + fields.subTitle;
+    chart.header = stageText.header;
+    chart.displayTitle = chart.header.stageName + " " + chart.header.subTitle;
     chart.lanes = stageText.lanes;
-    const std::size_t changes = std::min<std::size_t>(stageText.bpmChanges.size(), ChartCapacity);
+    const std::size_t changes =
+        std::min<std::size_t>(stageText.bpmChanges.size(), stage::MaxBpmChanges);
     for (std::size_t k = 0; k < changes; ++k) {
         chart.bpmChangePos[k] = stageText.bpmChanges[k].position;
         chart.bpmChangeBpm[k] = stageText.bpmChanges[k].bpm;

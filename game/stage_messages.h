@@ -1,5 +1,5 @@
 // The messages the stage scan and the stage load show for a file they cannot use.
-// Used by ScanStageFolder, ReadStageHeader and LoadStageForPlay.
+// Used by ScanStageFolder, ReadLibraryEntry and LoadStageForPlay.
 #pragma once
 
 #include "stage/stage_file.h"

@@ -5,26 +5,13 @@
 #include "stage/cp932.h"
 #include "stage/field_reader.h"
 #include "stage/file_io.h"
+#include "stage/file_name.h"
 #include "stage/scramble.h"
 
 namespace stage {
 
 StageFileForm StageFileFormOf(std::string_view fileName) {
-    constexpr std::string_view Ending = ".sdx";
-    if (fileName.size() < Ending.size()) {
-        return StageFileForm::Plain;
-    }
-    const std::string_view tail = fileName.substr(fileName.size() - Ending.size());
-    for (std::size_t k = 0; k < Ending.size(); ++k) {
-        char c = tail[k];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != Ending[k]) {
-            return StageFileForm::Plain;
-        }
-    }
-    return StageFileForm::Scrambled;
+    return EndsWithIgnoringCase(fileName, ".sdx") ? StageFileForm::Scrambled : StageFileForm::Plain;
 }
 
 Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,

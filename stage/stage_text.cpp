@@ -120,27 +120,23 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
 
 std::uint8_t LaneOf(std::string_view character) {
     if (character.size() != 1) {
-        return 0;  // double-byte and other non-ASCII characters are no note
+        return NoNote;  // double-byte and other non-ASCII characters are no note
     }
     char c = character[0];
     if (c >= 'a' && c <= 'z') {
         c = static_cast<char>(c - 'a' + 'A');
     }
     const std::size_t place = LaneLetters.find(c);
-    return place == std::string_view::npos ? 0 : static_cast<std::uint8_t>(place + 1);
+    return place == std::string_view::npos ? NoNote : static_cast<std::uint8_t>(place + 1);
 }
 
-// What a reader does with the pairs and positions of the body (after field 11).
-struct BodySink {
-    virtual ~BodySink() = default;
-    virtual std::optional<StageReadFailure> Pair(std::int16_t position, std::int16_t bpm,
-                                                 int field) = 0;
-    virtual void Lane(int position, std::uint8_t lane) = 0;
-};
-
-// Reads header, reserved fields and body; returns the number of positions read.
+// Reads header, reserved fields and body into `header` and `lanes`, handing each BPM pair to
+// `keepPair` (position, BPM, field number of the position), whose failure ends the read; returns
+// the number of positions read.
+template <typename PairKeeper>
 Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules, StageHeader& header,
-                                            BodySink& sink) {
+                                            std::array<std::uint8_t, PositionSlots>& lanes,
+                                            PairKeeper&& keepPair) {
     StageFieldReader reader(text);
     int fieldsRead = 0;
     if (auto failure = ReadHeader(reader, rules, header, fieldsRead)) {
@@ -168,7 +164,7 @@ Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules, 
             if (auto failure = ReadNumber(*bpmField, fieldNumber + 1, bpm)) {
                 return Fail(*failure);
             }
-            if (auto failure = sink.Pair(pairPosition, bpm, fieldNumber)) {
+            if (auto failure = keepPair(pairPosition, bpm, fieldNumber)) {
                 return Fail(*failure);
             }
             continue;
@@ -178,7 +174,8 @@ Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules, 
             if (position > MaxPosition) {
                 return Fail(StageReadFailure{StageReadError::ChartTooLong, fieldNumber});
             }
-            sink.Lane(position, LaneOf(std::string_view(field).substr(at, length)));
+            lanes[static_cast<std::size_t>(position)] =
+                LaneOf(std::string_view(field).substr(at, length));
             ++position;
             at += length;
         }
@@ -216,50 +213,36 @@ StageHeaderRead ReadStageHeaderFields(std::string_view text) {
 }
 
 Result<GameStageText, StageReadFailure> ReadStageTextForGame(std::string_view text) {
-    struct GameSink : BodySink {
-        GameStageText& stage;
-        explicit GameSink(GameStageText& s) : stage(s) {}
-        std::optional<StageReadFailure> Pair(std::int16_t position, std::int16_t bpm,
-                                             int) override {
-            if (stage.bpmChanges.size() < static_cast<std::size_t>(MaxBpmChanges)) {
-                stage.bpmChanges.push_back(BpmChange{position, bpm});
-            }
-            return std::nullopt;
-        }
-        void Lane(int position, std::uint8_t lane) override {
-            stage.lanes[static_cast<std::size_t>(position)] = lane;
-            stage.noteCount += lane != 0 ? 1 : 0;
-        }
-    };
     GameStageText stage;
-    GameSink sink(stage);
-    auto positions = ReadStageText(text, Rules::Game, stage.header, sink);
+    const auto keepChange = [&stage](std::int16_t position, std::int16_t bpm,
+                                     int) -> std::optional<StageReadFailure> {
+        if (stage.bpmChanges.size() < static_cast<std::size_t>(MaxBpmChanges)) {
+            stage.bpmChanges.push_back(BpmChange{position, bpm});
+        }
+        return std::nullopt;
+    };
+    auto positions = ReadStageText(text, Rules::Game, stage.header, stage.lanes, keepChange);
     if (!positions) {
         return Fail(positions.error());
     }
     stage.positionCount = static_cast<std::int16_t>(*positions);
+    stage.noteCount = static_cast<std::int32_t>(std::count_if(
+        stage.lanes.begin(), stage.lanes.end(), [](std::uint8_t lane) { return lane != NoNote; }));
     return stage;
 }
 
 Result<EditorStageText, StageReadFailure> ReadStageTextForEditor(std::string_view text) {
-    struct EditorSink : BodySink {
-        EditorStageText& stage;
-        explicit EditorSink(EditorStageText& s) : stage(s) {}
-        std::optional<StageReadFailure> Pair(std::int16_t position, std::int16_t bpm,
-                                             int field) override {
-            if (position < 0 || position > MaxPosition) {
-                return StageReadFailure{StageReadError::PositionOutOfRange, field};
-            }
-            stage.bpm[static_cast<std::size_t>(position)] = bpm;
-            return std::nullopt;
-        }
-        void Lane(int position, std::uint8_t lane) override {
-            stage.lanes[static_cast<std::size_t>(position)] = lane;
-        }
-    };
     EditorStageText stage;
-    EditorSink sink(stage);
-    auto positions = ReadStageText(text, Rules::Editor, stage.header, sink);
+    // A later pair for a position replaces the earlier one.
+    const auto setBpm = [&stage](std::int16_t position, std::int16_t bpm,
+                                 int field) -> std::optional<StageReadFailure> {
+        if (position < 0 || position > MaxPosition) {
+            return StageReadFailure{StageReadError::PositionOutOfRange, field};
+        }
+        stage.bpm[static_cast<std::size_t>(position)] = bpm;
+        return std::nullopt;
+    };
+    auto positions = ReadStageText(text, Rules::Editor, stage.header, stage.lanes, setBpm);
     if (!positions) {
         return Fail(positions.error());
     }

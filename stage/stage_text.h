@@ -15,8 +15,9 @@ namespace stage {
 // Chart positions run from 0 to MaxPosition; a chart holds at most PositionSlots positions.
 inline constexpr int MaxPosition = 2000;
 inline constexpr int PositionSlots = MaxPosition + 1;
-// The game keeps at most this many BPM changes; further pairs are read and dropped.
-inline constexpr int MaxBpmChanges = 2001;
+// The game keeps at most this many BPM changes, one for each position slot; further pairs are
+// read and dropped.
+inline constexpr int MaxBpmChanges = PositionSlots;
 // A chart has five lanes. Everywhere a position's note is one number: NoNote (0) or the lane
 // 1 to LaneCount, whose letter is LaneLetters[lane - 1]; any other character is no note.
 inline constexpr int LaneCount = 5;
@@ -35,6 +36,8 @@ struct StageHeader {
     std::string objFile;     // field 7
     std::string titleBpm;    // field 8, text shown as is, never used as a number
     std::int16_t level = 0;  // field 9
+
+    bool operator==(const StageHeader&) const = default;
 };
 
 enum class StageReadError {

@@ -251,7 +251,7 @@ int Replay(const Options& options) {
     game.keyConfig.keyString = KeyStringOfType(options.keyType);
     game.playMode = options.mode;
     DrawBuiltInSprites(platform, game.surfaces);
-    StageHeader entry;
+    LibraryEntry entry;
     entry.fileName = file.filename().string();
     game.library.entries = {entry};
     game.library.selected = 0;

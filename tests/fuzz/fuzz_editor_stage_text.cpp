@@ -2,16 +2,13 @@
 // to the same chart.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
-#include "stage/cp932.h"
 #include "stage/stage_line.h"
 #include "stage/stage_text.h"
+#include "stage_text_input.h"
 
-namespace {
-
-void Check(std::string_view text) {
+void CheckStageText(std::string_view text) {
     const auto stage = stage::ReadStageTextForEditor(text);
     if (!stage) {
         return;
@@ -38,13 +35,4 @@ void Check(std::string_view text) {
             std::abort();
         }
     }
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    Check(bytes);
-    Check(stage::DecodeCp932(bytes));
-    return 0;
 }

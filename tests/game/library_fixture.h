@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell_fixture.h"
 #include "stage/cp932.h"
@@ -30,5 +31,14 @@ struct LibraryGame : ShellGame {
     }
     void WriteScrambled(const std::string& name, const std::string& line, std::uint8_t r = 0x5A) {
         WriteFileBytes(folder.path / name, ScrambledFileBytes(line, r));
+    }
+    // The texts of every message box shown so far, in order: one comparison checks both how
+    // many were shown and what each said.
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const SimMessageBox& box : platform.MessageBoxes()) {
+            texts.push_back(box.text);
+        }
+        return texts;
     }
 };

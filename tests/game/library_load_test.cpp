@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/stage_library.h"
 #include "game/stage_loading.h"
 #include "library_fixture.h"
+#include "tests/common/worked_header.h"
 
 namespace {
 
@@ -38,28 +40,19 @@ TEST(LoadStageForPlay, WorkedExampleFromItsFile) {
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
     EXPECT_EQ(chart.loadedFile, "night.sdt");
     EXPECT_EQ(chart.displayTitle, "Night Train Remix");
-    EXPECT_EQ(chart.header.stageName, "Night Train");
-    EXPECT_EQ(chart.header.subTitle, "Remix");
-    EXPECT_EQ(chart.header.genre, "Techno");
-    EXPECT_EQ(chart.header.artist, "NoName");
-    EXPECT_EQ(chart.header.musicFile, "night.mid");
-    EXPECT_EQ(chart.header.bgFile, "nightbg.png");
-    EXPECT_EQ(chart.header.objFile, "ball.png");
-    EXPECT_EQ(chart.header.titleBpm, "140");
-    EXPECT_EQ(chart.header.level, 3);
-    EXPECT_EQ(chart.header.fileName, "") << "the load leaves the header's file name empty";
+    EXPECT_EQ(chart.header, WorkedStageHeader);
     EXPECT_EQ(chart.positionCount, 20);
     EXPECT_EQ(chart.noteCount, 9);
 
     const std::uint8_t lanes[20] = {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0, 0, 1, 2, 0, 0, 3, 0, 5, 0};
-    for (int p = 0; p < ChartCapacity; ++p) {
+    for (int p = 0; p < stage::PositionSlots; ++p) {
         EXPECT_EQ(chart.lanes[p], p < 20 ? lanes[p] : 0) << "position " << p;
     }
     EXPECT_EQ(chart.bpmChangePos[0], 0);
     EXPECT_EQ(chart.bpmChangeBpm[0], 140);
     EXPECT_EQ(chart.bpmChangePos[1], 16);
     EXPECT_EQ(chart.bpmChangeBpm[1], 150);
-    for (int k = 2; k < ChartCapacity; ++k) {
+    for (int k = 2; k < stage::MaxBpmChanges; ++k) {
         ASSERT_EQ(chart.bpmChangePos[k], 0) << k;
         ASSERT_EQ(chart.bpmChangeBpm[k], 0) << k;
     }
@@ -93,8 +86,7 @@ TEST(LoadStageForPlay, ChartLengthLimit) {
             EXPECT_TRUE(g.platform.MessageBoxes().empty());
         } else {
             EXPECT_EQ(chart.loadedFile, "") << c.positions;
-            ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
-            EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+            EXPECT_EQ(g.MessageTexts(), std::vector<std::string>{NotStageData}) << c.positions;
         }
     }
 }
@@ -159,7 +151,8 @@ TEST(LoadStageForPlay, FileChangedAfterTheScanLoadsItsNewHeader) {
     ScanStageFolder(g.game);
     g.WritePlain("a.sdt", "Changed,New,G,A,new.mid,,,90,8,,,0,90,--Z");
     LoadStageForPlay(g.game);
-    EXPECT_EQ(g.game.library.entries[0].stageName, "Night Train") << "the library keeps the scan";
+    EXPECT_EQ(g.game.library.entries[0].header.stageName, "Night Train")
+        << "the library keeps the scan";
     EXPECT_EQ(g.game.chart.displayTitle, "Changed New");
     EXPECT_EQ(g.game.chart.header.musicFile, "new.mid");
     EXPECT_EQ(g.game.chart.header.level, 8);
@@ -242,9 +235,7 @@ TEST(LoadStageForPlay, EntryWithoutFileNameOrMissingFileFails) {
     g.game.library.entries[0].fileName.clear();
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
-    EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+    EXPECT_EQ(g.MessageTexts(), (std::vector<std::string>{NotStageData, NotStageData}));
 }
 
 // The index of a stage past the 32 768th names that stage's own file, not one counted back
@@ -255,7 +246,7 @@ TEST(LoadStageForPlay, EntryBeyondSixteenBitsLoadsItsOwnFile) {
     g.WritePlain("z.sdt", HeaderWithBpm("0,120,Z"));
     ScanStageFolder(g.game);
     ASSERT_EQ(g.game.library.count(), 2u);
-    const StageHeader last = g.game.library.entries[1];
+    const LibraryEntry last = g.game.library.entries[1];
     constexpr std::size_t Stages = 32770;
     g.game.library.entries.resize(Stages, g.game.library.entries[0]);
     g.game.library.entries.back() = last;
@@ -269,8 +260,7 @@ TEST(LoadStageForPlay, EntryBeyondSixteenBitsLoadsItsOwnFile) {
     g.game.library.selected = Stages;
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
+    EXPECT_EQ(g.MessageTexts(), std::vector<std::string>{NotStageData});
 }
 
 TEST(LoadStageForPlay, FileReplacedByAPipeOrAHugeFileAfterTheScanIsNoStage) {
@@ -287,9 +277,7 @@ TEST(LoadStageForPlay, FileReplacedByAPipeOrAHugeFileAfterTheScanIsNoStage) {
     g.WritePlain("a.sdt", NightTrainLine + std::string(5 << 20, ' '));
     LoadStageForPlay(g.game);
     EXPECT_EQ(g.game.chart.loadedFile, "");
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 2u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageData);
-    EXPECT_EQ(g.platform.MessageBoxes()[1].text, NotStageData);
+    EXPECT_EQ(g.MessageTexts(), (std::vector<std::string>{NotStageData, NotStageData}));
 }
 
 TEST(LoadStageForPlay, ScrambledLoadInAReadOnlyFolderLeavesSdataDatAsItWas) {

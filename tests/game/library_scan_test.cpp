@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> FileNamesOf(const StageLibrary& library) {
     std::vector<std::string> names;
-    for (const StageHeader& entry : library.entries) {
+    for (const LibraryEntry& entry : library.entries) {
         names.push_back(entry.fileName);
     }
     return names;
@@ -53,32 +53,56 @@ TEST(ScanStageFolder, OneEntryPerFileInListOrderAndFirstSelected) {
     EXPECT_EQ(FileNamesOf(library), (std::vector<std::string>{"A.sdx", "b.sdt", "c.SDT"}));
     EXPECT_EQ(library.lastIndex(), 2);
     EXPECT_EQ(library.selected, 0);
-    EXPECT_EQ(library.entries[0].stageName, "Ay");
-    EXPECT_EQ(library.entries[0].level, 5);
-    EXPECT_EQ(library.entries[1].stageName, "Bee");
-    EXPECT_EQ(library.entries[2].level, 10);
+    EXPECT_EQ(library.entries[0].header.stageName, "Ay");
+    EXPECT_EQ(library.entries[0].header.level, 5);
+    EXPECT_EQ(library.entries[1].header.stageName, "Bee");
+    EXPECT_EQ(library.entries[2].header.level, 10);
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
 }
 
-TEST(ScanStageFolder, ReadsEveryHeaderFieldAndNothingAfterTheLevel) {
-    LibraryGame g;
-    // After the level the text is not a stage at all; the header read must not look there.
-    g.WritePlain("h.sdt", "Name,Sub,Genre,Artist,m.mp3,bg.png,obj.png,120-150,7,x,y,z");
-    ScanStageFolder(g.game);
-    StageHeader expected;
-    expected.stageName = "Name";
-    expected.subTitle = "Sub";
-    expected.genre = "Genre";
-    expected.artist = "Artist";
-    expected.musicFile = "m.mp3";
-    expected.bgFile = "bg.png";
-    expected.objFile = "obj.png";
-    expected.titleBpm = "120-150";
-    expected.level = 7;
-    expected.fileName = "h.sdt";
-    ASSERT_EQ(g.game.library.entries.size(), 1u);
-    EXPECT_EQ(g.game.library.entries[0], expected);
-    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+// The entry holds each header field as read, and nothing of the text after the level: there
+// the first line is not a stage at all, and a header read must not look. A text that ends
+// after five fields fills those five and warns.
+TEST(ScanStageFolder, EntryHoldsTheHeaderFieldsAsReadAndNothingAfterTheLevel) {
+    struct Case {
+        std::string line;
+        LibraryEntry entry;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"Name,Sub,Genre,Artist,m.mp3,bg.png,obj.png,120-150,7,x,y,z",
+         {.header = {.stageName = "Name",
+                     .subTitle = "Sub",
+                     .genre = "Genre",
+                     .artist = "Artist",
+                     .musicFile = "m.mp3",
+                     .bgFile = "bg.png",
+                     .objFile = "obj.png",
+                     .titleBpm = "120-150",
+                     .level = 7},
+          .fileName = "h.sdt"},
+         {}},
+        {FiveFieldLine,
+         {.header = {.stageName = "Only Five",
+                     .subTitle = "Sub",
+                     .genre = "Genre",
+                     .artist = "Artist",
+                     .musicFile = "music.mid",
+                     .bgFile = "",
+                     .objFile = "",
+                     .titleBpm = "",
+                     .level = 0},
+          .fileName = "five.sdt"},
+         {NotStageDataMessage}},
+    };
+    for (const Case& c : cases) {
+        LibraryGame g;
+        g.WritePlain(c.entry.fileName, c.line);
+        ScanStageFolder(g.game);
+        ASSERT_EQ(g.game.library.entries.size(), 1u) << c.line;
+        EXPECT_EQ(g.game.library.entries[0], c.entry) << c.line;
+        EXPECT_EQ(g.MessageTexts(), c.messages) << c.line;
+    }
 }
 
 TEST(ScanStageFolder, ScrambledFileShowsTheHeaderOfItsPlainFileInEveryEndingCase) {
@@ -91,9 +115,9 @@ TEST(ScanStageFolder, ScrambledFileShowsTheHeaderOfItsPlainFileInEveryEndingCase
     g.WriteScrambled("d.sDx", line, 0x80);
     ScanStageFolder(g.game);
     ASSERT_EQ(g.game.library.entries.size(), 4u);
-    EXPECT_EQ(g.game.library.entries[0].stageName, "夜行列車");
+    EXPECT_EQ(g.game.library.entries[0].header.stageName, "夜行列車");
     for (std::size_t i = 1; i < 4; ++i) {
-        StageHeader entry = g.game.library.entries[i];
+        LibraryEntry entry = g.game.library.entries[i];
         EXPECT_FALSE(entry.fileName.empty());
         entry.fileName = "a.sdt";
         EXPECT_EQ(entry, g.game.library.entries[0]) << g.game.library.entries[i].fileName;
@@ -115,8 +139,8 @@ TEST(ScanStageFolder, ChangedScrambledFileWarnsAndKeepsAnEmptyEntry) {
     EXPECT_EQ(box.caption, "Tovarinth ORB");
     EXPECT_EQ(box.icon, MessageIcon::Warning);
     ASSERT_EQ(g.game.library.entries.size(), 2u);
-    EXPECT_EQ(g.game.library.entries[0], StageHeader{});
-    EXPECT_EQ(g.game.library.entries[1].stageName, "Night Train") << "the scan goes on";
+    EXPECT_EQ(g.game.library.entries[0], LibraryEntry{});
+    EXPECT_EQ(g.game.library.entries[1].header.stageName, "Night Train") << "the scan goes on";
 }
 
 TEST(ScanStageFolder, ScrambledFileOfAnEmptyLineIsAnEmptyEntryWithoutMessage) {
@@ -125,7 +149,7 @@ TEST(ScanStageFolder, ScrambledFileOfAnEmptyLineIsAnEmptyEntryWithoutMessage) {
     ScanStageFolder(g.game);
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
     ASSERT_EQ(g.game.library.entries.size(), 1u);
-    EXPECT_EQ(g.game.library.entries[0], StageHeader{});
+    EXPECT_EQ(g.game.library.entries[0], LibraryEntry{});
 }
 
 TEST(ScanStageFolder, FileThatIsNoStageKeepsWhatWasReadBeforeTheFailure) {
@@ -151,12 +175,12 @@ TEST(ScanStageFolder, FileThatIsNoStageKeepsWhatWasReadBeforeTheFailure) {
                   "このファイルはTovarinth用のステージデータではありません。");
         EXPECT_EQ(g.platform.MessageBoxes()[0].icon, MessageIcon::Warning);
         ASSERT_EQ(g.game.library.entries.size(), 1u);
-        const StageHeader& entry = g.game.library.entries[0];
+        const LibraryEntry& entry = g.game.library.entries[0];
         EXPECT_EQ(entry.fileName, c.name);
-        EXPECT_EQ(entry.stageName, c.stageName);
-        EXPECT_EQ(entry.musicFile, c.musicFile);
-        EXPECT_EQ(entry.titleBpm, c.titleBpm) << c.name;
-        EXPECT_EQ(entry.level, 0) << c.name;
+        EXPECT_EQ(entry.header.stageName, c.stageName);
+        EXPECT_EQ(entry.header.musicFile, c.musicFile);
+        EXPECT_EQ(entry.header.titleBpm, c.titleBpm) << c.name;
+        EXPECT_EQ(entry.header.level, 0) << c.name;
     }
 }
 
@@ -172,25 +196,9 @@ TEST(ScanStageFolder, HugeFileIsNoStageAndAPipeIsNotListed) {
     ScanStageFolder(g.game);
 
     EXPECT_EQ(FileNamesOf(g.game.library), (std::vector<std::string>{"a.sdt", ""}));
-    EXPECT_EQ(g.game.library.entries[0].stageName, "Night Train");
-    EXPECT_EQ(g.game.library.entries[1], StageHeader{});
-    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
-    EXPECT_EQ(g.platform.MessageBoxes()[0].text, NotStageDataMessage);
-}
-
-TEST(ScanStageFolder, FiveFieldFileFillsTheFirstFiveFieldsOnly) {
-    LibraryGame g;
-    g.WritePlain("five.sdt", FiveFieldLine);
-    ScanStageFolder(g.game);
-    StageHeader expected;
-    expected.fileName = "five.sdt";
-    expected.stageName = "Only Five";
-    expected.subTitle = "Sub";
-    expected.genre = "Genre";
-    expected.artist = "Artist";
-    expected.musicFile = "music.mid";
-    ASSERT_EQ(g.game.library.entries.size(), 1u);
-    EXPECT_EQ(g.game.library.entries[0], expected);
+    EXPECT_EQ(g.game.library.entries[0].header.stageName, "Night Train");
+    EXPECT_EQ(g.game.library.entries[1], LibraryEntry{});
+    EXPECT_EQ(g.MessageTexts(), std::vector<std::string>{NotStageDataMessage});
 }
 
 TEST(ScanStageFolder, NewFolderKeepsNothingOfTheOldOne) {
@@ -207,8 +215,9 @@ TEST(ScanStageFolder, NewFolderKeepsNothingOfTheOldOne) {
     ScanStageFolder(g.game);
     ASSERT_EQ(g.game.library.entries.size(), 1u);
     EXPECT_EQ(g.game.library.entries[0].fileName, "z.sdt");
-    EXPECT_EQ(g.game.library.entries[0].stageName, "Only Five");
-    EXPECT_EQ(g.game.library.entries[0].titleBpm, "") << "nothing of the old entry shows through";
+    EXPECT_EQ(g.game.library.entries[0].header.stageName, "Only Five");
+    EXPECT_EQ(g.game.library.entries[0].header.titleBpm, "")
+        << "nothing of the old entry shows through";
     EXPECT_EQ(g.game.library.selected, 0);
 }
 
@@ -281,8 +290,8 @@ TEST(ScanStageFolder, ReadsScrambledFilesInAReadOnlyFolderAndLeavesSdataDatAlone
     chmod(g.folder.path.c_str(), 0755);
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
     ASSERT_EQ(g.game.library.entries.size(), 2u);
-    EXPECT_EQ(g.game.library.entries[0].stageName, "Night Train");
-    EXPECT_EQ(g.game.library.entries[1].stageName, "Night Train");
+    EXPECT_EQ(g.game.library.entries[0].header.stageName, "Night Train");
+    EXPECT_EQ(g.game.library.entries[1].header.stageName, "Night Train");
     EXPECT_EQ(ReadFileBytes(g.folder.path / "sdata.dat"), players);
     EXPECT_EQ(std::filesystem::last_write_time(g.folder.path / "sdata.dat"), before);
 }

@@ -92,8 +92,8 @@ struct SelectGame : LibraryGame {
 
 TEST(RunMusicSelect, ShowsTheSelectedStage) {
     SelectGame g(4);
-    g.game.library.entries[1].level = 10;
-    g.game.library.entries[1].titleBpm = "120-180";
+    g.game.library.entries[1].header.level = 10;
+    g.game.library.entries[1].header.titleBpm = "120-180";
     g.game.library.selected = 1;
     g.DecideAfterTurn(2);
     RunMusicSelect(g.game);
@@ -304,7 +304,7 @@ TEST(RunMusicSelect, EmptyLibrarySaysSoAndOnlyTheFolderDialogLeadsOn) {
     EXPECT_EQ(g.game.playMode, PlayMode::Easy) << "the mode still changes";
     EXPECT_EQ(g.platform.FolderDialogCount(), 1u);
     EXPECT_EQ(g.game.library.selected, 0);
-    EXPECT_EQ(g.game.library.entries[0].stageName, "Found");
+    EXPECT_EQ(g.game.library.entries[0].header.stageName, "Found");
     bool saidEmpty = false;
     bool saidEnter = false;
     bool saidNoneOfNone = false;
@@ -386,7 +386,7 @@ TEST(RunMusicSelect, OverLongTextsAndExtremeLevelsRunToTheEdgeAndAreCutThere) {
                                   std::to_string(c.level) + ",,,0,150,Z");
         ScanStageFolder(g.game);
         g.platform.ClearTexts();
-        ASSERT_EQ(g.game.library.entries[0].stageName, t);
+        ASSERT_EQ(g.game.library.entries[0].header.stageName, t);
         g.DecideAfterTurn(1);
         RunMusicSelect(g.game);
 
@@ -427,7 +427,7 @@ TEST(RunMusicSelect, AFolderOfMoreStagesThanSixteenBitsCountWrapsAtItsTrueEnds) 
     for (const auto& c : cases) {
         SelectGame g(1);
         g.game.library.entries.resize(Stages, g.game.library.entries[0]);
-        g.game.library.entries.back().stageName = "The last";
+        g.game.library.entries.back().header.stageName = "The last";
         g.game.library.selected = c.from;
         g.PressInTurn(1, c.key);
         g.DecideAfterTurn(2);

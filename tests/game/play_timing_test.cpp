@@ -116,8 +116,8 @@ struct Step {
 };
 std::vector<Step> RunSchedule(const std::vector<std::int16_t>& pos,
                               const std::vector<std::int16_t>& bpm, int last) {
-    std::array<std::int16_t, ChartCapacity> changePos{};
-    std::array<std::int16_t, ChartCapacity> changeBpm{};
+    std::array<std::int16_t, stage::MaxBpmChanges> changePos{};
+    std::array<std::int16_t, stage::MaxBpmChanges> changeBpm{};
     std::copy(pos.begin(), pos.end(), changePos.begin());
     std::copy(bpm.begin(), bpm.end(), changeBpm.begin());
     PlayClock clock = StartedAt(changeBpm[0]);
@@ -141,8 +141,8 @@ TEST(ApplyDueBpmChange, AChangeAppliesToTheStepOfThePositionItNames) {
 }
 
 TEST(ApplyDueBpmChange, TheGreatWindowFollowsTheNewStep) {
-    std::array<std::int16_t, ChartCapacity> changePos{0, 200};
-    std::array<std::int16_t, ChartCapacity> changeBpm{120, 180};
+    std::array<std::int16_t, stage::MaxBpmChanges> changePos{0, 200};
+    std::array<std::int16_t, stage::MaxBpmChanges> changeBpm{120, 180};
     PlayClock clock = StartedAt(120);
     while (clock.position < 200) {
         AdvancePosition(clock);

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "stage/stage_text.h"
+#include "tests/common/worked_header.h"
 
 namespace stage {
 namespace {
 
 StageLineDocument WorkedDocument() {
     StageLineDocument document;
-    document.header = {"Night Train", "Remix",    "Techno", "NoName", "night.mid",
-                       "nightbg.png", "ball.png", "140",    3};
+    document.header = WorkedStageHeader;
     document.endPosition = 19;
     document.bpm[0] = 140;
     document.bpm[16] = 150;
@@ -40,10 +40,7 @@ TEST(BuildStageLine, EmptyTextsGiveCommasInARow) {
     EXPECT_NE(line.find("night.mid,,,140,3,,,0,140"), std::string::npos) << line;
     const auto read = ReadStageTextForGame(line);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read->header.subTitle, "");
-    EXPECT_EQ(read->header.bgFile, "");
-    EXPECT_EQ(read->header.objFile, "");
-    EXPECT_EQ(read->header.titleBpm, "140");
+    EXPECT_EQ(read->header, document.header);
 }
 
 TEST(BuildStageLine, WritesPairsOnlyForPositiveBpmUpToTheEnd) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
+
+#include "tests/common/worked_header.h"
 
 namespace stage {
 namespace {
@@ -22,22 +25,10 @@ std::vector<int> Lanes(const auto& lanes, int count) {
     return std::vector<int>(lanes.begin(), lanes.begin() + count);
 }
 
-void ExpectWorkedHeader(const StageHeader& h) {
-    EXPECT_EQ(h.stageName, "Night Train");
-    EXPECT_EQ(h.subTitle, "Remix");
-    EXPECT_EQ(h.genre, "Techno");
-    EXPECT_EQ(h.artist, "NoName");
-    EXPECT_EQ(h.musicFile, "night.mid");
-    EXPECT_EQ(h.bgFile, "nightbg.png");
-    EXPECT_EQ(h.objFile, "ball.png");
-    EXPECT_EQ(h.titleBpm, "140");
-    EXPECT_EQ(h.level, 3);
-}
-
 TEST(GameStageText, WorkedExampleReadsBackExactly) {
     const auto stage = ReadStageTextForGame(WorkedExample);
     ASSERT_TRUE(stage.ok());
-    ExpectWorkedHeader(stage->header);
+    EXPECT_EQ(stage->header, WorkedStageHeader);
     ASSERT_EQ(stage->bpmChanges.size(), 2u);
     EXPECT_EQ(stage->bpmChanges[0].position, 0);
     EXPECT_EQ(stage->bpmChanges[0].bpm, 140);
@@ -54,7 +45,7 @@ TEST(GameStageText, WorkedExampleReadsBackExactly) {
 TEST(EditorStageText, WorkedExampleReadsBackExactly) {
     const auto stage = ReadStageTextForEditor(WorkedExample);
     ASSERT_TRUE(stage.ok());
-    ExpectWorkedHeader(stage->header);
+    EXPECT_EQ(stage->header, WorkedStageHeader);
     EXPECT_EQ(stage->endPosition, 19);
     EXPECT_EQ(Lanes(stage->lanes, 20), WorkedLanes);
     for (int p = 0; p < PositionSlots; ++p) {
@@ -98,10 +89,15 @@ TEST(StageText, EmptyTextsReadBackEmpty) {
     const std::string text = "Night Train,,Techno,NoName,night.mid,,,140,3,,,0,140,Z\r\n";
     const auto stage = ReadStageTextForGame(text);
     ASSERT_TRUE(stage.ok());
-    EXPECT_EQ(stage->header.subTitle, "");
-    EXPECT_EQ(stage->header.bgFile, "");
-    EXPECT_EQ(stage->header.objFile, "");
-    EXPECT_EQ(stage->header.genre, "Techno");
+    EXPECT_EQ(stage->header, (StageHeader{.stageName = "Night Train",
+                                          .subTitle = "",
+                                          .genre = "Techno",
+                                          .artist = "NoName",
+                                          .musicFile = "night.mid",
+                                          .bgFile = "",
+                                          .objFile = "",
+                                          .titleBpm = "140",
+                                          .level = 3}));
 }
 
 TEST(StageText, SeveralNoteStringsContinueAndPairsAreAbsolute) {
@@ -181,6 +177,16 @@ struct FailureCase {
     int field;
 };
 
+// Each case must fail with its reason, at its field.
+void ExpectFailures(const auto& read, std::span<const FailureCase> cases) {
+    for (const FailureCase& c : cases) {
+        const auto stage = read(c.text);
+        ASSERT_FALSE(stage.ok()) << c.name;
+        EXPECT_EQ(stage.error().reason, c.reason) << c.name;
+        EXPECT_EQ(stage.error().field, c.field) << c.name;
+    }
+}
+
 TEST(GameStageText, ReadFailures) {
     const FailureCase cases[] = {
         {"empty text", "", StageReadError::TextEnded, 1},
@@ -194,12 +200,7 @@ TEST(GameStageText, ReadFailures) {
         {"BPM too small", WithBody("0,-32769,Z"), StageReadError::NumberOutOfRange, 13},
         {"pair without BPM", WithBody("Z,16"), StageReadError::PairWithoutBpm, 14},
     };
-    for (const FailureCase& c : cases) {
-        const auto stage = ReadStageTextForGame(c.text);
-        ASSERT_FALSE(stage.ok()) << c.name;
-        EXPECT_EQ(stage.error().reason, c.reason) << c.name;
-        EXPECT_EQ(stage.error().field, c.field) << c.name;
-    }
+    ExpectFailures(ReadStageTextForGame, cases);
 }
 
 TEST(GameStageText, AcceptsAnyPairPositionAndKeepsFileOrder) {
@@ -266,12 +267,7 @@ TEST(EditorStageText, ReadFailures) {
         {"pair without BPM", WithBody("0"), StageReadError::PairWithoutBpm, 13},
         {"too few fields", "NewStage,,Pop\r\n", StageReadError::TextEnded, 4},
     };
-    for (const FailureCase& c : cases) {
-        const auto stage = ReadStageTextForEditor(c.text);
-        ASSERT_FALSE(stage.ok()) << c.name;
-        EXPECT_EQ(stage.error().reason, c.reason) << c.name;
-        EXPECT_EQ(stage.error().field, c.field) << c.name;
-    }
+    ExpectFailures(ReadStageTextForEditor, cases);
 }
 
 TEST(StageHeaderRead, ReadsFieldsOneToNineOnly) {

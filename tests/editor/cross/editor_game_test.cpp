@@ -69,16 +69,16 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     Game game(platform, scratch.Text());
     ScanStageFolder(game);
     ASSERT_EQ(game.library.entries.size(), 2u);
-    StageHeader plain = game.library.entries[0];
-    StageHeader scrambled = game.library.entries[1];
+    LibraryEntry plain = game.library.entries[0];
+    LibraryEntry scrambled = game.library.entries[1];
     EXPECT_EQ(plain.fileName, "sea.sdt");
     EXPECT_EQ(scrambled.fileName, "sea.sdx");
     scrambled.fileName = plain.fileName;
     EXPECT_EQ(plain, scrambled);
-    EXPECT_EQ(plain.stageName, "星の海");
-    EXPECT_EQ(plain.genre, "ｱﾝﾋﾞｴﾝﾄ");
-    EXPECT_EQ(plain.titleBpm, "96");
-    EXPECT_EQ(plain.level, 6);
+    EXPECT_EQ(plain.header.stageName, "星の海");
+    EXPECT_EQ(plain.header.genre, "ｱﾝﾋﾞｴﾝﾄ");
+    EXPECT_EQ(plain.header.titleBpm, "96");
+    EXPECT_EQ(plain.header.level, 6);
 
     game.library.selected = 0;
     LoadStageForPlay(game);

@@ -1,0 +1,16 @@
+// File name endings compared the one way both programs compare them: ASCII letters in either
+// case, every other byte as it is. Used for the stage file endings (".sdt", ".sdx"), the
+// picture and music endings of a stage, and the order of the stage folder's names.
+#pragma once
+
+#include <string_view>
+
+namespace stage {
+
+// 'A'..'Z' as 'a'..'z'; every other byte, a byte of a multi-byte character included, unchanged.
+char LowerAscii(char c);
+
+// Whether `name` ends in `ending`, ASCII letter case aside. An empty ending ends every name.
+bool EndsWithIgnoringCase(std::string_view name, std::string_view ending);
+
+}  // namespace stage
