@@ -8,7 +8,7 @@
 # back on the way would open the dialog elsewhere or leave it with nothing to confirm.
 # Screenshots stay in $WORK/shots.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop import convert compare
 fresh_work
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/share" XDG_STATE_HOME="$WORK/state"

@@ -9,7 +9,7 @@
 # centred over it, which stands away from the screen's centre. Screenshots stay in
 # $WORK/shots.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop xwininfo import convert
 fresh_work
 SHOTS="$WORK/shots"

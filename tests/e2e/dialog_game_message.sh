@@ -5,7 +5,7 @@
 # look at). Enter answers it, and the game then takes its keys as before: Space on the title
 # leads to the music select screen.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop xwininfo import convert
 fresh_work
 shots="$WORK/shots"

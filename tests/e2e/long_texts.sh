@@ -9,7 +9,7 @@
 # Runs on its own Xvfb (see CMakeLists.txt) with BIN, SRC and WORK set. The screenshots stay in
 # $SHOTS (default $WORK/shots).
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop import convert iconv
 [[ -x $BIN/tovar_orb ]] || fail "tovar_orb is not built"
 fresh_work

@@ -1,4 +1,4 @@
-# Helpers shared by the shell's end-to-end scripts (sourced, not run on its own): tools,
+# Helpers shared by the game's end-to-end scripts (sourced, not run on its own): tools,
 # a private copy of the game, finding its windows, and closing it like a window manager does.
 
 # require TOOL...: fail the test when a tool is missing (scripts/bootstrap installs them all).
@@ -61,7 +61,7 @@ find_window_titled() {
 
 # close_and_wait WINDOW: the close button of WINDOW; sets $closed_ms and $status of $game.
 close_and_wait() {
-    closed_ms=$("$python" "$SRC/tests/e2e/shell_close_window.py" "$1" "$game" 5) ||
+    closed_ms=$("$python" "$SRC/tests/e2e/close_window.py" "$1" "$game" 5) ||
         { echo "close: $closed_ms"; exit 1; }
     status=0
     wait "$game" || status=$?

@@ -2,7 +2,7 @@
 # Without a Japanese fixed-pitch face the game says so in a message box before any game
 # window, and ends when the box is closed. Without the bold cut alone it starts as usual.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop fc-match import convert
 fresh_work
 # A font configuration that knows only the Latin serif face: no Japanese face at all.
