@@ -19,7 +19,6 @@ inline constexpr const char* ProgramTitle = "Tovarinth ORB";  // message box cap
 inline constexpr const char* VersionText = "2.06";
 inline constexpr const char* WindowCaption = "Tovarinth ORB Ver2.06";
 
-inline constexpr int WindowSize = 320;
 inline constexpr int ChipCellSize = 32;
 inline constexpr int ChipCellCount = 11;
 inline constexpr int ChipSheetWidth = ChipCellSize * ChipCellCount;  // 352

@@ -6,8 +6,8 @@
 #include "game/game.h"
 #include "game/key_config.h"
 #include "game/music_select.h"
-#include "game/platform/real/form3.h"
 #include "game/platform/real/real_platform.h"
+#include "game/platform/real/stage_folder_dialog.h"
 #include "game/play_setup.h"
 #include "game/screen_helpers.h"
 #include "game/sprites.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     RealPlatform& platform = *opened.value();
-    platform.SetStageFolderDialog(RunForm3);
+    platform.SetStageFolderDialog(RunStageFolderDialog);
     Game game(platform);
     try {
         StartUp(game);

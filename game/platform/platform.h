@@ -33,6 +33,10 @@ constexpr int Down = 40;
 // Digits '0'..'9' are 48..57, letters 'A'..'Z' are 65..90: the code of the character.
 }  // namespace Vk
 
+// The game window's drawing area is this many pixels wide and high, on every platform; the
+// screens draw to that size.
+inline constexpr int WindowSize = 320;
+
 // The key state word of a key that is down; an up key reads 0.
 constexpr std::uint16_t KeyDownState = 0x8000;
 
@@ -78,8 +82,8 @@ class Platform {
     // key on this platform are never down. Does not run the event pump.
     virtual std::uint16_t KeyState(int virtualKey) = 0;
 
-    // The persistent 320 x 320 image of the game window. Drawing goes here; the screen shows it
-    // when it is presented, or when the event pump repaints.
+    // The persistent WindowSize x WindowSize image of the game window. Drawing goes here; the
+    // screen shows it when it is presented, or when the event pump repaints.
     virtual Surface& WindowImage() = 0;
     virtual void PresentWindow() = 0;
     // One pass of the window's events: repaints show the image; a close request throws

@@ -8,10 +8,10 @@
 # back on the way would open the dialog elsewhere or leave it with nothing to confirm.
 # Screenshots stay in $WORK/shots.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop import convert compare
 fresh_work
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/share" XDG_STATE_HOME="$WORK/state"
+private_user_folders
 SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
 game_dir="$WORK/g"$'\xff'"ame"
@@ -47,21 +47,14 @@ key() {
 
 start_game "$game_dir/tovar_orb"
 find_game_window
-xdotool mousemove --window "$window" 160 160
-xdotool windowfocus --sync "$window"
-sleep 1
+point_at_game
 xdotool key --window "$window" space
 wait_for_select select
 
 # open_dialog NAME: Enter on the select screen opens the dialog, taken as NAME.
 open_dialog() {
     xdotool key Return
-    for _ in $(seq 50); do
-        find_dialog
-        [ -n "$dialog" ] && [ "$(xdotool getwindowfocus)" = "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "Enter opened no folder dialog"
+    wait_for_focused_dialog || fail "Enter opened no folder dialog"
     sleep 0.5
     import -window "$dialog" "$SHOTS/$1.png"
 }

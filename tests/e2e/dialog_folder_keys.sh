@@ -9,7 +9,7 @@
 # centred over it, which stands away from the screen's centre. Screenshots stay in
 # $WORK/shots.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop xwininfo import convert
 fresh_work
 SHOTS="$WORK/shots"
@@ -41,19 +41,10 @@ wait_for_select() {
     fail "no select screen ${2:+with a stage other than in $2 }5 s after the dialog closed" \
         "(see $SHOTS/$1.png)"
 }
-geometry_of() {  # geometry_of WINDOW: "x y width height" on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 # Enter goes down on the select screen and comes up once the dialog has the keyboard.
 open_dialog_with_enter() {
     xdotool keydown Return
-    for _ in $(seq 50); do
-        find_dialog
-        [ -n "$dialog" ] && [ "$(xdotool getwindowfocus)" = "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || { xdotool keyup Return; fail "Enter opened no folder dialog"; }
+    wait_for_focused_dialog || { xdotool keyup Return; fail "Enter opened no folder dialog"; }
     xdotool keyup Return
     # Qt settles its focus inside the dialog a moment after the window got the keyboard.
     sleep 0.5
@@ -86,11 +77,7 @@ confirm_next_folder() {
 start_game "$WORK/game/tovar_orb"
 find_game_window
 xdotool windowmove --sync "$window" 60 40
-# The pointer rests on the game, as a player's would: keys reach the game window even while
-# nobody has given it the keyboard.
-xdotool mousemove --window "$window" 160 160
-xdotool windowfocus --sync "$window"
-sleep 1
+point_at_game
 xdotool key --window "$window" space
 wait_for_select select
 

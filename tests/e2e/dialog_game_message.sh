@@ -5,7 +5,7 @@
 # look at). Enter answers it, and the game then takes its keys as before: Space on the title
 # leads to the music select screen.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop xwininfo import convert
 fresh_work
 shots="$WORK/shots"
@@ -14,18 +14,12 @@ mkdir -p "$shots"
 copy_game_with_demo_stages
 mkdir -p "$WORK/game/data/setting.dat/inside"
 
-geometry_of() {  # geometry_of WINDOW: "x y width height" on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 
 start_game "$WORK/game/tovar_orb"
 find_game_window
 xdotool windowmove --sync "$window" 500 300
-xdotool mousemove --window "$window" 160 160
-xdotool windowfocus --sync "$window"
-sleep 1
+point_at_game
 xdotool key --window "$window" shift
 sleep 0.5
 xdotool key --window "$window" space

@@ -187,7 +187,7 @@ done
 sleep 5
 kill -0 "$game_pid" || fail "the game ended before the window was closed"
 # WM_DELETE_WINDOW, as a window manager's close button sends it (Xvfb has none).
-closed_ms=$(python3 "$SRC/tests/e2e/shell_close_window.py" "$window" "$game_pid" 2) ||
+closed_ms=$(python3 "$SRC/tests/e2e/close_window.py" "$window" "$game_pid" 2) ||
     fail "the game still runs 2 s after its window was closed"
 status=0
 wait "$game_pid" || status=$?

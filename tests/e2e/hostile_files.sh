@@ -11,7 +11,7 @@
 # Runs on its own Xvfb (see CMakeLists.txt) with BIN, SRC and WORK set. The screenshots stay in
 # $SHOTS (default $WORK/shots).
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop import convert
 [[ -x $BIN/tovar_orb ]] || fail "tovar_orb is not built"
 SHOTS_KEPT=${SHOTS:-}
@@ -42,8 +42,8 @@ new_game() {
     WORK=$WORK_ROOT/$1
     fresh_work
     SHOTS=${SHOTS_KEPT:-$WORK_ROOT/shots}/$1
-    mkdir -p "$SHOTS" "$WORK/config" "$WORK/share" "$WORK/state"
-    export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
+    mkdir -p "$SHOTS"
+    private_user_folders
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
     data=$WORK/game/data
     mkdir -p "$data"
@@ -113,23 +113,6 @@ close_game() {  # close_game CASE
     close_and_wait "$window"
     ((status == 0)) || { cat "$WORK/output.txt"; fail "$1: ended with status $status"; }
     echo "$1: closed with status 0 after $closed_ms ms"
-}
-
-# find_window_starting TEXT: a window of $game whose title starts with TEXT, as $found.
-find_window_starting() {
-    found=""
-    local candidate
-    for _ in $(seq 100); do
-        for candidate in $(xdotool search --pid "$game" 2>/dev/null || true); do
-            if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$1"; then
-                found=$candidate
-            fi
-        done
-        [ -n "$found" ] && return
-        sleep 0.1
-    done
-    cat "$WORK/output.txt"
-    fail "no window whose title starts with $1"
 }
 
 WORK_ROOT=$WORK

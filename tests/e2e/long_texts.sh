@@ -9,13 +9,13 @@
 # Runs on its own Xvfb (see CMakeLists.txt) with BIN, SRC and WORK set. The screenshots stay in
 # $SHOTS (default $WORK/shots).
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop import convert iconv
 [[ -x $BIN/tovar_orb ]] || fail "tovar_orb is not built"
 fresh_work
 SHOTS=${SHOTS:-$WORK/shots}
-mkdir -p "$SHOTS" "$WORK/config" "$WORK/share" "$WORK/state"
-export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
+mkdir -p "$SHOTS"
+private_user_folders
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
 
 # --- the stage folder ----------------------------------------------------------------------

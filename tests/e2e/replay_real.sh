@@ -3,13 +3,7 @@
 # music written by SDL's disk audio driver. The sound must not be silent, the play must end as
 # in the simulation, and a screenshot taken mid-play must show the playfield.
 set -euo pipefail
-: "${BIN:?}" "${SRC:?}" "${WORK:?}"
-rm -rf "$WORK" && mkdir -p "$WORK"
-replay=$BIN/tovar-replay
-[ -x "$replay" ] || { echo "FAIL: tovar-replay is not built in $BIN" >&2; exit 1; }
-fixtures=$SRC/tests/data/play
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$SRC/tests/e2e/replay_common.bash"
 
 # Whether a raw signed 16-bit sound file holds sound: loud samples, and many of them.
 audible() {

@@ -2,13 +2,7 @@
 # tovar-replay on the simulated platform: whole plays of small stages with scripted keys, their
 # printed outcome, the saved frames and the exit statuses.
 set -euo pipefail
-: "${BIN:?}" "${SRC:?}" "${WORK:?}"
-rm -rf "$WORK" && mkdir -p "$WORK"
-replay=$BIN/tovar-replay
-[ -x "$replay" ] || { echo "FAIL: tovar-replay is not built in $BIN" >&2; exit 1; }
-fixtures=$SRC/tests/data/play
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$SRC/tests/e2e/replay_common.bash"
 
 # Runs tovar-replay and keeps its output; the exit status is in $status.
 run() {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game/key_config.h"
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 #include "stage/cp932.h"
 #include "stage/scramble.h"
 
@@ -23,7 +23,7 @@ inline std::string ScrambledFileBytes(const std::string& line, std::uint8_t r = 
     return stage::ScrambleStageBytes(cp932.value(), r) + "\r\n";
 }
 
-struct LibraryGame : ShellGame {
+struct LibraryGame : PlatformGame {
     void WritePlain(const std::string& name, const std::string& line) {
         const auto cp932 = stage::EncodeCp932(line);
         ASSERT_TRUE(cp932.ok());

@@ -12,6 +12,7 @@
 #include "game/platform/sim/sim_platform.h"
 #include "game/sprites.h"
 #include "game/stage_loading.h"
+#include "platform_fixture.h"
 
 inline SimOptions PlayOptions() {
     SimOptions options;
@@ -48,15 +49,4 @@ inline int CountPixels(const Surface& image, int x1, int y1, int x2, int y2, Pix
         }
     }
     return count;
-}
-
-// The texts printed on the window, in order (the sprite sheets' letters are left out).
-inline std::vector<SimText> WindowTexts(const SimPlatform& sim) {
-    std::vector<SimText> texts;
-    for (const SimText& text : sim.Texts()) {
-        if (text.onWindow) {
-            texts.push_back(text);
-        }
-    }
-    return texts;
 }

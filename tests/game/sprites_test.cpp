@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/sprites.h"
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int WindowSide = 320;
 // How often the game window's events are handled while a Qt dialog runs modal over it.
 constexpr int ModalPumpMs = 15;
 // How long a tap between two polls is remembered: longer than the 100 ms turn of the slowest
@@ -141,10 +140,10 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     }
     platform->text_ = std::move(text.value());
     platform->music_ = std::make_unique<MusicPlayer>();
-    platform->image_ = Surface(WindowSide, WindowSide, Black);
+    platform->image_ = Surface(WindowSize, WindowSize, Black);
     platform->window_ =
-        SDL_CreateWindow("Tovarinth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowSide,
-                         WindowSide, SDL_WINDOW_SHOWN);
+        SDL_CreateWindow("Tovarinth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowSize,
+                         WindowSize, SDL_WINDOW_SHOWN);
     if (platform->window_ == nullptr) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
@@ -154,7 +153,7 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
         return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
     }
     platform->texture_ = SDL_CreateTexture(platform->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, WindowSide, WindowSide);
+                                           SDL_TEXTUREACCESS_STREAMING, WindowSize, WindowSize);
     if (platform->texture_ == nullptr) {
         return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
     }

@@ -29,7 +29,7 @@ class X11Window;
 // The stage folder dialog: given the current stage folder and the game window that owns the
 // dialog, the chosen folder (ending in "/") or nothing when the player cancelled. Runs modal;
 // the platform keeps the game window alive around it.
-using StageFolderDialog =
+using StageFolderDialogRunner =
     std::function<std::optional<std::string>(const std::string&, const DialogOwner&)>;
 
 class RealPlatform : public Platform {
@@ -41,7 +41,7 @@ class RealPlatform : public Platform {
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> Open();
     ~RealPlatform() override;
 
-    void SetStageFolderDialog(StageFolderDialog dialog) { folderDialog_ = std::move(dialog); }
+    void SetStageFolderDialog(StageFolderDialogRunner dialog) { folderDialog_ = std::move(dialog); }
     // The window's icon: the picture with its white pixels transparent.
     void SetWindowIcon(const Surface& picture);
 
@@ -99,7 +99,7 @@ class RealPlatform : public Platform {
     std::unique_ptr<QWindow> ownerWindow_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
-    StageFolderDialog folderDialog_;
+    StageFolderDialogRunner folderDialog_;
     // A key that went down since its last query counts as down once, so a tap between two
     // polls is not lost; only for a short while, so a press that no screen asked about does
     // not act on a later screen.

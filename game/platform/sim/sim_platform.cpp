@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int WindowSide = 320;
-
 // Whether tick lies at or after mark, on the wrapping 32-bit counter.
 bool Reached(std::uint32_t tick, std::uint32_t mark) {
     return static_cast<std::int32_t>(tick - mark) >= 0;
@@ -17,7 +15,7 @@ bool Reached(std::uint32_t tick, std::uint32_t mark) {
 }  // namespace
 
 SimPlatform::SimPlatform(SimOptions options)
-    : options_(std::move(options)), clock_(options_.startTick), window_(WindowSide, WindowSide) {
+    : options_(std::move(options)), clock_(options_.startTick), window_(WindowSize, WindowSize) {
     auto renderer = TextRenderer::Open();
     if (!renderer) {
         throw std::runtime_error(renderer.error());

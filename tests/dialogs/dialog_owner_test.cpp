@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "game/platform/real/dialog_owner.h"
-#include "game/platform/real/form3.h"
+#include "game/platform/real/stage_folder_dialog.h"
 
 namespace {
 
@@ -110,9 +110,10 @@ class DialogOwnerTest : public QObject {
         QRect shown;
         WhenModal([&](QWidget& open) { shown = open.geometry(); },
                   [](QWidget& open) {
-                      QTest::mouseClick(open.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+                      QTest::mouseClick(open.findChild<QPushButton*>("cancelButton"),
+                                        Qt::LeftButton);
                   });
-        QVERIFY(!RunForm3(folder, {nullptr, owner}).has_value());
+        QVERIFY(!RunStageFolderDialog(folder, {nullptr, owner}).has_value());
         QCOMPARE(shown.topLeft(), CentredOver(owner, shown.size(), screen));
         QCOMPARE(shown.size(), QSize(305, 172));
     }

@@ -2,7 +2,7 @@
 # The real game window: its caption and 320 x 320 fixed drawing area, a second start that ends
 # at once without a window, and a close that ends the game with status 0 within a second.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop xwininfo
 fresh_work
 start_game "$BIN/tovar_orb"

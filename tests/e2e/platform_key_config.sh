@@ -3,7 +3,7 @@
 # key types, Space saves "setting.dat" beside the game. Each type's screen is checked on a
 # screenshot (kept in $WORK/shots: key_type_0.png, key_type_1.png, key_type_2.png).
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool import convert compare
 fresh_work
 mkdir -p "$WORK/shots"

@@ -2,19 +2,23 @@
 # Without a Japanese fixed-pitch face the game says so in a message box before any game
 # window, and ends when the box is closed. Without the bold cut alone it starts as usual.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop fc-match import convert
 fresh_work
+# only_fonts_in NAME: from here on the fonts the game can find are those in $WORK/NAME alone.
+only_fonts_in() {
+    cat >"$WORK/$1.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>$WORK/$1</dir><cachedir>$WORK/cache</cachedir></fontconfig>
+CONF
+    export FONTCONFIG_FILE="$WORK/$1.conf"
+}
 # A font configuration that knows only the Latin serif face: no Japanese face at all.
 mkdir -p "$WORK/fonts"
 serif=$(fc-match -f '%{file}' 'DejaVu Serif' 2>/dev/null || true)
 [ -n "$serif" ] && cp "$serif" "$WORK/fonts/"
-cat >"$WORK/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>$WORK/fonts</dir><cachedir>$WORK/cache</cachedir></fontconfig>
-CONF
-export FONTCONFIG_FILE="$WORK/fonts.conf"
+only_fonts_in fonts
 
 start_game "$BIN/tovar_orb"
 find_window_titled "Tovarinth ORB"
@@ -37,12 +41,7 @@ gothic=$(env -u FONTCONFIG_FILE fc-match -f '%{file}' 'IPAGothic:lang=ja' 2>/dev
 [ -n "$gothic" ] || { echo "FAIL: no Japanese Gothic face"; exit 1; }
 cp "$gothic" "$WORK/regular/"
 [ -n "$serif" ] && cp "$serif" "$WORK/regular/"
-cat >"$WORK/regular.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>$WORK/regular</dir><cachedir>$WORK/cache</cachedir></fontconfig>
-CONF
-export FONTCONFIG_FILE="$WORK/regular.conf"
+only_fonts_in regular
 start_game "$BIN/tovar_orb"
 find_game_window
 find_window_titled "Tovarinth ORB Ver2.06"

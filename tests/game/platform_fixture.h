@@ -1,5 +1,5 @@
 // A game on the simulated platform whose default stage folder is a fresh temporary folder,
-// removed afterwards. Used by the shell tests.
+// removed afterwards. Used by the platform tests.
 #pragma once
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ inline SimOptions OptionsFor(const TempFolder& folder) {
     return options;
 }
 
-struct ShellGame {
+struct PlatformGame {
     TempFolder folder;
     SimPlatform platform{OptionsFor(folder)};
     Game game{platform, folder.Text()};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screen_helpers.h"
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ Surface Printed(SimPlatform& platform, const std::string& text, int points = 12,
     return s;
 }
 
-TEST(ShellText, GlyphsOnlyInTheTextColourWithTheTopLeftAtThePen) {
-    ShellGame g;
+TEST(PlatformText, GlyphsOnlyInTheTextColourWithTheTopLeftAtThePen) {
+    PlatformGame g;
     FillBox(g.game, 0, 0, 319, 319, Backdrop);
     SetTextSize(g.game, 12);
     SetTextColour(g.game, Cyan);
@@ -64,8 +64,8 @@ TEST(ShellText, GlyphsOnlyInTheTextColourWithTheTopLeftAtThePen) {
     EXPECT_LT(text.right, 40 + 29 * 8);
 }
 
-TEST(ShellText, DoubleByteCharactersAdvanceTwoCells) {
-    ShellGame g;
+TEST(PlatformText, DoubleByteCharactersAdvanceTwoCells) {
+    PlatformGame g;
     // Two single-byte blanks take the room of one double-byte blank; half-width kana are single.
     EXPECT_EQ(Printed(g.platform, "  B"), Printed(g.platform, "\u3000B"));
     EXPECT_EQ(RightOf(Printed(g.platform, " B"), 12), RightOf(Printed(g.platform, "\uFF71B"), 12));
@@ -76,16 +76,16 @@ TEST(ShellText, DoubleByteCharactersAdvanceTwoCells) {
     EXPECT_EQ(a.right, b.right);
 }
 
-TEST(ShellText, JapaneseTextDrawsRealGlyphs) {
-    ShellGame g;
+TEST(PlatformText, JapaneseTextDrawsRealGlyphs) {
+    PlatformGame g;
     const Box kana = PixelsOf(Printed(g.platform, "ステージ"), Yellow);
     EXPECT_GT(kana.count, 40);
     EXPECT_LE(kana.right, 4 + 4 * 16);
     EXPECT_GT(kana.right, 4 + 3 * 16);
 }
 
-TEST(ShellText, DrawnTwiceShowsOnlyTheLaterColourOnGlyphPixels) {
-    ShellGame g;
+TEST(PlatformText, DrawnTwiceShowsOnlyTheLaterColourOnGlyphPixels) {
+    PlatformGame g;
     FillBox(g.game, 0, 0, 319, 319, Backdrop);
     SetTextSize(g.game, 14);
     MoveTextPen(g.game, 30, 55);
@@ -99,8 +99,8 @@ TEST(ShellText, DrawnTwiceShowsOnlyTheLaterColourOnGlyphPixels) {
     EXPECT_EQ(PixelsOf(WindowImage(g.game), White).count, greenPixels);
 }
 
-TEST(ShellText, SizeAndWeightChangeTheGlyphs) {
-    ShellGame g;
+TEST(PlatformText, SizeAndWeightChangeTheGlyphs) {
+    PlatformGame g;
     const Box small = PixelsOf(Printed(g.platform, "MUSIC", 12), Yellow);
     const Box large = PixelsOf(Printed(g.platform, "MUSIC", 18), Yellow);
     const Box bold = PixelsOf(Printed(g.platform, "MUSIC", 12, FontWeight::Bold), Yellow);
@@ -109,8 +109,8 @@ TEST(ShellText, SizeAndWeightChangeTheGlyphs) {
     EXPECT_GT(bold.count, small.count);
 }
 
-TEST(ShellText, ThePenAndStyleStayUntilSetAgain) {
-    ShellGame g;
+TEST(PlatformText, ThePenAndStyleStayUntilSetAgain) {
+    PlatformGame g;
     SetTextSize(g.game, 16);
     SetTextWeight(g.game, FontWeight::Bold);
     SetTextColour(g.game, Yellow);
@@ -138,7 +138,7 @@ std::string Repeat(const std::string& text, int count) {
 // PrintText cuts a text at the window's right edge before drawing it: what the window shows is
 // exactly what drawing the whole text shows, and no more than a window's width of characters
 // is drawn, however long the text.
-TEST(ShellText, ATextPastTheRightEdgeShowsExactlyWhatTheWholeTextWould) {
+TEST(PlatformText, ATextPastTheRightEdgeShowsExactlyWhatTheWholeTextWould) {
     const struct {
         const char* what;
         int x;
@@ -155,7 +155,7 @@ TEST(ShellText, ATextPastTheRightEdgeShowsExactlyWhatTheWholeTextWould) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ShellGame g;
+        PlatformGame g;
         FillBox(g.game, 0, 0, 319, 319, Backdrop);
         SetTextSize(g.game, 16);
         SetTextWeight(g.game, FontWeight::Bold);
@@ -176,7 +176,7 @@ TEST(ShellText, ATextPastTheRightEdgeShowsExactlyWhatTheWholeTextWould) {
     }
 }
 
-TEST(ShellText, TheCaptionKeepsItsFirst1024Characters) {
+TEST(PlatformText, TheCaptionKeepsItsFirst1024Characters) {
     const std::string japanese = Repeat("夜", 5000);
     const struct {
         const char* what;
@@ -193,7 +193,7 @@ TEST(ShellText, TheCaptionKeepsItsFirst1024Characters) {
     };
     EXPECT_EQ(MaxCaptionCharacters, 1024u);
     for (const auto& c : cases) {
-        ShellGame g;
+        PlatformGame g;
         SetCaption(g.game, c.caption);
         EXPECT_EQ(g.platform.Caption(), c.expected) << c.what;
     }

@@ -61,7 +61,7 @@ class MusicTest : public ::testing::Test {
     TempFolder temp_;
     const fs::path& folder_ = temp_.path;
     fs::path audioFile_;
-    const std::string toneMp3_ = std::string(TOVAR_TEST_DATA) + "/shell/tone.mp3";
+    const std::string toneMp3_ = std::string(TOVAR_TEST_DATA) + "/platform/tone.mp3";
 };
 
 TEST_F(MusicTest, MidiPlaysThroughTheSoundfontAndStops) {

@@ -5,11 +5,11 @@
 
 #include "game/platform/common/picture_loader.h"
 #include "picture_fixture.h"
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 
-const std::string Data = std::string(TOVAR_TEST_DATA) + "/shell/";
+const std::string Data = std::string(TOVAR_TEST_DATA) + "/platform/";
 
 // A GIF whose first image has its own size, after a comment: the decoder allocates the image's
 // size, not the screen's.
@@ -27,8 +27,8 @@ std::string GifWithImage(std::uint16_t screenWidth, std::uint16_t screenHeight,
     return gif + std::string("\x00\x02\x02\x44\x01\x00\x3B", 7);
 }
 
-TEST(ShellPictures, PngTakesThePicturesSizeAndPixels) {
-    ShellGame g;
+TEST(PlatformPictures, PngTakesThePicturesSizeAndPixels) {
+    PlatformGame g;
     const std::optional<Surface> picture = g.platform.LoadPngPicture(Data + "pic.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 4);
@@ -37,23 +37,23 @@ TEST(ShellPictures, PngTakesThePicturesSizeAndPixels) {
     EXPECT_EQ(picture->At(3, 2), MakeRgb(0, 0, 255));
 }
 
-TEST(ShellPictures, PngTransparencyHasNoEffect) {
-    ShellGame g;
+TEST(PlatformPictures, PngTransparencyHasNoEffect) {
+    PlatformGame g;
     const std::optional<Surface> picture = g.platform.LoadPngPicture(Data + "alpha.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->At(0, 0), MakeRgb(10, 20, 30));
 }
 
-TEST(ShellPictures, AnyPngFailureGivesNothing) {
-    ShellGame g;
+TEST(PlatformPictures, AnyPngFailureGivesNothing) {
+    PlatformGame g;
     for (const char* name : {"missing.png", "truncated.png", "bitmap_named.png", "pic.gif", ""}) {
         EXPECT_FALSE(g.platform.LoadPngPicture(Data + name)) << name;
     }
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
 }
 
-TEST(ShellPictures, TheOtherLoaderReadsBitmapsGifsAndJpegs) {
-    ShellGame g;
+TEST(PlatformPictures, TheOtherLoaderReadsBitmapsGifsAndJpegs) {
+    PlatformGame g;
     for (const char* name : {"pic.bmp", "pic.gif", "bitmap_named.png"}) {
         const PictureResult result = g.platform.LoadPicture(Data + name);
         ASSERT_TRUE(result.picture) << name << ": " << result.error;
@@ -67,8 +67,8 @@ TEST(ShellPictures, TheOtherLoaderReadsBitmapsGifsAndJpegs) {
     EXPECT_NEAR(GreenOf(jpeg.picture->At(4, 4)), 128, 3);
 }
 
-TEST(ShellPictures, TheOtherLoaderSaysWhyItFailed) {
-    ShellGame g;
+TEST(PlatformPictures, TheOtherLoaderSaysWhyItFailed) {
+    PlatformGame g;
     for (const char* name : {"missing.bmp", "truncated.png", "tone.mp3"}) {
         const PictureResult result = g.platform.LoadPicture(Data + name);
         EXPECT_FALSE(result.picture) << name;
@@ -76,8 +76,8 @@ TEST(ShellPictures, TheOtherLoaderSaysWhyItFailed) {
     }
 }
 
-TEST(ShellPictures, ALoadedBackgroundSmallerThanTheWindowCopiesAsBlackBeyondIt) {
-    ShellGame g;
+TEST(PlatformPictures, ALoadedBackgroundSmallerThanTheWindowCopiesAsBlackBeyondIt) {
+    PlatformGame g;
     g.game.surfaces.background = *g.platform.LoadPngPicture(Data + "pic.png");
     FillBox(g.platform.WindowImage(), 0, 0, 319, 319, White);
     BlitCopy(g.game.surfaces.background, 0, 1, 320, 256, g.platform.WindowImage(), 0, 0);
@@ -88,8 +88,8 @@ TEST(ShellPictures, ALoadedBackgroundSmallerThanTheWindowCopiesAsBlackBeyondIt) 
     EXPECT_EQ(g.platform.WindowImage().At(0, 256), White);
 }
 
-TEST(ShellPictures, PicturesOfAnyShapeWithinTheLimitTakeTheirSize) {
-    ShellGame g;
+TEST(PlatformPictures, PicturesOfAnyShapeWithinTheLimitTakeTheirSize) {
+    PlatformGame g;
     const struct { int width, height; } shapes[] = {{1, 1}, {2000, 1}, {1, 3000}, {321, 319}};
     for (const auto& shape : shapes) {
         const std::string path = g.folder.Text() + "shape.png";
@@ -106,8 +106,8 @@ TEST(ShellPictures, PicturesOfAnyShapeWithinTheLimitTakeTheirSize) {
 
 // A folder or a named pipe under a picture's name is no picture: neither loader waits for a
 // writer or tries to decode it, and the other loader names the file.
-TEST(ShellPictures, OnlyRegularFilesAreRead) {
-    ShellGame g;
+TEST(PlatformPictures, OnlyRegularFilesAreRead) {
+    PlatformGame g;
     const std::string folder = g.folder.Text() + "folder.png";
     const std::string pipe = g.folder.Text() + "pipe.png";
     std::filesystem::create_directory(folder);
@@ -133,8 +133,8 @@ TEST(ShellPictures, OnlyRegularFilesAreRead) {
 
 // A small file can claim a picture of gigabytes. The size in its header refuses it before the
 // decoder allocates anything; only the other loader says why.
-TEST(ShellPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
-    ShellGame g;
+TEST(PlatformPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
+    PlatformGame g;
     const struct {
         const char* name;
         std::string bytes;
@@ -176,8 +176,8 @@ TEST(ShellPictures, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding) {
 
 // A picture whose size the header does not tell could claim any: it is not decoded at all. A
 // 19-byte PPM claiming 20000 x 20000 cost 1.2 GB and 8 s in its decoder.
-TEST(ShellPictures, PicturesOfUntoldSizeAreNotDecoded) {
-    ShellGame g;
+TEST(PlatformPictures, PicturesOfUntoldSizeAreNotDecoded) {
+    PlatformGame g;
     const struct {
         const char* name;
         std::string bytes;

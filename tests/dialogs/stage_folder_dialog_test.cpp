@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/platform/real/form3.h"
+#include "game/platform/real/stage_folder_dialog.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void MakeStageFolder(const std::string& folder, int stages) {
 
 }  // namespace
 
-class Form3Test : public QObject {
+class StageFolderDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -87,90 +87,91 @@ class Form3Test : public QObject {
     }
 
     void captionAndControls() {
-        Form3 form(FolderText(root_, "stages"), Drives());
-        QCOMPARE(form.windowTitle(), QStringLiteral("ステージデータフォルダ選択"));
-        QCOMPARE(Find<QLabel>(form, "Label1")->text(), QStringLiteral("収録ステージ数"));
-        QCOMPARE(Find<QPushButton>(form, "cmdOK")->text(), QStringLiteral("決定(&O)"));
-        QCOMPARE(Find<QPushButton>(form, "Command1")->text(), QStringLiteral("キャンセル(&C)"));
-        QVERIFY(!Find<QPushButton>(form, "cmdOK")->isDefault());
-        QVERIFY(!Find<QPushButton>(form, "cmdOK")->autoDefault());
-        QLabel* count = Find<QLabel>(form, "lblNum");
+        StageFolderDialog dialog(FolderText(root_, "stages"), Drives());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ステージデータフォルダ選択"));
+        QCOMPARE(Find<QLabel>(dialog, "countHeading")->text(), QStringLiteral("収録ステージ数"));
+        QCOMPARE(Find<QPushButton>(dialog, "confirmButton")->text(), QStringLiteral("決定(&O)"));
+        QCOMPARE(Find<QPushButton>(dialog, "cancelButton")->text(),
+                 QStringLiteral("キャンセル(&C)"));
+        QVERIFY(!Find<QPushButton>(dialog, "confirmButton")->isDefault());
+        QVERIFY(!Find<QPushButton>(dialog, "confirmButton")->autoDefault());
+        QLabel* count = Find<QLabel>(dialog, "stageCount");
         QVERIFY(count->font().bold());
         QCOMPARE(count->font().pointSize(), 24);
     }
 
     void countAndConfirmFollowTheOpenedFolder() {
-        Form3 form(FolderText(root_, "stages"), Drives());
-        QLabel* count = Find<QLabel>(form, "lblNum");
-        QPushButton* ok = Find<QPushButton>(form, "cmdOK");
+        StageFolderDialog dialog(FolderText(root_, "stages"), Drives());
+        QLabel* count = Find<QLabel>(dialog, "stageCount");
+        QPushButton* ok = Find<QPushButton>(dialog, "confirmButton");
         QCOMPARE(count->text(), QStringLiteral("3"));
         QVERIFY(ok->isEnabled());
 
-        QVERIFY(form.OpenFolder(Path(root_, "empty")));
+        QVERIFY(dialog.OpenFolder(Path(root_, "empty")));
         QCOMPARE(count->text(), QStringLiteral("0"));
         QVERIFY(!ok->isEnabled());
 
-        QVERIFY(form.OpenFolder(Path(root_, "stages")));
+        QVERIFY(dialog.OpenFolder(Path(root_, "stages")));
         QCOMPARE(count->text(), QStringLiteral("3"));
         QVERIFY(ok->isEnabled());
 
-        QVERIFY(!form.OpenFolder(Path(root_, "no such folder")));
-        QCOMPARE(form.OpenedFolder(), Path(root_, "stages"));
+        QVERIFY(!dialog.OpenFolder(Path(root_, "no such folder")));
+        QCOMPARE(dialog.OpenedFolder(), Path(root_, "stages"));
         QCOMPARE(count->text(), QStringLiteral("3"));
     }
 
     void openingFromTheFolderListNotTheHighlight() {
-        Form3 form(FolderText(root_, "stages"), Drives());
-        QListWidget* list = Find<QListWidget>(form, "Dir1");
+        StageFolderDialog dialog(FolderText(root_, "stages"), Drives());
+        QListWidget* list = Find<QListWidget>(dialog, "folderList");
         QListWidgetItem* sub = FindItem(list, Path(root_, "stages/sub"));
         QVERIFY(sub != nullptr);
         list->setCurrentItem(sub);
-        QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
+        QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("3"));
 
         emit list->itemActivated(sub);
-        QCOMPARE(form.OpenedFolder(), Path(root_, "stages/sub"));
-        QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("0"));
-        QVERIFY(!Find<QPushButton>(form, "cmdOK")->isEnabled());
+        QCOMPARE(dialog.OpenedFolder(), Path(root_, "stages/sub"));
+        QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("0"));
+        QVERIFY(!Find<QPushButton>(dialog, "confirmButton")->isEnabled());
 
         // The parents stand above the opened folder: one of them leads back.
         QListWidgetItem* parent = FindItem(list, Path(root_, "stages"));
         QVERIFY(parent != nullptr);
         emit list->itemActivated(parent);
-        QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
+        QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("3"));
     }
 
     void confirmGivesTheFolderEndingInSlash() {
-        Form3 form(FolderText(root_, "stages"), Drives());
-        QVERIFY(form.OpenFolder(Path(root_, "stages/../stages")));
-        QTest::mouseClick(Find<QPushButton>(form, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        QVERIFY(form.ChosenFolder().has_value());
-        QCOMPARE(*form.ChosenFolder(), FolderText(root_, "stages"));
+        StageFolderDialog dialog(FolderText(root_, "stages"), Drives());
+        QVERIFY(dialog.OpenFolder(Path(root_, "stages/../stages")));
+        QTest::mouseClick(Find<QPushButton>(dialog, "confirmButton"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.ChosenFolder().has_value());
+        QCOMPARE(*dialog.ChosenFolder(), FolderText(root_, "stages"));
     }
 
     void cancelAndEscapeChooseNothing() {
-        Form3 form(FolderText(root_, "stages"), Drives());
-        form.show();
-        QTest::keyClick(&form, Qt::Key_Escape);
-        QVERIFY(form.isVisible());
-        QTest::mouseClick(Find<QPushButton>(form, "Command1"), Qt::LeftButton);
-        QCOMPARE(form.result(), int(QDialog::Rejected));
-        QVERIFY(!form.ChosenFolder().has_value());
+        StageFolderDialog dialog(FolderText(root_, "stages"), Drives());
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QTest::mouseClick(Find<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.ChosenFolder().has_value());
     }
 
     // Enter acts on the control that has the focus and on nothing else: neither button is the
     // dialog's default.
     void enterPressesOnlyTheFocusedButton() {
-        Form3 confirm(FolderText(root_, "stages"), Drives());
+        StageFolderDialog confirm(FolderText(root_, "stages"), Drives());
         ShowActive(confirm);
-        Find<QPushButton>(confirm, "cmdOK")->setFocus();
+        Find<QPushButton>(confirm, "confirmButton")->setFocus();
         QTest::keyClick(confirm.focusWidget(), Qt::Key_Return);
         QCOMPARE(confirm.result(), int(QDialog::Accepted));
         QCOMPARE(confirm.ChosenFolder().value_or("none"), FolderText(root_, "stages"));
 
-        Form3 cancel(FolderText(root_, "stages"), Drives());
+        StageFolderDialog cancel(FolderText(root_, "stages"), Drives());
         ShowActive(cancel);
-        Find<QPushButton>(cancel, "Command1")->setFocus();
+        Find<QPushButton>(cancel, "cancelButton")->setFocus();
         QTest::keyClick(cancel.focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(!cancel.isVisible());
         QCOMPARE(cancel.result(), int(QDialog::Rejected));
@@ -178,31 +179,31 @@ class Form3Test : public QObject {
     }
 
     void enterInTheListsOpensNoButton() {
-        Form3 form(FolderText(root_, "stages"), Drives());
-        ShowActive(form);
-        QListWidget* list = Find<QListWidget>(form, "Dir1");
+        StageFolderDialog dialog(FolderText(root_, "stages"), Drives());
+        ShowActive(dialog);
+        QListWidget* list = Find<QListWidget>(dialog, "folderList");
         list->setFocus();
         list->setCurrentItem(FindItem(list, Path(root_, "stages/sub")));
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(form.OpenedFolder(), Path(root_, "stages/sub"));
-        QVERIFY(form.isVisible());
+        QCOMPARE(dialog.OpenedFolder(), Path(root_, "stages/sub"));
+        QVERIFY(dialog.isVisible());
 
-        Find<QComboBox>(form, "Drive1")->setFocus();
-        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
-        QVERIFY(form.isVisible());
-        QVERIFY(!form.ChosenFolder().has_value());
+        Find<QComboBox>(dialog, "driveList")->setFocus();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.ChosenFolder().has_value());
     }
 
     void missingStageFolderOpensItsNearestParent() {
-        Form3 form(FolderText(root_, "stages/gone/deeper"), Drives());
-        QCOMPARE(form.OpenedFolder(), Path(root_, "stages"));
-        QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
+        StageFolderDialog dialog(FolderText(root_, "stages/gone/deeper"), Drives());
+        QCOMPARE(dialog.OpenedFolder(), Path(root_, "stages"));
+        QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("3"));
     }
 
     void driveThatCannotBeOpenedKeepsTheLastGoodDrive() {
-        std::vector<Form3Drive> drives = Drives();
+        std::vector<StageFolderDrive> drives = Drives();
         drives.push_back({"not ready", Path(root_, "no medium")});
-        Form3 form(FolderText(root_, "stages"), drives);
+        StageFolderDialog dialog(FolderText(root_, "stages"), drives);
         QString shownText;
         QString shownCaption;
         QTimer::singleShot(0, [&] {
@@ -213,23 +214,23 @@ class Form3Test : public QObject {
                 box->accept();
             }
         });
-        auto* driveList = form.findChild<QComboBox*>("Drive1");
+        auto* driveList = dialog.findChild<QComboBox*>("driveList");
         QVERIFY(driveList != nullptr);
         driveList->setCurrentIndex(1);
         QCOMPARE(shownText, QStringLiteral("ドライブの準備ができていません。"));
         QCOMPARE(shownCaption, QStringLiteral("エラー"));
         QCOMPARE(driveList->currentIndex(), 0);
-        QCOMPARE(form.OpenedFolder(), Path(root_, "stages"));
-        QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("3"));
+        QCOMPARE(dialog.OpenedFolder(), Path(root_, "stages"));
+        QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("3"));
     }
 
     void goodDriveOpensAtItsFolder() {
-        std::vector<Form3Drive> drives = Drives();
+        std::vector<StageFolderDrive> drives = Drives();
         drives.push_back({"empty", Path(root_, "empty")});
-        Form3 form(FolderText(root_, "stages"), drives);
-        form.findChild<QComboBox*>("Drive1")->setCurrentIndex(1);
-        QCOMPARE(form.OpenedFolder(), Path(root_, "empty"));
-        QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("0"));
+        StageFolderDialog dialog(FolderText(root_, "stages"), drives);
+        dialog.findChild<QComboBox*>("driveList")->setCurrentIndex(1);
+        QCOMPARE(dialog.OpenedFolder(), Path(root_, "empty"));
+        QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("0"));
     }
 
     // The stage folder given by the game opens as it is, and a missing folder below it opens
@@ -238,11 +239,11 @@ class Form3Test : public QObject {
         const std::string bad = Path(root_) + "/" + BadNameFF;
         MakeStageFolder(bad, 1);
         for (const std::string& given : {bad + "/", bad + "/gone/deeper/"}) {
-            Form3 form(given, Drives());
-            QCOMPARE(form.OpenedFolder(), bad);
-            QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("1"));
-            QTest::mouseClick(Find<QPushButton>(form, "cmdOK"), Qt::LeftButton);
-            QCOMPARE(form.ChosenFolder().value_or("none"), bad + "/");
+            StageFolderDialog dialog(given, Drives());
+            QCOMPARE(dialog.OpenedFolder(), bad);
+            QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("1"));
+            QTest::mouseClick(Find<QPushButton>(dialog, "confirmButton"), Qt::LeftButton);
+            QCOMPARE(dialog.ChosenFolder().value_or("none"), bad + "/");
         }
     }
 
@@ -253,10 +254,10 @@ class Form3Test : public QObject {
         const std::string fe = Path(root_) + "/" + BadNameFE;
         MakeStageFolder(ff, 1);
         MakeStageFolder(fe, 2);
-        Form3 form(FolderText(root_), Drives());
-        ShowActive(form);
-        QListWidget* list = Find<QListWidget>(form, "Dir1");
-        QLabel* count = Find<QLabel>(form, "lblNum");
+        StageFolderDialog dialog(FolderText(root_), Drives());
+        ShowActive(dialog);
+        QListWidget* list = Find<QListWidget>(dialog, "folderList");
+        QLabel* count = Find<QLabel>(dialog, "stageCount");
         const QString shown = QStringLiteral("st\uFFFDage");
         for (const std::string& folder : {ff, fe}) {
             QListWidgetItem* item = FindItem(list, folder);
@@ -267,7 +268,7 @@ class Form3Test : public QObject {
         list->setFocus();
         list->setCurrentItem(FindItem(list, fe));
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(form.OpenedFolder(), fe);
+        QCOMPARE(dialog.OpenedFolder(), fe);
         QCOMPARE(count->text(), QStringLiteral("2"));
         QCOMPARE(list->currentItem()->text().trimmed(), shown);
 
@@ -276,13 +277,13 @@ class Form3Test : public QObject {
         QCOMPARE(count->text(), QStringLiteral("0"));
         list->setCurrentItem(FindItem(list, ff));
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(form.OpenedFolder(), ff);
+        QCOMPARE(dialog.OpenedFolder(), ff);
         QCOMPARE(count->text(), QStringLiteral("1"));
 
-        Find<QPushButton>(form, "cmdOK")->setFocus();
-        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.ChosenFolder().value_or("none"), ff + "/");
+        Find<QPushButton>(dialog, "confirmButton")->setFocus();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.ChosenFolder().value_or("none"), ff + "/");
     }
 
     // Names at the edges: the longest a name can be, all of it invalid; a sequence cut short;
@@ -301,27 +302,27 @@ class Form3Test : public QObject {
         for (const Case& c : cases) {
             const std::string folder = Path(root_) + "/" + c.name;
             MakeStageFolder(folder, 2);
-            Form3 form(FolderText(root_), Drives());
-            QListWidget* list = Find<QListWidget>(form, "Dir1");
+            StageFolderDialog dialog(FolderText(root_), Drives());
+            QListWidget* list = Find<QListWidget>(dialog, "folderList");
             QListWidgetItem* item = FindItem(list, folder);
             QVERIFY2(item != nullptr, c.shown.toUtf8().constData());
             QCOMPARE(item->text().trimmed(), c.shown);
             emit list->itemActivated(item);
-            QCOMPARE(form.OpenedFolder(), folder);
-            QCOMPARE(Find<QLabel>(form, "lblNum")->text(), QStringLiteral("2"));
+            QCOMPARE(dialog.OpenedFolder(), folder);
+            QCOMPARE(Find<QLabel>(dialog, "stageCount")->text(), QStringLiteral("2"));
             std::filesystem::remove_all(folder);
         }
     }
 
   private:
-    static void ShowActive(Form3& form) {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+    static void ShowActive(StageFolderDialog& dialog) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
 
     template <typename Widget>
-    static Widget* Find(const Form3& form, const char* name) {
-        auto* widget = form.findChild<Widget*>(name);
+    static Widget* Find(const StageFolderDialog& dialog, const char* name) {
+        auto* widget = dialog.findChild<Widget*>(name);
         if (widget == nullptr) {
             qFatal("no control %s", name);
         }
@@ -337,10 +338,10 @@ class Form3Test : public QObject {
         return nullptr;
     }
 
-    std::vector<Form3Drive> Drives() const { return {{"test", Path(root_)}}; }
+    std::vector<StageFolderDrive> Drives() const { return {{"test", Path(root_)}}; }
 
     QTemporaryDir root_;
 };
 
-QTEST_MAIN(Form3Test)
-#include "form3_test.moc"
+QTEST_MAIN(StageFolderDialogTest)
+#include "stage_folder_dialog_test.moc"

@@ -3,7 +3,7 @@
 # settings file that cannot be written appears with the program's title, and closing the game
 # window while it is open still ends the game with status 0.
 set -euo pipefail
-source "$SRC/tests/e2e/shell_common.bash"
+source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop
 fresh_work
 # A private copy whose "setting.dat" is a folder: the save after the key configuration fails.

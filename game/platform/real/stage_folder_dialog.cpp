@@ -1,4 +1,4 @@
-#include "game/platform/real/form3.h"
+#include "game/platform/real/stage_folder_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -108,23 +108,24 @@ std::vector<Subfolder> ListSubfolders(const std::string& folder) {
 
 }  // namespace
 
-Form3::Form3(const std::string& stageFolder, QWidget* parent)
-    : Form3(stageFolder, MountedDrives(), parent) {}
+StageFolderDialog::StageFolderDialog(const std::string& stageFolder, QWidget* parent)
+    : StageFolderDialog(stageFolder, MountedDrives(), parent) {}
 
-Form3::Form3(const std::string& stageFolder, std::vector<Form3Drive> drives, QWidget* parent)
+StageFolderDialog::StageFolderDialog(const std::string& stageFolder,
+                                     std::vector<StageFolderDrive> drives, QWidget* parent)
     : QDialog(parent), drives_(std::move(drives)) {
     BuildControls();
     const std::string start = NearestOpenableFolder(stageFolder);
     lastGoodDrive_ = DriveIndexOf(start);
     {
-        const QSignalBlocker quiet(Drive1);
-        Drive1->setCurrentIndex(lastGoodDrive_);
+        const QSignalBlocker quiet(driveList_);
+        driveList_->setCurrentIndex(lastGoodDrive_);
     }
     OpenFolder(start);
 }
 
-std::vector<Form3Drive> Form3::MountedDrives() {
-    std::vector<Form3Drive> drives;
+std::vector<StageFolderDrive> StageFolderDialog::MountedDrives() {
+    std::vector<StageFolderDrive> drives;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid()) {
             continue;
@@ -135,59 +136,59 @@ std::vector<Form3Drive> Form3::MountedDrives() {
         drives.push_back({label, QFile::encodeName(root).toStdString()});
     }
     std::sort(drives.begin(), drives.end(),
-              [](const Form3Drive& a, const Form3Drive& b) { return a.root < b.root; });
+              [](const StageFolderDrive& a, const StageFolderDrive& b) { return a.root < b.root; });
     return drives;
 }
 
-void Form3::BuildControls() {
+void StageFolderDialog::BuildControls() {
     setWindowTitle(QStringLiteral("ステージデータフォルダ選択"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(305, 172);
 
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName("Drive1");
-    Drive1->setGeometry(16, 8, 173, 20);
-    for (const Form3Drive& drive : drives_) {
-        Drive1->addItem(drive.label);
+    driveList_ = new QComboBox(this);
+    driveList_->setObjectName("driveList");
+    driveList_->setGeometry(16, 8, 173, 20);
+    for (const StageFolderDrive& drive : drives_) {
+        driveList_->addItem(drive.label);
     }
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Form3::SelectDrive);
+    connect(driveList_, &QComboBox::currentIndexChanged, this, &StageFolderDialog::SelectDrive);
 
-    Dir1 = new QListWidget(this);
-    Dir1->setObjectName("Dir1");
-    Dir1->setGeometry(16, 32, 173, 132);
+    folderList_ = new QListWidget(this);
+    folderList_->setObjectName("folderList");
+    folderList_->setGeometry(16, 32, 173, 132);
     // The count follows the folder that is opened (double click or Enter), not the highlight.
-    connect(Dir1, &QListWidget::itemActivated, this, &Form3::OnFolderActivated);
+    connect(folderList_, &QListWidget::itemActivated, this, &StageFolderDialog::OnFolderActivated);
 
-    Label1 = new QLabel(QStringLiteral("収録ステージ数"), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(200, 8, 89, 17);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    countHeading_ = new QLabel(QStringLiteral("収録ステージ数"), this);
+    countHeading_->setObjectName("countHeading");
+    countHeading_->setGeometry(200, 8, 89, 17);
+    countHeading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    lblNum = new QLabel(this);
-    lblNum->setObjectName("lblNum");
-    lblNum->setGeometry(200, 32, 89, 33);
-    lblNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stageCount_ = new QLabel(this);
+    stageCount_->setObjectName("stageCount");
+    stageCount_->setGeometry(200, 32, 89, 33);
+    stageCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont countFont(QStringLiteral("IPAPGothic"));
     countFont.setPointSize(24);
     countFont.setBold(true);
-    lblNum->setFont(countFont);
+    stageCount_->setFont(countFont);
 
     // Neither button is the dialog's default: Enter acts only on the control with the focus.
-    cmdOK = new QPushButton(QStringLiteral("決定(&O)"), this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(196, 76, 97, 41);
-    cmdOK->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, &Form3::OnConfirm);
+    confirmButton_ = new QPushButton(QStringLiteral("決定(&O)"), this);
+    confirmButton_->setObjectName("confirmButton");
+    confirmButton_->setGeometry(196, 76, 97, 41);
+    confirmButton_->setAutoDefault(false);
+    connect(confirmButton_, &QPushButton::clicked, this, &StageFolderDialog::OnConfirm);
 
-    Command1 = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    Command1->setObjectName("Command1");
-    Command1->setGeometry(196, 124, 97, 41);
-    Command1->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    cancelButton_ = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+    cancelButton_->setObjectName("cancelButton");
+    cancelButton_->setGeometry(196, 124, 97, 41);
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int Form3::DriveIndexOf(const std::string& folder) const {
+int StageFolderDialog::DriveIndexOf(const std::string& folder) const {
     // The drive with the longest folder that holds this one.
     int best = -1;
     for (std::size_t i = 0; i < drives_.size(); ++i) {
@@ -200,7 +201,7 @@ int Form3::DriveIndexOf(const std::string& folder) const {
     return best;
 }
 
-bool Form3::OpenFolder(const std::string& path) {
+bool StageFolderDialog::OpenFolder(const std::string& path) {
     const std::string folder = CleanFolder(path);
     if (!CanOpen(folder)) {
         return false;
@@ -211,8 +212,8 @@ bool Form3::OpenFolder(const std::string& path) {
     return true;
 }
 
-void Form3::FillFolderList() {
-    Dir1->clear();
+void StageFolderDialog::FillFolderList() {
+    folderList_->clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
 
@@ -220,7 +221,7 @@ void Form3::FillFolderList() {
     // subfolders one step further in.
     int depth = 0;
     auto add = [&](const QString& text, const std::string& target, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, Dir1);
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, folderList_);
         item->setData(Qt::UserRole, QByteArray::fromStdString(target));
     };
     add("/", "/", openIcon);
@@ -237,24 +238,24 @@ void Form3::FillFolderList() {
         path = Child(path, part);
         add(ShownName(part), path, openIcon);
     }
-    Dir1->setCurrentRow(Dir1->count() - 1);
+    folderList_->setCurrentRow(folderList_->count() - 1);
     ++depth;
     for (const Subfolder& child : ListSubfolders(opened_)) {
         add(child.shown, Child(opened_, child.name), closedIcon);
     }
 }
 
-void Form3::UpdateCount() {
+void StageFolderDialog::UpdateCount() {
     const std::size_t count = ListStageFiles(Child(opened_, "")).size();
-    lblNum->setText(QString::number(count));
-    cmdOK->setEnabled(count > 0);
+    stageCount_->setText(QString::number(count));
+    confirmButton_->setEnabled(count > 0);
 }
 
-void Form3::OnFolderActivated(QListWidgetItem* item) {
+void StageFolderDialog::OnFolderActivated(QListWidgetItem* item) {
     OpenFolder(item->data(Qt::UserRole).toByteArray().toStdString());
 }
 
-void Form3::SelectDrive(int index) {
+void StageFolderDialog::SelectDrive(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) {
         return;
     }
@@ -264,16 +265,16 @@ void Form3::SelectDrive(int index) {
     }
     QMessageBox::warning(this, QStringLiteral("エラー"),
                          QStringLiteral("ドライブの準備ができていません。"));
-    const QSignalBlocker quiet(Drive1);
-    Drive1->setCurrentIndex(lastGoodDrive_);
+    const QSignalBlocker quiet(driveList_);
+    driveList_->setCurrentIndex(lastGoodDrive_);
 }
 
-void Form3::OnConfirm() {
+void StageFolderDialog::OnConfirm() {
     chosen_ = Child(opened_, "");
     accept();
 }
 
-void Form3::keyPressEvent(QKeyEvent* event) {
+void StageFolderDialog::keyPressEvent(QKeyEvent* event) {
     // Escape is no cancel key here: only the cancel button and the close box cancel.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -292,8 +293,9 @@ void Form3::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-std::optional<std::string> RunForm3(const std::string& stageFolder, const DialogOwner& owner) {
-    Form3 dialog(stageFolder);
+std::optional<std::string> RunStageFolderDialog(const std::string& stageFolder,
+                                                const DialogOwner& owner) {
+    StageFolderDialog dialog(stageFolder);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowIcon(QApplication::windowIcon());
     PlaceDialog(dialog, owner);

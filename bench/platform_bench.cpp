@@ -53,7 +53,7 @@ void BM_FrameTextsCached(benchmark::State& state) {
     if (!renderer) {
         return;
     }
-    Surface window(320, 320);
+    Surface window(WindowSize, WindowSize);
     for (const Line& line : FrameTexts()) {
         renderer->Draw(window, line.x, line.y, line.style, line.text);
     }
@@ -68,7 +68,7 @@ BENCHMARK(BM_FrameTextsCached)->Unit(benchmark::kMicrosecond);
 
 // The same frame with an empty cache each time (fonts already open): what the cache saves.
 void BM_FrameTextsUncached(benchmark::State& state) {
-    Surface window(320, 320);
+    Surface window(WindowSize, WindowSize);
     for (auto _ : state) {
         state.PauseTiming();
         auto renderer = OpenRenderer(state);
@@ -96,19 +96,19 @@ void BM_PlayFrameBlits(benchmark::State& state) {
     GameSurfaces s;
     DrawBuiltInSprites(platform, s);
     BlitCopy(s.builtInSheets[0], 0, 0, 352, 32, s.spriteSheet, 0, 0);
-    Surface window(320, 320);
+    Surface window(WindowSize, WindowSize);
     for (auto _ : state) {
-        BlitCopy(s.background, 0, 32, 320, 288, s.playfieldImage, 0, 0);
+        BlitCopy(s.background, 0, 32, WindowSize, 288, s.playfieldImage, 0, 0);
         for (int note = 0; note < 20; ++note) {
             BlitSprite(s.spriteSheet, s.builtInMasks[0], 0, 0, 32, 32, s.playfieldImage,
-                       16 + 64 * (note % 5), -16 + 14 * note);
+                       16 + 64 * (note % LaneCount), -16 + 14 * note);
         }
-        for (int lane = 0; lane < 5; ++lane) {
+        for (int lane = 0; lane < LaneCount; ++lane) {
             BlitSprite(s.spriteSheet, s.builtInMasks[0], 32 * (1 + lane), 0, 32, 32,
                        s.playfieldImage, 16 + 64 * lane, 32);
         }
-        BlitCopy(s.playfieldImage, 0, 0, 320, 288, window, 0, 32);
-        BlitCopy(s.background, 0, 0, 320, 32, window, 0, 0);
+        BlitCopy(s.playfieldImage, 0, 0, WindowSize, 288, window, 0, 32);
+        BlitCopy(s.background, 0, 0, WindowSize, 32, window, 0, 0);
         benchmark::DoNotOptimize(window.pixels.data());
     }
 }

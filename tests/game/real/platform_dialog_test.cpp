@@ -54,7 +54,7 @@ void PushKeyDown(SDL_Keycode key) {
 
 }  // namespace
 
-class ShellDialogTest : public ::testing::Test {
+class PlatformDialogTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -108,7 +108,7 @@ class ShellDialogTest : public ::testing::Test {
     static inline std::string* whyNot_ = nullptr;
 };
 
-TEST_F(ShellDialogTest, MessageBoxButtonsAreJapaneseAndAnswer) {
+TEST_F(PlatformDialogTest, MessageBoxButtonsAreJapaneseAndAnswer) {
     struct Case {
         MessageButtons buttons;
         QMessageBox::StandardButton pressed;
@@ -136,7 +136,7 @@ TEST_F(ShellDialogTest, MessageBoxButtonsAreJapaneseAndAnswer) {
     }
 }
 
-TEST_F(ShellDialogTest, MessageBoxOpensCentredOverTheGameWindow) {
+TEST_F(PlatformDialogTest, MessageBoxOpensCentredOverTheGameWindow) {
     BoxSeen seen;
     Answer(MessageButtons::Ok, QMessageBox::Ok, seen);
     ASSERT_TRUE(seen.geometry.isValid());
@@ -146,7 +146,7 @@ TEST_F(ShellDialogTest, MessageBoxOpensCentredOverTheGameWindow) {
     EXPECT_EQ(seen.geometry.y(), expected.y());
 }
 
-TEST_F(ShellDialogTest, FolderDialogIsToldWhereTheGameWindowIs) {
+TEST_F(PlatformDialogTest, FolderDialogIsToldWhereTheGameWindowIs) {
     DialogOwner owner;
     std::string asked;
     platform_->SetStageFolderDialog([&](const std::string& folder, const DialogOwner& given) {
@@ -162,7 +162,7 @@ TEST_F(ShellDialogTest, FolderDialogIsToldWhereTheGameWindowIs) {
     EXPECT_EQ(owner.window, nullptr);
 }
 
-TEST_F(ShellDialogTest, KeyTappedBeforeADialogIsForgottenAfterIt) {
+TEST_F(PlatformDialogTest, KeyTappedBeforeADialogIsForgottenAfterIt) {
     PushKeyDown(SDLK_RETURN);
     ASSERT_EQ(platform_->KeyState(Vk::Enter), KeyDownState) << "a tap counts once";
     EXPECT_EQ(platform_->KeyState(Vk::Enter), 0);

@@ -19,21 +19,21 @@ class QListWidgetItem;
 class QPushButton;
 
 // One entry of the drive list.
-struct Form3Drive {
+struct StageFolderDrive {
     QString label;     // what the list shows
     std::string root;  // the folder the drive opens at, as bytes
 };
 
-class Form3 : public QDialog {
+class StageFolderDialog : public QDialog {
     Q_OBJECT
 
   public:
     // Opens at the given stage folder (or its nearest existing parent), with the mounted file
     // systems as drives.
-    explicit Form3(const std::string& stageFolder, QWidget* parent = nullptr);
+    explicit StageFolderDialog(const std::string& stageFolder, QWidget* parent = nullptr);
     // The same with a given drive list, for tests.
-    Form3(const std::string& stageFolder, std::vector<Form3Drive> drives,
-          QWidget* parent = nullptr);
+    StageFolderDialog(const std::string& stageFolder, std::vector<StageFolderDrive> drives,
+                      QWidget* parent = nullptr);
 
     // Opens a folder in the folder list and counts its stage files; false when it cannot be
     // opened, and then nothing changes.
@@ -47,7 +47,7 @@ class Form3 : public QDialog {
     std::optional<std::string> ChosenFolder() const { return chosen_; }
 
     // The mounted file systems, sorted by their folder.
-    static std::vector<Form3Drive> MountedDrives();
+    static std::vector<StageFolderDrive> MountedDrives();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,19 +60,20 @@ class Form3 : public QDialog {
     void OnFolderActivated(QListWidgetItem* item);
     void OnConfirm();
 
-    std::vector<Form3Drive> drives_;
+    std::vector<StageFolderDrive> drives_;
     int lastGoodDrive_ = -1;
     std::string opened_;
     std::optional<std::string> chosen_;
 
-    QComboBox* Drive1 = nullptr;
-    QListWidget* Dir1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lblNum = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* Command1 = nullptr;
+    QComboBox* driveList_ = nullptr;
+    QListWidget* folderList_ = nullptr;
+    QLabel* countHeading_ = nullptr;
+    QLabel* stageCount_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 // Shows the dialog modal over its owner, the game window; the chosen stage folder (ending in
 // "/") or nothing on cancel.
-std::optional<std::string> RunForm3(const std::string& stageFolder, const DialogOwner& owner);
+std::optional<std::string> RunStageFolderDialog(const std::string& stageFolder,
+                                                const DialogOwner& owner);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game/screen_helpers.h"
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 
-TEST(ShellWaitMs, OneMillisecondEndsOnlyAfterTheCounterMovedAndPumpsOnce) {
-    ShellGame g;
+TEST(PlatformWaitMs, OneMillisecondEndsOnlyAfterTheCounterMovedAndPumpsOnce) {
+    PlatformGame g;
     const std::uint32_t start = g.platform.Now();
     WaitMs(g.game, 1);
     EXPECT_GE(g.platform.Now() - start, 1u);
@@ -14,9 +14,9 @@ TEST(ShellWaitMs, OneMillisecondEndsOnlyAfterTheCounterMovedAndPumpsOnce) {
     EXPECT_GE(g.platform.SleepCount(), 1u);
 }
 
-TEST(ShellWaitMs, LastsTheAskedTimePlusOneSleep) {
+TEST(PlatformWaitMs, LastsTheAskedTimePlusOneSleep) {
     for (std::int32_t ms : {1, 2, 100, 1000}) {
-        ShellGame g;
+        PlatformGame g;
         const std::uint32_t start = g.platform.Now();
         WaitMs(g.game, ms);
         const std::uint32_t elapsed = g.platform.Now() - start;
@@ -26,7 +26,7 @@ TEST(ShellWaitMs, LastsTheAskedTimePlusOneSleep) {
     }
 }
 
-TEST(ShellWaitMs, AcrossTheCounterWrapEndsOnTime) {
+TEST(PlatformWaitMs, AcrossTheCounterWrapEndsOnTime) {
     TempFolder folder;
     SimOptions options = OptionsFor(folder);
     options.startTick = 0xFFFFFFFFu - 40;
@@ -39,9 +39,9 @@ TEST(ShellWaitMs, AcrossTheCounterWrapEndsOnTime) {
     EXPECT_LE(elapsed, 102u);
 }
 
-TEST(ShellWaitMs, ZeroOrLessOnlyPumps) {
+TEST(PlatformWaitMs, ZeroOrLessOnlyPumps) {
     for (std::int32_t ms : {0, -5}) {
-        ShellGame g;
+        PlatformGame g;
         const std::uint32_t start = g.platform.Now();
         WaitMs(g.game, ms);
         EXPECT_EQ(g.platform.Now(), start) << ms;
@@ -50,15 +50,15 @@ TEST(ShellWaitMs, ZeroOrLessOnlyPumps) {
     }
 }
 
-TEST(ShellWaitMs, ACloseRequestUnwindsFromTheWait) {
-    ShellGame g;
+TEST(PlatformWaitMs, ACloseRequestUnwindsFromTheWait) {
+    PlatformGame g;
     g.platform.RequestCloseAt(g.platform.Now() + 50);
     WaitMs(g.game, 10);
     EXPECT_THROW(WaitMs(g.game, 100), WindowClosed);
 }
 
-TEST(ShellWaitMs, ThePumpShowsTheDrawnImage) {
-    ShellGame g;
+TEST(PlatformWaitMs, ThePumpShowsTheDrawnImage) {
+    PlatformGame g;
     FillBox(g.game, 0, 0, 9, 9, Yellow);
     WaitMs(g.game, 1);
     ASSERT_FALSE(g.platform.Frames().empty());
@@ -70,8 +70,8 @@ TEST(ShellWaitMs, ThePumpShowsTheDrawnImage) {
     EXPECT_EQ(g.platform.FrameCount(), frames);
 }
 
-TEST(ShellLaneKeys, LaneKeysFollowTheKeyString) {
-    ShellGame g;
+TEST(PlatformLaneKeys, LaneKeysFollowTheKeyString) {
+    PlatformGame g;
     g.game.keyConfig = {" %&('", 2};
     const std::uint32_t now = g.platform.Now();
     g.platform.PressKey(Vk::Down, now, now + 10);
@@ -84,8 +84,8 @@ TEST(ShellLaneKeys, LaneKeysFollowTheKeyString) {
     EXPECT_EQ(LaneKeyState(g.game, 5), 0) << "beyond the key string";
 }
 
-TEST(ShellLaneKeys, AShortKeyStringLeavesTheMissingLanesUp) {
-    ShellGame g;
+TEST(PlatformLaneKeys, AShortKeyStringLeavesTheMissingLanesUp) {
+    PlatformGame g;
     g.game.keyConfig.keyString = "ZX";
     g.platform.HoldKey('Z', 0);
     EXPECT_NE(LaneKeyState(g.game, 0), 0);
@@ -93,8 +93,8 @@ TEST(ShellLaneKeys, AShortKeyStringLeavesTheMissingLanesUp) {
     EXPECT_EQ(LaneKeyState(g.game, -1), 0);
 }
 
-TEST(ShellLaneKeys, WaitForReleaseWaitsOutAHeldKey) {
-    ShellGame g;
+TEST(PlatformLaneKeys, WaitForReleaseWaitsOutAHeldKey) {
+    PlatformGame g;
     const std::uint32_t now = g.platform.Now();
     g.platform.PressKey('X', now, now + 250);
     WaitForLaneRelease(g.game, 1);

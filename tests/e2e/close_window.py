@@ -2,7 +2,7 @@
 """Asks an X window to close the way a window manager's close button does (WM_DELETE_WINDOW),
 then waits for the process to end and prints how many milliseconds that took.
 
-Usage: shell_close_window.py WINDOW_ID PID [TIMEOUT_S]. Exits 0 when the process ended in
+Usage: close_window.py WINDOW_ID PID [TIMEOUT_S]. Exits 0 when the process ended in
 time, 1 when it did not."""
 import ctypes
 import ctypes.util

@@ -1,4 +1,4 @@
-# Helpers shared by the shell's end-to-end scripts (sourced, not run on its own): tools,
+# Helpers shared by the game's end-to-end scripts (sourced, not run on its own): tools,
 # a private copy of the game, finding its windows, and closing it like a window manager does.
 
 # require TOOL...: fail the test when a tool is missing (scripts/bootstrap installs them all).
@@ -41,27 +41,59 @@ find_game_window() {
     [ -n "$window" ] || { echo "no game window"; exit 1; }
 }
 
-# find_window_titled TITLE: a window of $game whose title is exactly TITLE, as $found.
-find_window_titled() {
+# find_window_named NAME_TEXT WHAT: a window of $game whose _NET_WM_NAME line holds NAME_TEXT,
+# as $found, waited for up to 10 s; WHAT says in the failure which window was looked for.
+find_window_named() {
     found=""
     local candidate
     for _ in $(seq 100); do
         for candidate in $(xdotool search --pid "$game" 2>/dev/null || true); do
-            if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$1\""; then
+            if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "$1"; then
                 found=$candidate
             fi
         done
         [ -n "$found" ] && return
         sleep 0.1
     done
-    echo "no window titled $1"
+    echo "no window $2"
     cat "$WORK/output.txt"
     exit 1
 }
 
+# find_window_titled TITLE: a window of $game whose title is exactly TITLE, as $found.
+find_window_titled() {
+    find_window_named "= \"$1\"" "titled $1"
+}
+
+# find_window_starting TEXT: a window of $game whose title starts with TEXT, as $found.
+find_window_starting() {
+    find_window_named "= \"$1" "whose title starts with $1"
+}
+
+# geometry_of WINDOW: "x y width height" on the screen.
+geometry_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Settings, data and state folders of the test's own, so that the game writes nothing of the
+# user's.
+private_user_folders() {
+    mkdir -p "$WORK/config" "$WORK/share" "$WORK/state"
+    export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
+}
+
+# The pointer rests on the game window, which has the keyboard, as a player's would: keys reach
+# the game even while nobody has given it the keyboard.
+point_at_game() {
+    xdotool mousemove --window "$window" 160 160
+    xdotool windowfocus --sync "$window"
+    sleep 1
+}
+
 # close_and_wait WINDOW: the close button of WINDOW; sets $closed_ms and $status of $game.
 close_and_wait() {
-    closed_ms=$("$python" "$SRC/tests/e2e/shell_close_window.py" "$1" "$game" 5) ||
+    closed_ms=$("$python" "$SRC/tests/e2e/close_window.py" "$1" "$game" 5) ||
         { echo "close: $closed_ms"; exit 1; }
     status=0
     wait "$game" || status=$?
@@ -154,4 +186,15 @@ find_dialog() {
             dialog=$candidate
         fi
     done
+}
+
+# Waits up to 5 s for the dialog (find_dialog) to be open and have the keyboard; fails the
+# return status when it never does.
+wait_for_focused_dialog() {
+    for _ in $(seq 50); do
+        find_dialog
+        [ -n "$dialog" ] && [ "$(xdotool getwindowfocus)" = "$dialog" ] && return 0
+        sleep 0.1
+    done
+    [ -n "$dialog" ]
 }

@@ -5,12 +5,12 @@
 #include "game/key_config_screen.h"
 #include "game/screen_helpers.h"
 #include "game/sprites.h"
-#include "shell_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 
 // A game at the key configuration screen, with the built-in sprites drawn.
-struct KeyConfigScreen : ShellGame {
+struct KeyConfigScreen : PlatformGame {
     std::uint32_t t0 = 0;
 
     explicit KeyConfigScreen(int keyType = 0) {
@@ -21,7 +21,7 @@ struct KeyConfigScreen : ShellGame {
     std::string SettingsBytes() const { return ReadFileBytes(folder.path / "setting.dat"); }
 };
 
-TEST(ShellKeyConfigScreen, LeftFromTypeZeroGivesTheArrowSet) {
+TEST(PlatformKeyConfigScreen, LeftFromTypeZeroGivesTheArrowSet) {
     KeyConfigScreen s(0);
     s.platform.PressKey(Vk::Left, s.t0, s.t0 + 50);
     s.platform.PressKey(Vk::Space, s.t0 + 300, s.t0 + 400);
@@ -31,7 +31,7 @@ TEST(ShellKeyConfigScreen, LeftFromTypeZeroGivesTheArrowSet) {
     EXPECT_EQ(s.SettingsBytes(), "2,\" %&('\"\r\n");
 }
 
-TEST(ShellKeyConfigScreen, RightFromTheArrowSetGivesTypeZero) {
+TEST(PlatformKeyConfigScreen, RightFromTheArrowSetGivesTypeZero) {
     KeyConfigScreen s(2);
     // Right is a lane key of the arrow set: press it after the entry waits.
     s.platform.PressKey(Vk::Right, s.t0 + 50, s.t0 + 150);
@@ -42,7 +42,7 @@ TEST(ShellKeyConfigScreen, RightFromTheArrowSetGivesTypeZero) {
     EXPECT_EQ(s.SettingsBytes(), "0,\"ZXCVB\"\r\n");
 }
 
-TEST(ShellKeyConfigScreen, BothArrowsOrNoneLeaveTheType) {
+TEST(PlatformKeyConfigScreen, BothArrowsOrNoneLeaveTheType) {
     KeyConfigScreen s(1);
     s.platform.PressKey(Vk::Left, s.t0, s.t0 + 350);
     s.platform.PressKey(Vk::Right, s.t0, s.t0 + 350);
@@ -52,7 +52,7 @@ TEST(ShellKeyConfigScreen, BothArrowsOrNoneLeaveTheType) {
     EXPECT_EQ(s.SettingsBytes(), "1,\"CVBNM\"\r\n") << "Space saves also when nothing changed";
 }
 
-TEST(ShellKeyConfigScreen, AHeldArrowStepsTenTimesASecond) {
+TEST(PlatformKeyConfigScreen, AHeldArrowStepsTenTimesASecond) {
     KeyConfigScreen s(0);
     s.platform.PressKey(Vk::Right, s.t0, s.t0 + 1000);
     s.platform.PressKey(Vk::Space, s.t0 + 1200, s.t0 + 1300);
@@ -60,7 +60,7 @@ TEST(ShellKeyConfigScreen, AHeldArrowStepsTenTimesASecond) {
     EXPECT_EQ(s.game.keyConfig.keyType, 10 % 3);
 }
 
-TEST(ShellKeyConfigScreen, ASpaceHeldOnEntryIsWaitedOut) {
+TEST(PlatformKeyConfigScreen, ASpaceHeldOnEntryIsWaitedOut) {
     KeyConfigScreen s(0);
     s.platform.PressKey(Vk::Space, s.t0, s.t0 + 500);
     s.platform.PressKey(Vk::Left, s.t0 + 550, s.t0 + 650);
@@ -72,7 +72,7 @@ TEST(ShellKeyConfigScreen, ASpaceHeldOnEntryIsWaitedOut) {
     EXPECT_GE(WindowTexts(s.platform).front().tick, s.t0 + 500) << "the page waits for the release";
 }
 
-TEST(ShellKeyConfigScreen, EntryWaitsForShiftControlAndTheLaneKeys) {
+TEST(PlatformKeyConfigScreen, EntryWaitsForShiftControlAndTheLaneKeys) {
     for (int key : {Vk::Shift, Vk::Control, int{'Z'}, int{'B'}}) {
         KeyConfigScreen s(0);
         s.platform.PressKey(key, s.t0, s.t0 + 300);
@@ -83,7 +83,7 @@ TEST(ShellKeyConfigScreen, EntryWaitsForShiftControlAndTheLaneKeys) {
     }
 }
 
-TEST(ShellKeyConfigScreen, PageShowsTitleHelpArrowsAndTheMarksOfTheCurrentType) {
+TEST(PlatformKeyConfigScreen, PageShowsTitleHelpArrowsAndTheMarksOfTheCurrentType) {
     KeyConfigScreen s(1);
     s.platform.PressKey(Vk::Space, s.t0 + 250, s.t0 + 400);
     RunKeyConfig(s.game);
@@ -133,7 +133,7 @@ TEST(ShellKeyConfigScreen, PageShowsTitleHelpArrowsAndTheMarksOfTheCurrentType) 
     EXPECT_GT(cyan, 100);
 }
 
-TEST(ShellKeyConfigScreen, ASaveThatCannotWriteWarnsAndTheGameGoesOn) {
+TEST(PlatformKeyConfigScreen, ASaveThatCannotWriteWarnsAndTheGameGoesOn) {
     KeyConfigScreen s(0);
     std::filesystem::create_directories(s.folder.path / "setting.dat" / "inside");
     s.platform.PressKey(Vk::Right, s.t0, s.t0 + 50);
@@ -148,7 +148,7 @@ TEST(ShellKeyConfigScreen, ASaveThatCannotWriteWarnsAndTheGameGoesOn) {
     EXPECT_EQ(s.game.keyConfig.keyString, "CVBNM");
 }
 
-TEST(ShellKeyConfigScreen, ClosingTheWindowUnwinds) {
+TEST(PlatformKeyConfigScreen, ClosingTheWindowUnwinds) {
     KeyConfigScreen s(0);
     s.platform.RequestCloseAt(s.t0 + 250);
     EXPECT_THROW(RunKeyConfig(s.game), WindowClosed);

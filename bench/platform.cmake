@@ -1,0 +1,4 @@
+# The game platform: printing a frame's texts through the glyph cache (against rendering every
+# glyph afresh), and the blits that build a play frame.
+add_executable(bench_platform ${CMAKE_CURRENT_LIST_DIR}/platform_bench.cpp)
+target_link_libraries(bench_platform PRIVATE tovar_platform_sim benchmark::benchmark)
