@@ -27,6 +27,23 @@ copy_game_with_demo_stages() {
     rm -f "$WORK/game/data/setting.dat"
 }
 
+# copy_game_with FILE...: a private copy of the game in $WORK/game with only the named files of
+# the demo stage folder in $data ($WORK/game/data), for scripts that write their own stages.
+copy_game_with() {
+    data=$WORK/game/data
+    mkdir -p "$data"
+    cp "$BIN/tovar_orb" "$WORK/game/"
+    local name
+    for name in "$@"; do
+        cp "$BIN/data/$name" "$data/"
+    done
+}
+
+# The game's sound goes to a file in $WORK instead of a sound card.
+sound_to_file() {
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
+}
+
 # start_game EXECUTABLE: starts it in the background as $game, killed on exit.
 start_game() {
     [ -x "$1" ] || { echo "FAIL: $1 is not built"; exit 1; }

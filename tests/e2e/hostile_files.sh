@@ -44,11 +44,8 @@ new_game() {
     SHOTS=${SHOTS_KEPT:-$WORK_ROOT/shots}/$1
     mkdir -p "$SHOTS"
     private_user_folders
-    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
-    data=$WORK/game/data
-    mkdir -p "$data"
-    cp "$BIN/tovar_orb" "$WORK/game/"
-    cp "$BIN/data/titlebg.png" "$data/"
+    sound_to_file
+    copy_game_with titlebg.png
 }
 
 # stage MUSIC BG: the folder's one stage, 300 BPM, ten rounds of notes over all five lanes.

@@ -16,15 +16,11 @@ fresh_work
 SHOTS=${SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 private_user_folders
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
+sound_to_file
 
 # --- the stage folder ----------------------------------------------------------------------
 
-data=$WORK/game/data
-mkdir -p "$data"
-cp "$BIN/tovar_orb" "$WORK/game/"
-cp "$BIN/data/titlebg.png" "$BIN/data/morning.mid" "$BIN/data/bg_morning.png" \
-    "$BIN/data/obj_neon.png" "$data/"
+copy_game_with titlebg.png morning.mid bg_morning.png obj_neon.png
 
 # stage FILE NAME SUBTITLE GENRE ARTIST MUSIC BG OBJ TITLE_BPM LEVEL: one plain stage in CP932,
 # 300 BPM, ten rounds of notes over all five lanes.
