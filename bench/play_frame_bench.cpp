@@ -40,7 +40,7 @@ void BM_DrawPlayfield(benchmark::State& state) {
     platform.HoldKey('C', 0);
     for (auto _ : state) {
         play.flash.flashTick = platform.Ticks();
-        DrawPlayfield(game);
+        DrawPlayFrame(game);
         platform.ClearTexts();
     }
 }
