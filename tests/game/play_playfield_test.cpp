@@ -128,6 +128,46 @@ TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
     }
 }
 
+// The drawing takes the held keys and the judgement text's time from its view alone: what the
+// platform's keys and clock say plays no part once the view is made.
+TEST_F(PlayfieldTest, TheViewAloneDecidesTheLaneMarksAndTheJudgementText) {
+    JudgementFlash& flash = game.play.flash;
+    flash.flashText = "GOOD!";
+    flash.flashLane = 1;
+    flash.flashTick = sim.Now();
+    sim.Sleep(5000);      // long gone by the platform's clock
+    sim.HoldKey('Z', 0);  // lane 1 held on the platform, not in the view
+    LaneKeys held{};
+    held[2] = true;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        sim.ClearTexts();
+        const GameSurfaces& s = game.surfaces;
+        const PlayfieldView view{
+            .play = game.play,
+            .mode = PlayMode::Normal,
+            .background = s.background,
+            .sheet = s.spriteSheet,
+            .mask = s.builtInMasks[0],
+            .keysHeld = held,
+            .judgementShown = shown,
+        };
+        Canvas canvas = CanvasOf(game);
+        DrawPlayfield(canvas, game.surfaces.playfieldImage, view);
+        const SimText* text = TextAt(72, 44);
+        EXPECT_EQ(text != nullptr, shown);
+        if (text != nullptr) {
+            EXPECT_EQ(text->text, "GOOD!");
+        }
+        const Surface& image = sim.WindowImage();
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            const int x = 64 * i + 16;
+            EXPECT_EQ(CountPixels(image, x, 64, x + 31, 95, White) > 0, i == 2);
+        }
+    }
+}
+
 TEST_F(PlayfieldTest, BackdropAndHeaderBandComeFromTheBackground) {
     Surface& bg = game.surfaces.background;
     FillBox(bg, 0, 0, 319, 31, MakeRgb(0, 0, 200));
