@@ -1,6 +1,6 @@
-// DrawPlayfield on a full track: a note at each of the 20 positions drawn, the five lane marks
-// (one lit), the judgement text, score, combo, BPM and the gauge. Target: a median of at most
-// 500 µs per frame.
+// The play's frame (DrawPlayFrame) on a full track: a note at each of the 20 positions drawn,
+// the five lane marks (one lit), the judgement text, score, combo, BPM and the gauge. Target: a
+// median of at most 500 µs per frame.
 #include <benchmark/benchmark.h>
 
 #include "game/game.h"
@@ -40,7 +40,7 @@ void BM_DrawPlayfield(benchmark::State& state) {
     platform.HoldKey('C', 0);
     for (auto _ : state) {
         play.flash.flashTick = platform.Ticks();
-        DrawPlayfield(game);
+        DrawPlayFrame(game);
         platform.ClearTexts();
     }
 }

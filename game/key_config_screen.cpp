@@ -16,24 +16,31 @@ void WaitForEntryKeysReleased(Game& game) {
     WaitForLaneKeysUp(game);
 }
 
-void DrawPage(Game& game) {
-    SetTextSize(game, 18);
-    SetTextWeight(game, FontWeight::Normal);
-    SetTextColour(game, Cyan);
-    MoveTextPen(game, 70, 20);
-    PrintText(game, "KEY CONFIG MODE");
+void DrawPage(Canvas& canvas) {
+    canvas.SetTextSize(18);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextColour(Cyan);
+    canvas.MoveTextPen(70, 20);
+    canvas.PrintText("KEY CONFIG MODE");
 
-    SetTextSize(game, 12);
-    SetTextColour(game, White);
-    SetTextWeight(game, FontWeight::Normal);
-    MoveTextPen(game, 40, 236);
-    PrintText(game, "Left&Right   - SELECT KEYTYPE");
-    MoveTextPen(game, 40, 254);
-    PrintText(game, "Space  Key   - DECIDE");
-    MoveTextPen(game, 56, 120);
-    PrintText(game, "←");
-    MoveTextPen(game, 248, 120);
-    PrintText(game, "→");
+    canvas.SetTextSize(12);
+    canvas.SetTextColour(White);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.MoveTextPen(40, 236);
+    canvas.PrintText("Left&Right   - SELECT KEYTYPE");
+    canvas.MoveTextPen(40, 254);
+    canvas.PrintText("Space  Key   - DECIDE");
+    canvas.MoveTextPen(56, 120);
+    canvas.PrintText("←");
+    canvas.MoveTextPen(248, 120);
+    canvas.PrintText("→");
+}
+
+// The five lane marks of the key type, unlit, in place of the ones before.
+void DrawLaneMarks(Canvas& canvas, const GameSurfaces& surfaces, std::int16_t keyType) {
+    canvas.FillBox(MarksX, MarksY, 239, 144, Black);
+    BlitSprite(surfaces.builtInSheets[keyType], surfaces.builtInMasks[keyType], ChipCellSize, 0,
+               ChipCellSize * LaneCount, ChipCellSize, canvas.WindowImage(), MarksX, MarksY);
 }
 
 std::int16_t StepKeyType(std::int16_t keyType, int step) {
@@ -51,16 +58,13 @@ std::int16_t StepKeyType(std::int16_t keyType, int step) {
 
 void RunKeyConfig(Game& game) {
     KeyConfig& config = game.keyConfig;
-    GameSurfaces& surfaces = game.surfaces;
-    ClearWindow(game);
+    Canvas canvas = CanvasOf(game);
+    canvas.ClearWindow();
     WaitForEntryKeysReleased(game);
-    DrawPage(game);
+    DrawPage(canvas);
 
     while (!KeyDown(game, Vk::Space)) {
-        FillBox(game, MarksX, MarksY, 239, 144, Black);
-        const int sheet = config.keyType;
-        BlitSprite(surfaces.builtInSheets[sheet], surfaces.builtInMasks[sheet], ChipCellSize, 0,
-                   ChipCellSize * LaneCount, ChipCellSize, WindowImage(game), MarksX, MarksY);
+        DrawLaneMarks(canvas, game.surfaces, config.keyType);
         const bool left = KeyDown(game, Vk::Left);
         const bool right = KeyDown(game, Vk::Right);
         if (left != right) {

@@ -41,73 +41,68 @@ PlayMode NextMode(PlayMode mode) {
     return static_cast<PlayMode>((static_cast<int>(mode) + 1) % 3);
 }
 
-bool LibraryEmpty(const Game& game) {
-    return game.library.entries.empty();
+void DrawModeTitle(Canvas& canvas, PlayMode mode) {
+    const ModeLook look = LookOf(mode);
+    canvas.SetTextSize(18);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextColour(look.colour);
+    canvas.MoveTextPen(50, 16);
+    canvas.PrintText(look.title);
 }
 
-void DrawModeTitle(Game& game) {
-    const ModeLook look = LookOf(game.playMode);
-    SetTextSize(game, 18);
-    SetTextWeight(game, FontWeight::Normal);
-    SetTextColour(game, look.colour);
-    MoveTextPen(game, 50, 16);
-    PrintText(game, look.title);
-}
+void DrawStage(Canvas& canvas, const StageLibrary& library, const stage::StageHeader& stage) {
+    canvas.SetTextSize(14);
+    canvas.SetTextColour(Green);
+    canvas.MoveTextPen(30, 55);
+    canvas.PrintText("[" + stage.genre + "]");
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(225, 55);
+    canvas.PrintText(StagePositionText(library));
 
-void DrawStage(Game& game, const stage::StageHeader& stage) {
-    SetTextSize(game, 14);
-    SetTextColour(game, Green);
-    MoveTextPen(game, 30, 55);
-    PrintText(game, "[" + stage.genre + "]");
-    SetTextColour(game, White);
-    MoveTextPen(game, 225, 55);
-    PrintText(game, StagePositionText(game.library));
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(Yellow);
+    canvas.SetTextSize(16);
+    canvas.MoveTextPen(30, 80);
+    canvas.PrintText(stage.stageName);
+    canvas.SetTextSize(12);
+    canvas.MoveTextPen(30, 105);
+    canvas.PrintText(stage.subTitle);
 
-    SetTextWeight(game, FontWeight::Bold);
-    SetTextColour(game, Yellow);
-    SetTextSize(game, 16);
-    MoveTextPen(game, 30, 80);
-    PrintText(game, stage.stageName);
-    SetTextSize(game, 12);
-    MoveTextPen(game, 30, 105);
-    PrintText(game, stage.subTitle);
-
-    SetTextWeight(game, FontWeight::Normal);
-    SetTextSize(game, 14);
-    SetTextColour(game, White);
-    MoveTextPen(game, 30, 135);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(14);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(30, 135);
     std::string stars;
     for (int n = 0; n < std::clamp<int>(stage.level, 0, MaxStarsDrawn); ++n) {
         stars += "★";
     }
-    PrintText(game, "LEVEL :" + stars);
-    MoveTextPen(game, 30, 160);
-    PrintText(game, "ARTIST:" + stage.artist);
-    MoveTextPen(game, 30, 185);
-    PrintText(game, "BPM   :" + stage.titleBpm);
-    SetTextSize(game, 12);
+    canvas.PrintText("LEVEL :" + stars);
+    canvas.MoveTextPen(30, 160);
+    canvas.PrintText("ARTIST:" + stage.artist);
+    canvas.MoveTextPen(30, 185);
+    canvas.PrintText("BPM   :" + stage.titleBpm);
+    canvas.SetTextSize(12);
 }
 
-void DrawNoStage(Game& game) {
-    SetTextWeight(game, FontWeight::Normal);
-    SetTextSize(game, 14);
-    SetTextColour(game, White);
-    MoveTextPen(game, 225, 55);
-    PrintText(game, StagePositionText(game.library));
-    SetTextColour(game, Yellow);
-    MoveTextPen(game, 30, 100);
-    PrintText(game, "NO STAGE IN THIS FOLDER");
-    SetTextSize(game, 12);
-    SetTextColour(game, White);
-    MoveTextPen(game, 30, 140);
-    PrintText(game, "Push Enter Key To Change Folder");
+void DrawNoStage(Canvas& canvas, const StageLibrary& library) {
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(14);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(225, 55);
+    canvas.PrintText(StagePositionText(library));
+    canvas.SetTextColour(Yellow);
+    canvas.MoveTextPen(30, 100);
+    canvas.PrintText("NO STAGE IN THIS FOLDER");
+    canvas.SetTextSize(12);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(30, 140);
+    canvas.PrintText("Push Enter Key To Change Folder");
 }
 
-void DrawHelp(Game& game) {
-    const KeyConfig& keys = game.keyConfig;
-    SetTextColour(game, White);
-    SetTextWeight(game, FontWeight::Normal);
-    SetTextSize(game, 12);
+void DrawHelp(Canvas& canvas, const KeyConfig& keys) {
+    canvas.SetTextColour(White);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(12);
     const std::string lines[] = {
         KeyName(keys, DecideLane) + " Key   - DECIDE",
         KeyName(keys, BackLane) + "&" + KeyName(keys, ForwardLane) + " - SELECT MUSIC",
@@ -117,26 +112,26 @@ void DrawHelp(Game& game) {
     };
     int y = 224;
     for (const std::string& line : lines) {
-        MoveTextPen(game, 40, y);
-        PrintText(game, line);
+        canvas.MoveTextPen(40, y);
+        canvas.PrintText(line);
         y += 18;
     }
 }
 
-void DrawTurn(Game& game) {
-    FillBox(game, 20, 50, 299, 214, Black);
-    FrameBox(game, 20, 50, 299, 214, White);
-    DrawModeTitle(game);
-    if (LibraryEmpty(game)) {
-        DrawNoStage(game);
+void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys) {
+    canvas.FillBox(20, 50, 299, 214, Black);
+    canvas.FrameBox(20, 50, 299, 214, White);
+    DrawModeTitle(canvas, mode);
+    if (library.entries.empty()) {
+        DrawNoStage(canvas, library);
     } else {
-        DrawStage(game, game.library.entries.at(game.library.selected).header);
+        DrawStage(canvas, library, library.entries.at(library.selected).header);
     }
-    DrawHelp(game);
-    SetTextSize(game, 12);
-    SetTextColour(game, White);
-    SetTextWeight(game, FontWeight::Normal);
-    PresentWindow(game);
+    DrawHelp(canvas, keys);
+    canvas.SetTextSize(12);
+    canvas.SetTextColour(White);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.PresentWindow();
 }
 
 // Exactly one of the two step keys moves the selection, wrapping at both ends; a held key
@@ -144,7 +139,7 @@ void DrawTurn(Game& game) {
 void StepSelection(Game& game) {
     const bool back = LaneKeyDown(game, BackLane);
     const bool forward = LaneKeyDown(game, ForwardLane);
-    if (back == forward || LibraryEmpty(game)) {
+    if (back == forward || game.library.entries.empty()) {
         return;
     }
     StageLibrary& library = game.library;
@@ -159,11 +154,12 @@ void StepSelection(Game& game) {
 
 void ChangeMode(Game& game) {
     game.playMode = NextMode(game.playMode);
-    SetTextSize(game, 18);
-    SetTextWeight(game, FontWeight::Normal);
+    Canvas canvas = CanvasOf(game);
+    canvas.SetTextSize(18);
+    canvas.SetTextWeight(FontWeight::Normal);
     // Erases the "[EASY]" or "[AUTO]" of the title before.
-    FillBox(game, 200, 16, 320, 45, Black);
-    DrawModeTitle(game);
+    canvas.FillBox(200, 16, 320, 45, Black);
+    DrawModeTitle(canvas, game.playMode);
     WaitForLaneRelease(game, ModeLane);
 }
 
@@ -187,7 +183,7 @@ void ChangeFolder(Game& game) {
 }
 
 bool Decided(Game& game) {
-    return LaneKeyDown(game, DecideLane) && !LibraryEmpty(game);
+    return LaneKeyDown(game, DecideLane) && !game.library.entries.empty();
 }
 
 }  // namespace
@@ -215,7 +211,8 @@ void RunMusicSelect(Game& game) {
     SetCaption(game, WindowCaption);
 
     while (!Decided(game)) {
-        DrawTurn(game);
+        Canvas canvas = CanvasOf(game);
+        DrawTurn(canvas, game.library, game.playMode, game.keyConfig);
         StepSelection(game);
         if (LaneKeyDown(game, ModeLane)) {
             ChangeMode(game);

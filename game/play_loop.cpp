@@ -7,14 +7,6 @@
 
 namespace {
 
-LaneKeys QueryLaneKeys(Game& game) {
-    LaneKeys keys{};
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        keys[i] = LaneKeyDown(game, static_cast<int>(i));
-    }
-    return keys;
-}
-
 // Moves to the next position when its time has come. At most one position per turn: a loop
 // that fell behind catches up one position and one frame per turn, on the same schedule.
 bool StepIfDue(Game& game, Tick now) {
@@ -25,7 +17,7 @@ bool StepIfDue(Game& game, Tick now) {
     AdvancePosition(clock);
     ApplyDueBpmChange(clock, game.chart.bpmChangePos, game.chart.bpmChangeBpm);
     FailIfGaugeEmpty(game.play, game.playMode);
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     // The window's events are let through once per frame. The loop does not wait here: it
     // sleeps in the turns between frames, so a frame costs no more than its drawing and no
     // millisecond goes unpolled.

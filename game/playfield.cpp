@@ -2,67 +2,80 @@
 
 #include <string>
 
-#include "game/screen_helpers.h"
-
 namespace {
 
-void DrawNotes(Game& game, const Surface& mask) {
-    GameSurfaces& s = game.surfaces;
-    const int p = game.play.clock.position;
+void DrawNotes(Surface& composing, const PlayfieldView& view) {
+    const int p = view.play.clock.position;
     // Far notes first, so that nearer ones cover them.
     for (int offset = TrackFar; offset >= TrackNear; --offset) {
         if (p + offset < 0) {
             break;
         }
-        const int lane = game.play.lanes.At(p + offset);
+        const int lane = view.play.lanes.At(p + offset);
         if (lane != 0) {
-            BlitSprite(s.spriteSheet, mask, 0, 0, ChipCellSize, ChipCellSize, s.playfieldImage,
+            BlitSprite(view.sheet, view.mask, 0, 0, ChipCellSize, ChipCellSize, composing,
                        NoteX(lane, offset), NoteY(offset));
         }
     }
 }
 
-// The lane marks follow the real keys only: AUTO's own presses leave them unlit.
-void DrawReceptors(Game& game, const Surface& mask) {
-    GameSurfaces& s = game.surfaces;
+void DrawReceptors(Surface& composing, const PlayfieldView& view) {
     for (int i = 0; i < LaneCount; ++i) {
-        const int cell = LaneKeyState(game, i) != 0 ? i + 6 : i + 1;
-        BlitSprite(s.spriteSheet, mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize,
-                   s.playfieldImage, 64 * i + 16, 32);
+        const int cell = view.keysHeld[static_cast<std::size_t>(i)] ? i + 6 : i + 1;
+        BlitSprite(view.sheet, view.mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize,
+                   composing, 64 * i + 16, 32);
     }
 }
 
 }  // namespace
 
-void DrawPlayfield(Game& game) {
-    GameSurfaces& s = game.surfaces;
-    const PlayTally& tally = game.play.tally;
+void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view) {
+    const PlayTally& tally = view.play.tally;
+    const JudgementFlash& flash = view.play.flash;
+
+    BlitCopy(view.background, 0, 32, WindowSize, 288, composing, 0, 0);
+    DrawNotes(composing, view);
+    DrawReceptors(composing, view);
+    BlitCopy(composing, 0, 0, WindowSize, 288, canvas.WindowImage(), 0, 32);
+
+    if (view.judgementShown) {
+        canvas.SetTextSize(12);
+        canvas.SetTextWeight(FontWeight::Bold);
+        canvas.SetTextColour(White);
+        canvas.PrintAt(flash.flashLane * 64 + 8, 44, flash.flashText);
+    }
+
+    BlitCopy(view.background, 0, 0, WindowSize, 32, canvas.WindowImage(), 0, 0);
+    canvas.SetTextSize(16);
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(White);
+    canvas.PrintAt(16, 4, "SCORE:" + std::to_string(tally.shownScore));
+    canvas.PrintAt(188, 4, "COMBO:" + std::to_string(tally.combo));
+    canvas.PrintAt(224, 296, "BPM:" + std::to_string(view.play.clock.currentBpm));
+
+    if (view.mode != PlayMode::Easy) {
+        canvas.FrameBox(8, 25, 309, 30, White);
+        canvas.FillBox(8, 26, 8 + 3 * tally.gauge, 29, White);
+    }
+    canvas.PresentWindow();
+}
+
+void DrawPlayFrame(Game& game) {
+    const GameSurfaces& s = game.surfaces;
     const JudgementFlash& flash = game.play.flash;
-    const Surface& mask = s.builtInMasks[static_cast<std::size_t>(game.keyConfig.keyType)];
-
-    BlitCopy(s.background, 0, 32, WindowSize, 288, s.playfieldImage, 0, 0);
-    DrawNotes(game, mask);
-    DrawReceptors(game, mask);
-    BlitCopy(s.playfieldImage, 0, 0, WindowSize, 288, WindowImage(game), 0, 32);
-
-    if (!flash.flashText.empty() && TicksSince(game.platform.Ticks(), flash.flashTick) < FlashMs) {
-        SetTextSize(game, 12);
-        SetTextWeight(game, FontWeight::Bold);
-        SetTextColour(game, White);
-        PrintAt(game, flash.flashLane * 64 + 8, 44, flash.flashText);
-    }
-
-    BlitCopy(s.background, 0, 0, WindowSize, 32, WindowImage(game), 0, 0);
-    SetTextSize(game, 16);
-    SetTextWeight(game, FontWeight::Bold);
-    SetTextColour(game, White);
-    PrintAt(game, 16, 4, "SCORE:" + std::to_string(tally.shownScore));
-    PrintAt(game, 188, 4, "COMBO:" + std::to_string(tally.combo));
-    PrintAt(game, 224, 296, "BPM:" + std::to_string(game.play.clock.currentBpm));
-
-    if (game.playMode != PlayMode::Easy) {
-        FrameBox(game, 8, 25, 309, 30, White);
-        FillBox(game, 8, 26, 8 + 3 * tally.gauge, 29, White);
-    }
-    PresentWindow(game);
+    const LaneKeys held = QueryLaneKeys(game);
+    // The clock is read only when there is a judgement text to time.
+    const bool judgementShown =
+        !flash.flashText.empty() && TicksSince(game.platform.Ticks(), flash.flashTick) < FlashMs;
+    const PlayfieldView view{
+        .play = game.play,
+        .mode = game.playMode,
+        .background = s.background,
+        .sheet = s.spriteSheet,
+        .mask = s.builtInMasks[static_cast<std::size_t>(game.keyConfig.keyType)],
+        .keysHeld = held,
+        .judgementShown = judgementShown,
+    };
+    Canvas canvas = CanvasOf(game);
+    DrawPlayfield(canvas, game.surfaces.playfieldImage, view);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/judgement.h"
+#include "game/screen_helpers.h"
 
 // Track constants, the same for every play.
 inline constexpr int TrackFar = 16;   // farthest position offset drawn (the vanishing point)
@@ -23,4 +25,22 @@ inline int NoteY(int offset) {
 // The judgement text stays on the frames drawn within this many ms of the judgement.
 inline constexpr int FlashMs = 500;
 
-void DrawPlayfield(Game& game);
+// Everything one frame of the playfield shows, read-only.
+struct PlayfieldView {
+    const PlayState& play;
+    PlayMode mode = PlayMode::Normal;
+    const Surface& background;
+    const Surface& sheet;  // the play's sprite sheet
+    const Surface& mask;   // the built-in mask of the chosen key type
+    // The real keys: AUTO's own presses leave the lane marks unlit.
+    LaneKeys keysHeld{};
+    bool judgementShown = false;  // the last judgement's text is still up
+};
+
+// Composes the track on composing (the playfield image), draws the frame on the canvas and
+// presents it.
+void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view);
+
+// The play loop's frame of the game's play: reads from the platform what the frame shows beside
+// the play (the lane keys, then the clock while there is a judgement text to time) and draws it.
+void DrawPlayFrame(Game& game);

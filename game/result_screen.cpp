@@ -2,9 +2,6 @@
 
 #include <string_view>
 
-#include "game/play_result.h"
-#include "game/screen_helpers.h"
-
 std::string SevenWide(std::int32_t value) {
     std::string digits = std::to_string(value);
     if (digits.size() < 7) {
@@ -14,42 +11,36 @@ std::string SevenWide(std::int32_t value) {
 }
 
 void ShowFailed(Game& game) {
-    ClearWindow(game);
-    SetTextSize(game, 20);
-    SetTextWeight(game, FontWeight::Bold);
-    SetTextColour(game, Yellow);
+    Canvas canvas = CanvasOf(game);
+    canvas.ClearWindow();
+    canvas.SetTextSize(20);
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(Yellow);
     const std::string_view text = "FAILED...";
     for (std::size_t i = 1; i <= text.size(); ++i) {
-        PrintAt(game, 100 + 14 * static_cast<int>(i), 140, text.substr(i - 1, 1));
+        canvas.PrintAt(100 + 14 * static_cast<int>(i), 140, text.substr(i - 1, 1));
         WaitMs(game, 150);
-        PresentWindow(game);
+        canvas.PresentWindow();
     }
     WaitMs(game, 2000);
 }
 
-void ShowResult(Game& game) {
-    game.platform.SetMidiMusic("");
-    WaitMs(game, 1000);
+void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
+                std::int32_t noteCount, const std::string& leaveKeyName) {
+    canvas.ClearWindow();
 
-    const PlayTally& tally = game.play.tally;
-    const PlayFigures figures = FiguresFor(tally, game.chart.noteCount);
+    canvas.SetTextSize(18);
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(Green);
+    canvas.PrintAt(50, 10, "RESULT - RANK " + std::string(figures.rank));
 
-    // A key still held from the last note does not end the screen before it is seen.
-    WaitForLaneRelease(game, 0);
-    ClearWindow(game);
-
-    SetTextSize(game, 18);
-    SetTextWeight(game, FontWeight::Bold);
-    SetTextColour(game, Green);
-    PrintAt(game, 50, 10, "RESULT - RANK " + std::string(figures.rank));
-
-    SetTextColour(game, White);
+    canvas.SetTextColour(White);
     const struct {
         int labelX;
         std::string_view label;
         std::string value;
     } rows[] = {
-        {70, "NOTES", SevenWide(game.chart.noteCount)},
+        {70, "NOTES", SevenWide(noteCount)},
         {70, "GREAT", SevenWide(tally.greatCount)},
         {70, "GOOD", SevenWide(tally.goodCount)},
         {70, "OK", SevenWide(tally.okCount)},
@@ -60,15 +51,26 @@ void ShowResult(Game& game) {
     };
     int y = 40;
     for (const auto& row : rows) {
-        PrintAt(game, row.labelX, y, row.label);
-        PrintAt(game, 160, y, row.value);
+        canvas.PrintAt(row.labelX, y, row.label);
+        canvas.PrintAt(160, y, row.value);
         y += 30;
     }
 
-    SetTextSize(game, 12);
-    SetTextWeight(game, FontWeight::Normal);
-    PrintAt(game, 40, 290, "Push " + KeyName(game.keyConfig, 0) + " Key To Music Select");
-    PresentWindow(game);
+    canvas.SetTextSize(12);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.PrintAt(40, 290, "Push " + leaveKeyName + " Key To Music Select");
+    canvas.PresentWindow();
+}
+
+void ShowResult(Game& game) {
+    game.platform.SetMidiMusic("");
+    WaitMs(game, 1000);
+
+    // A key still held from the last note does not end the screen before it is seen.
+    WaitForLaneRelease(game, 0);
+    Canvas canvas = CanvasOf(game);
+    DrawResult(canvas, game.play.tally, FiguresFor(game.play.tally, game.chart.noteCount),
+               game.chart.noteCount, KeyName(game.keyConfig, 0));
 
     while (!LaneKeyDown(game, 0)) {
         WaitMs(game, 1);

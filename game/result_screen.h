@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/play_result.h"
+#include "game/screen_helpers.h"
 
 // What follows the play loop: the result screen after a finished play; after a failed or quit
 // one both players stop, and a second later a failed play spells out "FAILED...".
@@ -17,6 +19,11 @@ void ShowFailed(Game& game);
 // Stops the MIDI music (an MP3 plays on), shows the tally with its figures (FiguresFor) and
 // waits for a press of lane 1's key.
 void ShowResult(Game& game);
+
+// The result screen's page: the rank, the counts, the figures and the prompt naming the key
+// that leaves it; presented at once.
+void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
+                std::int32_t noteCount, const std::string& leaveKeyName);
 
 // A number right-aligned in a field of seven characters.
 std::string SevenWide(std::int32_t value);

@@ -57,6 +57,14 @@ bool LaneKeyDown(Game& game, int lane) {
     return LaneKeyState(game, lane) != 0;
 }
 
+LaneKeys QueryLaneKeys(Game& game) {
+    LaneKeys keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = LaneKeyDown(game, static_cast<int>(i));
+    }
+    return keys;
+}
+
 void WaitForRelease(Game& game, int virtualKey) {
     while (KeyDown(game, virtualKey)) {
         WaitMs(game, 1);
@@ -75,61 +83,100 @@ void WaitForLaneKeysUp(Game& game) {
     }
 }
 
-void MoveTextPen(Game& game, int x, int y) {
-    game.textPen.x = static_cast<std::int16_t>(x);
-    game.textPen.y = static_cast<std::int16_t>(y);
+void Canvas::MoveTextPen(int x, int y) {
+    pen_.x = static_cast<std::int16_t>(x);
+    pen_.y = static_cast<std::int16_t>(y);
 }
 
-void SetTextSize(Game& game, int points) {
-    game.textPen.style.points = points;
+void Canvas::SetTextSize(int points) {
+    pen_.style.points = points;
 }
 
-void SetTextWeight(Game& game, FontWeight weight) {
-    game.textPen.style.weight = weight;
+void Canvas::SetTextWeight(FontWeight weight) {
+    pen_.style.weight = weight;
 }
 
-void SetTextColour(Game& game, Pixel colour) {
-    game.textPen.style.colour = colour;
+void Canvas::SetTextColour(Pixel colour) {
+    pen_.style.colour = colour;
 }
 
-void PrintText(Game& game, std::string_view text) {
-    Surface& window = game.platform.WindowImage();
-    const TextPen& pen = game.textPen;
+void Canvas::PrintText(std::string_view text) {
+    Surface& window = platform_.WindowImage();
     std::string_view shown = text;
-    if (pen.style.face == TextFace::Gothic) {
+    if (pen_.style.face == TextFace::Gothic) {
         // Every character of the fixed-pitch face advances at least one pixel and draws nothing
         // left of where it starts, so no more than width - x characters printed at x can reach
         // the window. Those beyond are cut before drawing: a stage text of any length costs no
         // more than one line of the window.
-        const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{window.width} - pen.x);
+        const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{window.width} - pen_.x);
         shown = FirstCharacters(text, static_cast<std::size_t>(room));
     }
-    game.platform.DrawText(window, pen.x, pen.y, pen.style, shown);
+    platform_.DrawText(window, pen_.x, pen_.y, pen_.style, shown);
 }
 
-void PrintAt(Game& game, int x, int y, std::string_view text) {
-    MoveTextPen(game, x, y);
-    PrintText(game, text);
+void Canvas::PrintAt(int x, int y, std::string_view text) {
+    MoveTextPen(x, y);
+    PrintText(text);
+}
+
+void Canvas::FillBox(int x1, int y1, int x2, int y2, Pixel colour) {
+    ::FillBox(platform_.WindowImage(), x1, y1, x2, y2, colour);
+}
+
+void Canvas::FrameBox(int x1, int y1, int x2, int y2, Pixel colour) {
+    ::FrameBox(platform_.WindowImage(), x1, y1, x2, y2, colour);
+}
+
+void Canvas::ClearWindow() {
+    FillBox(0, 0, WindowSize, WindowSize, Black);
+}
+
+Surface& Canvas::WindowImage() {
+    return platform_.WindowImage();
+}
+
+void Canvas::PresentWindow() {
+    platform_.PresentWindow();
+}
+
+Canvas CanvasOf(Game& game) {
+    return Canvas(game.platform, game.textPen);
+}
+
+void MoveTextPen(Game& game, int x, int y) {
+    CanvasOf(game).MoveTextPen(x, y);
+}
+
+void SetTextSize(Game& game, int points) {
+    CanvasOf(game).SetTextSize(points);
+}
+
+void SetTextWeight(Game& game, FontWeight weight) {
+    CanvasOf(game).SetTextWeight(weight);
+}
+
+void SetTextColour(Game& game, Pixel colour) {
+    CanvasOf(game).SetTextColour(colour);
+}
+
+void PrintText(Game& game, std::string_view text) {
+    CanvasOf(game).PrintText(text);
 }
 
 void FillBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour) {
-    FillBox(game.platform.WindowImage(), x1, y1, x2, y2, colour);
-}
-
-void FrameBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour) {
-    FrameBox(game.platform.WindowImage(), x1, y1, x2, y2, colour);
+    CanvasOf(game).FillBox(x1, y1, x2, y2, colour);
 }
 
 void ClearWindow(Game& game) {
-    FillBox(game, 0, 0, WindowSize, WindowSize, Black);
+    CanvasOf(game).ClearWindow();
 }
 
 Surface& WindowImage(Game& game) {
-    return game.platform.WindowImage();
+    return CanvasOf(game).WindowImage();
 }
 
 void PresentWindow(Game& game) {
-    game.platform.PresentWindow();
+    CanvasOf(game).PresentWindow();
 }
 
 void SetCaption(Game& game, const std::string& caption) {

@@ -1,5 +1,6 @@
 // The drawing, timing and key-polling helpers every screen of the game is built from: waits
-// that let the window's events through, lane keys, the text pen, boxes on the window image.
+// that let the window's events through, lane keys, and the canvas the screens draw on (the text
+// pen, boxes on the window image).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/judgement.h"
 
 // Sleeps 1 ms at a time until the counter has moved ms on (modulo 2^32, so a wait across the
 // counter's wrap ends on time), then runs the event pump once. ms <= 0 only pumps. Throws
@@ -21,6 +23,8 @@ std::uint16_t LaneKeyState(Game& game, int lane);
 // Whether a key (virtual-key code) or a lane's key is down: any non-zero state counts.
 bool KeyDown(Game& game, int virtualKey);
 bool LaneKeyDown(Game& game, int lane);
+// Every lane key's LaneKeyDown, lane 1's first.
+LaneKeys QueryLaneKeys(Game& game);
 
 // Waits with WaitMs(1) per poll while the key is down.
 void WaitForRelease(Game& game, int virtualKey);
@@ -29,25 +33,52 @@ void WaitForLaneRelease(Game& game, int lane);
 // must not act on it.
 void WaitForLaneKeysUp(Game& game);
 
-// The text pen. Size, weight and colour each stay until set again.
+// Where a screen draws: the window image, with the text pen kept between prints. Drawing
+// functions take a Canvas and what they draw as const, so the compiler sees that drawing reaches
+// neither the play, the library, the keys nor any other part of the platform.
+class Canvas {
+  public:
+    Canvas(Platform& platform, TextPen& pen) : platform_(platform), pen_(pen) {}
+
+    // The text pen. Size, weight and colour each stay until set again.
+    void MoveTextPen(int x, int y);
+    void SetTextSize(int points);
+    void SetTextWeight(FontWeight weight);
+    void SetTextColour(Pixel colour);
+    // Draws UTF-8 text at the pen on the window image, glyphs only. A text that runs past the
+    // right edge is cut there; only the characters that can reach the window are drawn.
+    void PrintText(std::string_view text);
+    // Moves the pen to (x, y) and prints there.
+    void PrintAt(int x, int y, std::string_view text);
+
+    // Rectangles on the window image, both corners included.
+    void FillBox(int x1, int y1, int x2, int y2, Pixel colour);
+    void FrameBox(int x1, int y1, int x2, int y2, Pixel colour);
+    // The whole window black, as every screen starts.
+    void ClearWindow();
+
+    Surface& WindowImage();
+    void PresentWindow();
+
+  private:
+    Platform& platform_;
+    TextPen& pen_;
+};
+
+// The game's window and text pen.
+Canvas CanvasOf(Game& game);
+
+// The same drawing for the screens that hold only the Game.
 void MoveTextPen(Game& game, int x, int y);
 void SetTextSize(Game& game, int points);
 void SetTextWeight(Game& game, FontWeight weight);
 void SetTextColour(Game& game, Pixel colour);
-// Draws UTF-8 text at the pen on the window image, glyphs only. A text that runs past the
-// right edge is cut there; only the characters that can reach the window are drawn.
 void PrintText(Game& game, std::string_view text);
-// Moves the pen to (x, y) and prints there.
-void PrintAt(Game& game, int x, int y, std::string_view text);
-
-// Rectangles on the window image, both corners included.
 void FillBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
-void FrameBox(Game& game, int x1, int y1, int x2, int y2, Pixel colour);
-// The whole window black, as every screen starts.
 void ClearWindow(Game& game);
-
 Surface& WindowImage(Game& game);
 void PresentWindow(Game& game);
+
 // No title bar shows more characters than this; a stage title of any length still makes one
 // small window property. A longer caption is cut after them.
 inline constexpr std::size_t MaxCaptionCharacters = 1024;

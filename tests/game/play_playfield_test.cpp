@@ -74,7 +74,7 @@ TEST_F(PlayfieldTest, NotesStandWhereTheTrackPutsThem) {
             SCOPED_TRACE(testing::Message() << "offset " << row.offset << " lane " << lane);
             game.play.lanes = PlayLanes{};
             game.play.lanes.cells[20 + row.offset] = static_cast<std::uint8_t>(lane);
-            DrawPlayfield(game);
+            DrawPlayFrame(game);
             // The playfield reaches the window 32 rows down; only its rows 0..287 are seen.
             const int x = row.x[lane - 1];
             const int top = row.y + 32;
@@ -90,17 +90,17 @@ TEST_F(PlayfieldTest, NearerNotesCoverFartherOnes) {
     FillBox(game.surfaces.spriteSheet, 0, 0, 31, 31, Red);
     game.play.lanes.cells[20] = 3;  // (144, 64) on the window
     game.play.lanes.cells[21] = 3;  // (144, 80): drawn first, then covered where they overlap
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     EXPECT_EQ(BoxOf(sim.WindowImage(), Red), (Box{144, 64, 175, 111}));
 }
 
 TEST_F(PlayfieldTest, ErasedNotesAreNotDrawn) {
     UseSquareNotes();
     game.play.lanes.cells[22] = 2;
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     EXPECT_NE(BoxOf(sim.WindowImage(), Red), Box{});
     game.play.lanes.Erase(22);
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     EXPECT_EQ(BoxOf(sim.WindowImage(), Red), Box{});
 }
 
@@ -108,14 +108,14 @@ TEST_F(PlayfieldTest, TheTrackPastTheLastPositionIsEmpty) {
     UseSquareNotes();
     game.play.clock.position = 1998;
     game.play.lanes.cells[2000] = 5;  // offset 2; offsets 3 to 16 lie past the lane array
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     EXPECT_EQ(BoxOf(sim.WindowImage(), Red), (Box{256, 96, 287, 127}));
 }
 
 TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
     sim.HoldKey('Z', 0);
     sim.HoldKey('V', 0);
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     const Surface& image = sim.WindowImage();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -128,11 +128,51 @@ TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
     }
 }
 
+// The drawing takes the held keys and the judgement text's time from its view alone: what the
+// platform's keys and clock say plays no part once the view is made.
+TEST_F(PlayfieldTest, TheViewAloneDecidesTheLaneMarksAndTheJudgementText) {
+    JudgementFlash& flash = game.play.flash;
+    flash.flashText = "GOOD!";
+    flash.flashLane = 1;
+    flash.flashTick = sim.Now();
+    sim.Sleep(5000);      // long gone by the platform's clock
+    sim.HoldKey('Z', 0);  // lane 1 held on the platform, not in the view
+    LaneKeys held{};
+    held[2] = true;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        sim.ClearTexts();
+        const GameSurfaces& s = game.surfaces;
+        const PlayfieldView view{
+            .play = game.play,
+            .mode = PlayMode::Normal,
+            .background = s.background,
+            .sheet = s.spriteSheet,
+            .mask = s.builtInMasks[0],
+            .keysHeld = held,
+            .judgementShown = shown,
+        };
+        Canvas canvas = CanvasOf(game);
+        DrawPlayfield(canvas, game.surfaces.playfieldImage, view);
+        const SimText* text = TextAt(72, 44);
+        EXPECT_EQ(text != nullptr, shown);
+        if (text != nullptr) {
+            EXPECT_EQ(text->text, "GOOD!");
+        }
+        const Surface& image = sim.WindowImage();
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            const int x = 64 * i + 16;
+            EXPECT_EQ(CountPixels(image, x, 64, x + 31, 95, White) > 0, i == 2);
+        }
+    }
+}
+
 TEST_F(PlayfieldTest, BackdropAndHeaderBandComeFromTheBackground) {
     Surface& bg = game.surfaces.background;
     FillBox(bg, 0, 0, 319, 31, MakeRgb(0, 0, 200));
     FillBox(bg, 0, 32, 319, 319, MakeRgb(0, 90, 0));
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     const Surface& image = sim.WindowImage();
     EXPECT_EQ(image.At(318, 2), MakeRgb(0, 0, 200));
     EXPECT_EQ(image.At(318, 150), MakeRgb(0, 90, 0));
@@ -142,7 +182,7 @@ TEST_F(PlayfieldTest, BackdropAndHeaderBandComeFromTheBackground) {
 TEST_F(PlayfieldTest, HeaderTexts) {
     game.play.tally.shownScore = 1234;
     game.play.tally.combo = 7;
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     const struct {
         int x, y;
         const char* text;
@@ -162,7 +202,7 @@ TEST_F(PlayfieldTest, HeaderTextsWiderThanTheWindowAreCutAtItsEdge) {
     game.play.tally.shownScore = INT32_MAX;
     game.play.tally.combo = INT32_MAX;
     ApplyBpm(game.play.clock, 32767);
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     const Surface& window = sim.WindowImage();
     EXPECT_EQ(TextAt(188, 4)->text, "COMBO:2147483647");
     EXPECT_EQ(TextAt(224, 296)->text, "BPM:32767");
@@ -179,7 +219,7 @@ TEST_F(PlayfieldTest, TheJudgementTextStaysFor500Ms) {
     flash.flashLane = 4;
     flash.flashTick = sim.Now();
     sim.Sleep(499);
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     const SimText* text = TextAt(264, 44);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "GREAT!");
@@ -189,7 +229,7 @@ TEST_F(PlayfieldTest, TheJudgementTextStaysFor500Ms) {
 
     sim.ClearTexts();
     sim.Sleep(1);
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     EXPECT_EQ(TextAt(264, 44), nullptr);
 }
 
@@ -201,7 +241,7 @@ TEST_F(PlayfieldTest, GaugeFill) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gauge);
         game.play.tally.gauge = c.gauge;
-        DrawPlayfield(game);
+        DrawPlayFrame(game);
         const Surface& image = sim.WindowImage();
         for (int y = 26; y <= 29; ++y) {
             EXPECT_EQ(CountPixels(image, 8, y, c.lastFilled, y, White), c.lastFilled - 7);
@@ -215,7 +255,7 @@ TEST_F(PlayfieldTest, GaugeFill) {
 TEST_F(PlayfieldTest, AnEmptyGaugeIsStillDrawnAndTheFrameShown) {
     game.play.tally.gauge = 0;
     const std::size_t before = sim.FrameCount();
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     EXPECT_EQ(game.play.clock.endReason, EndReason::Running);  // failing is the rules' business
     EXPECT_EQ(sim.FrameCount(), before + 1);
 }
@@ -223,7 +263,7 @@ TEST_F(PlayfieldTest, AnEmptyGaugeIsStillDrawnAndTheFrameShown) {
 TEST_F(PlayfieldTest, NoGaugeInEasyMode) {
     game.playMode = PlayMode::Easy;
     game.play.tally.gauge = 0;
-    DrawPlayfield(game);
+    DrawPlayFrame(game);
     const Surface& image = sim.WindowImage();
     EXPECT_EQ(CountPixels(image, 0, 26, 319, 30, White), 0);
     EXPECT_EQ(CountPixels(image, 309, 25, 309, 30, White), 0);
