@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <type_traits>
@@ -36,8 +37,7 @@ constexpr std::array PreferenceKeys = {
     PreferenceKey{"scale",
                   &Preferences::scale,
                   {MinWindowScale, MaxWindowScale},
-                  "1 to 16, every game pixel shown as a scale x scale block; without it the "
-                  "game chooses from the display"},
+                  "1 to 16, every game pixel a scale x scale block; absent: from the display"},
     PreferenceKey{"fullscreen", &Preferences::windowMode, {}, "true or false"},
 };
 
@@ -361,6 +361,11 @@ stage::Result<std::monostate, SaveError> SavePreferences(const std::string& path
         for (const std::string& line : unknownLines) {
             text += line + "\n";
         }
+    }
+    // A path the system cannot open would only be found out after a folder for each of its
+    // components had been made.
+    if (path.size() >= PATH_MAX) {
+        return stage::Fail(SaveError{path, stage::SystemReason(ENAMETOOLONG)});
     }
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (const int error = MakeFolders(folder); error != 0) {

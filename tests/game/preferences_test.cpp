@@ -263,6 +263,17 @@ TEST(PreferencesFile, SaveWhereNoFileCanBeIsAnErrorAndChangesNothing) {
         EXPECT_EQ(saved.error().path, f.path);
         EXPECT_TRUE(std::filesystem::is_directory(f.path));
     }
+    {
+        // From a configuration folder variable far too long: no folder is made on the way.
+        PreferencesFixture f;
+        std::string path = f.folder.path.string();
+        while (path.size() < 5000) {
+            path += "/a";
+        }
+        const auto saved = SavePreferences(path + "/" + PreferencesFileName, {});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_FALSE(std::filesystem::exists(f.folder.path / "a"));
+    }
 }
 
 TEST(PreferencesFile, SaveIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
