@@ -23,12 +23,9 @@
 #include <vector>
 
 #include "game/key_config.h"
+#include "game/platform/platform.h"
+#include "game/window_choice.h"
 #include "stage/result.h"
-
-enum class WindowMode { Windowed, Fullscreen };
-
-inline constexpr int MinWindowScale = 1;
-inline constexpr int MaxWindowScale = 16;
 
 // A new setting is a field here with its default and one line in the key table of
 // preferences.cpp, which names its key, its type and its range.

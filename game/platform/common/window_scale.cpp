@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-int LargestFittingScale(int width, int height) {
-    return std::max(1, std::min(width, height) / WindowSize);
-}
-
 PictureLayout CentredLayout(int width, int height) {
     const int scale = LargestFittingScale(width, height);
     // In 64 bits: a huge target must not overflow the picture's size.

@@ -7,6 +7,7 @@
 
 #include "game/platform/platform.h"
 #include "game/surface.h"
+#include "game/window_choice.h"
 
 // The scaled picture's top left in the target and its scale; the picture covers
 // WindowSize*scale pixels square from there, and may reach beyond a small target.
@@ -16,10 +17,6 @@ struct PictureLayout {
     int y = 0;
     bool operator==(const PictureLayout&) const = default;
 };
-
-// The largest scale at which the game's picture fits width x height; never less than 1, even
-// for a target smaller than the picture or of no size at all.
-int LargestFittingScale(int width, int height);
 
 // The picture at the largest fitting scale, centred in width x height (fullscreen). A target
 // smaller than the picture gets scale 1 at a negative offset: its middle is shown.
