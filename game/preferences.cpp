@@ -291,10 +291,14 @@ std::optional<std::string> PreferencesPathOfEnvironment() {
     return PreferencesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
+LoadedPreferences ReadPreferencesText(std::string_view text) {
+    return ParseFile(text).loaded;
+}
+
 LoadedPreferences LoadPreferences(const std::string& path) {
     auto bytes = stage::ReadWholeFile(path, PreferencesFileMaxBytes);
     if (bytes) {
-        return ParseFile(*bytes).loaded;
+        return ReadPreferencesText(*bytes);
     }
     LoadedPreferences loaded;
     switch (bytes.error()) {

@@ -73,6 +73,8 @@ struct LoadedPreferences {
 inline constexpr std::size_t MaxPreferenceProblems = 20;
 
 LoadedPreferences LoadPreferences(const std::string& path);
+// The same for the file's bytes, already read.
+LoadedPreferences ReadPreferencesText(std::string_view text);
 
 // One line for a log: "preferences.ini line 3: scale: a value out of range", for example.
 std::string DescribePreferenceProblem(const PreferenceProblem& problem);
