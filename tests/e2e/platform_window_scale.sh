@@ -82,8 +82,23 @@ title_at 10 smaller 1
 press F10
 sleep 1
 [ "$(size_of "$window")" = "640x640" ] || fail "F10: $(size_of "$window"), not 640x640"
-sleep 1
+
+# On the select screen Enter opens the stage folder dialog; the Enter of Alt+Enter does not.
+press space
+sleep 1.5
+shot select
+convert "$SHOTS/select.png" -sample 50% "$SHOTS/select-small.png"
+is_select_whole select-small || fail "no select screen after Space"
+xdotool keydown alt key Return keyup alt
+sleep 1.5
+[ "$(size_of "$window")" = "1920x1080" ] || fail "Alt+Enter: $(size_of "$window"), not fullscreen"
+Title="ステージデータフォルダ選択"
+find_dialog
+[ -z "$dialog" ] || fail "Alt+Enter opened the stage folder dialog"
+xdotool keydown alt key Return keyup alt
+sleep 1.5
+[ "$(size_of "$window")" = "640x640" ] || fail "Alt+Enter again: $(size_of "$window"), not 640x640"
 close_and_wait "$window"
 grep -q 'scale = 2' "$prefs" || fail "the scale was not kept: $(cat "$prefs")"
 grep -q 'fullscreen = false' "$prefs" || fail "windowed was not kept: $(cat "$prefs")"
-echo "first start 640x640 in 2x2 blocks; F11 1920x1080 with 3x blocks centred on black; kept"
+echo "first start 640x640 in 2x2 blocks; F11 and Alt+Enter 1920x1080 with 3x blocks centred on black; F9, F10; kept"
