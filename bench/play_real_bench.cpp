@@ -1,6 +1,8 @@
 // A 60-second AUTO play through tovar-replay --real on SDL's dummy video and audio drivers:
 // CPU seconds per second of play (target at most 0.10), and the largest and the 99th-percentile
 // gap between two turns of the play loop, each of which polls the keys (targets 3 ms and 2 ms).
+// `bench_play_real K` plays in a real window on $DISPLAY at scale K instead (run it under
+// scripts/with-xvfb with XVFB_SCREEN large enough), to weigh the cost of a scaled picture.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +25,8 @@ double Seconds(const timeval& t) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const char* scale = argc > 1 ? argv[1] : nullptr;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bench_play_real_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -41,12 +44,14 @@ int main() {
 
     const pid_t child = fork();
     if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display at all
+        if (scale == nullptr) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display at all
+        }
         std::freopen("/dev/null", "w", stdout);
         execl(TOVAR_REPLAY, TOVAR_REPLAY, stage.c_str(), "--mode", "auto", "--real", "--turn-gaps",
-              gaps.c_str(), static_cast<char*>(nullptr));
+              gaps.c_str(), "--scale", scale == nullptr ? "1" : scale, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;

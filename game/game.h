@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "game/platform/platform.h"
 #include "game/play_observer.h"
 #include "game/play_state.h"
+#include "game/preferences.h"
 #include "game/stage_library.h"
 #include "game/surface.h"
 
@@ -43,6 +45,14 @@ struct TextPen {
     TextStyle style;  // 9 points, normal weight, white, the Gothic face
 };
 
+// The preferences file as the running game keeps it.
+struct KeptPreferences {
+    std::optional<std::string> path;  // none: nowhere to keep them (no configuration folder)
+    Preferences values;               // the file's; the command line's choices are not kept
+    bool unsaved = false;             // a window key changed them since the last write
+    bool failureReported = false;     // a failed write is told once per run
+};
+
 struct Game {
     Game(Platform& platformIn, std::string stageFolderIn = {})
         : platform(platformIn), stageFolder(std::move(stageFolderIn)) {}
@@ -59,6 +69,7 @@ struct Game {
     PlayState play;
     GameSurfaces surfaces;
     TextPen textPen;
+    KeptPreferences preferences;
     // Who watches the plays; never null. The default ignores everything.
     PlayObserver* playObserver = &ignoringObserver;
 

@@ -2,7 +2,12 @@
 // the window (the only way the game ends).
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <variant>
 
+#include "game/command_line.h"
 #include "game/game.h"
 #include "game/key_config.h"
 #include "game/music_select.h"
@@ -14,6 +19,7 @@
 #include "game/stage_library.h"
 #include "game/stage_loading.h"
 #include "game/title_screen.h"
+#include "game/window_keys.h"
 #include "stage/single_instance.h"
 
 namespace {
@@ -50,15 +56,42 @@ void RunMainCycle(Game& game) {
     }
 }
 
+// The preferences file of this user, and what was wrong in it on standard error.
+LoadedPreferences ReadPreferences(const std::optional<std::string>& path) {
+    if (!path) {
+        return {};
+    }
+    LoadedPreferences loaded = LoadPreferences(*path);
+    for (const PreferenceProblem& problem : loaded.problems) {
+        std::fprintf(stderr, "tovar_orb: %s\n", DescribePreferenceProblem(problem).c_str());
+    }
+    return loaded;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The arguments first: the help and a wrong argument answer even without a display.
+    const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
+    if (std::holds_alternative<HelpRequest>(commandLine)) {
+        std::printf("%s\n\n%s", GameUsage, GameHelp);
+        return 0;
+    }
+    if (const auto* wrong = std::get_if<ArgumentError>(&commandLine)) {
+        std::fprintf(stderr, "tovar_orb: %s\n%s\n", wrong->reason.c_str(), GameUsage);
+        return ArgumentErrorExitStatus;
+    }
+    const auto& overrides = std::get<RunOverrides>(commandLine);
+
     // A second start ends at once, before any window.
     const stage::InstanceLock instance = stage::TakeInstanceLock("tovar_orb");
     if (instance.state == stage::InstanceState::AlreadyRunning) {
         return 0;
     }
-    QApplication application(argc, argv);
+    // Qt gets none of the arguments, which are all ours; it reads its own settings from the
+    // environment. It keeps a reference to the count for its whole life.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     auto opened = RealPlatform::Open();
     if (!opened) {
         QMessageBox::warning(nullptr, ProgramTitle, QString::fromStdString(opened.error()));
@@ -67,6 +100,8 @@ int main(int argc, char** argv) {
     RealPlatform& platform = *opened.value();
     platform.SetStageFolderDialog(RunStageFolderDialog);
     Game game(platform);
+    game.preferences.path = PreferencesPathOfEnvironment();
+    ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
     try {
         StartUp(game);
         platform.SetWindowIcon(NoteIcon(game.surfaces));
@@ -75,8 +110,10 @@ int main(int argc, char** argv) {
     } catch (const WindowClosed&) {
         // The player closed the window inside a wait or a dialog.
     }
-    // Closed, or ended by the general error path of a play: stop the music and end.
+    // Closed, or ended by the general error path of a play: stop the music, keep a window
+    // choice made during the last play, and end.
     platform.SetMidiMusic("");
     platform.Mp3Free();
+    WritePreferencesIfChanged(game);
     return 0;
 }

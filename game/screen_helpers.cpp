@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/window_keys.h"
+
 namespace {
 
 bool StartsCharacter(char byte) {
@@ -39,6 +41,11 @@ void WaitMs(Game& game, std::int32_t ms) {
         }
     }
     platform.PumpEvents();
+    HandleWindowKeys(game);
+    // The play loop only pumps (ms 0): a play never waits for the disk.
+    if (ms > 0) {
+        WritePreferencesIfChanged(game);
+    }
 }
 
 std::uint16_t LaneKeyState(Game& game, int lane) {

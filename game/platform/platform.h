@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/surface.h"
 
@@ -39,6 +40,22 @@ inline constexpr int WindowSize = 320;
 
 // The key state word of a key that is down; an up key reads 0.
 constexpr std::uint16_t KeyDownState = 0x8000;
+
+// How the window shows the WindowSize x WindowSize image: a scaled window, or the whole display.
+enum class WindowMode { Windowed, Fullscreen };
+struct Presentation {
+    int scale = 1;  // windowed: the drawing area is WindowSize*scale square, scale >= 1
+    WindowMode mode = WindowMode::Windowed;
+    bool operator==(const Presentation&) const = default;
+};
+
+// Keys that change the window, not the game: F9 smaller, F10 larger, F11 or Alt+Enter fullscreen.
+enum class WindowKey { Smaller, Larger, ToggleFullscreen };
+
+struct DisplaySize {
+    int width = 0;  // pixels of the usable desktop of the display the window is on; 0 unknown
+    int height = 0;
+};
 
 enum class FontWeight { Normal, Bold };
 
@@ -90,6 +107,16 @@ class Platform {
     // WindowClosed.
     virtual void PumpEvents() = 0;
     virtual void SetCaption(const std::string& caption) = 0;
+
+    virtual DisplaySize DisplayBounds() = 0;
+    // Windowed: the window's drawing area becomes WindowSize*scale square, each game pixel a
+    // scale x scale block of its colour (nearest neighbour, no blur). Fullscreen (desktop mode):
+    // the picture at the largest integer scale that fits the display, centred, black around it;
+    // scale is kept for the return to windowed. Takes effect at once and repaints.
+    virtual void SetPresentation(const Presentation& presentation) = 0;
+    virtual Presentation CurrentPresentation() = 0;
+    // The window keys pressed since the last call, oldest first, collected by the event pump.
+    virtual std::vector<WindowKey> TakeWindowKeys() = 0;
     virtual void SetPointer(PointerShape shape) = 0;
 
     // Draws UTF-8 text with its top left at (x, y): glyph pixels only, in style.colour; the

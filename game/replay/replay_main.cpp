@@ -18,6 +18,7 @@
 #include "game/platform/sim/sim_platform.h"
 #include "game/play_result.h"
 #include "game/play_setup.h"
+#include "game/preferences.h"
 #include "game/replay/replay_platform.h"
 #include "game/sprites.h"
 #include "game/stage_loading.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--keytype 0|1|2] [--keys KEYFILE] "
-    "[--frames DIR] [--real] [--turn-gaps FILE]";
+    "[--frames DIR] [--real] [--scale K] [--turn-gaps FILE]";
 
 // What --help prints after the usage line.
 constexpr const char* Help =
@@ -41,6 +42,8 @@ constexpr const char* Help =
     "                    (with --real: the keyboard)\n"
     "  --frames DIR      saves the frame of every position and the last screen as PNG files\n"
     "  --real            plays in a window, in real time, with the music\n"
+    "  --scale K         with --real: every game pixel a K x K block, K from 1 to 16 (the\n"
+    "                    frames saved stay 320 x 320)\n"
     "  --turn-gaps FILE  writes the real time between turns of the play loop, in microseconds\n"
     "  -h, --help        prints this help\n"
     "\n"
@@ -56,6 +59,7 @@ struct Options {
     std::string keyFile;
     std::string framesDir;
     std::string turnGapsFile;  // the real time between turns of the play loop, one a line (µs)
+    int scale = 1;
     Where where = Where::Simulated;
 };
 
@@ -81,7 +85,7 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
         if (arg == "--real") {
             options.where = Where::Real;
         } else if (arg == "--mode" || arg == "--keytype" || arg == "--keys" || arg == "--frames" ||
-                   arg == "--turn-gaps") {
+                   arg == "--turn-gaps" || arg == "--scale") {
             if (!hasValue) {
                 return ArgumentError{arg + " needs a value"};
             }
@@ -105,6 +109,13 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                 options.keyFile = value;
             } else if (arg == "--frames") {
                 options.framesDir = value;
+            } else if (arg == "--scale") {
+                const std::optional<int> scale = ParseWindowScale(value);
+                if (!scale) {
+                    return ArgumentError{"--scale is an integer from 1 to 16, not \"" + value +
+                                         "\""};
+                }
+                options.scale = *scale;
             } else {
                 options.turnGapsFile = value;
             }
@@ -240,6 +251,7 @@ int Replay(const Options& options) {
         return Fail(1, error);
     }
     ReplayPlatform platform(*inner, std::move(script), options.framesDir);
+    platform.SetPresentation({options.scale, WindowMode::Windowed});
 
     // The stage folder is the file's own folder, as the game's stage folder is for its stages.
     const std::filesystem::path file(options.stageFile);

@@ -42,6 +42,12 @@ class ReplayPlatform : public Platform, public PlayObserver {
     void PumpEvents() override { inner_.PumpEvents(); }
     void SetCaption(const std::string& caption) override { inner_.SetCaption(caption); }
     void SetPointer(PointerShape shape) override { inner_.SetPointer(shape); }
+    DisplaySize DisplayBounds() override { return inner_.DisplayBounds(); }
+    void SetPresentation(const Presentation& presentation) override {
+        inner_.SetPresentation(presentation);
+    }
+    Presentation CurrentPresentation() override { return inner_.CurrentPresentation(); }
+    std::vector<WindowKey> TakeWindowKeys() override { return inner_.TakeWindowKeys(); }
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override {
         inner_.DrawText(target, x, y, style, text);

@@ -11,7 +11,6 @@ set -euo pipefail
 source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop import convert compare
 fresh_work
-private_user_folders
 SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
 game_dir="$WORK/g"$'\xff'"ame"

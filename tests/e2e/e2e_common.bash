@@ -11,12 +11,14 @@ require() {
         { echo "FAIL: no python3"; exit 1; }
 }
 
-# A fresh $WORK with a lock folder of its own, apart from a game the user runs.
+# A fresh $WORK with a lock folder and user folders of its own, apart from a game the user
+# runs and from the user's preferences.
 fresh_work() {
     rm -rf "$WORK"
     mkdir -p "$WORK/run" "$WORK/game"
     chmod 700 "$WORK/run"
     export XDG_RUNTIME_DIR="$WORK/run"
+    private_user_folders
 }
 
 # A private copy of the game and its demo stage folder in $WORK/game, with no "setting.dat",

@@ -28,6 +28,8 @@ rm -f "$WORK/data/setting.dat"
 # tovar_orb running on the same machine.
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$WORK/config" "$WORK/share" "$WORK/state"
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE=$WORK/audio.raw
 game_pid=

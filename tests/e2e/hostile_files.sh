@@ -43,7 +43,6 @@ new_game() {
     fresh_work
     SHOTS=${SHOTS_KEPT:-$WORK_ROOT/shots}/$1
     mkdir -p "$SHOTS"
-    private_user_folders
     sound_to_file
     copy_game_with titlebg.png
 }

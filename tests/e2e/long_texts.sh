@@ -15,7 +15,6 @@ require xdotool xprop import convert iconv
 fresh_work
 SHOTS=${SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-private_user_folders
 sound_to_file
 
 # --- the stage folder ----------------------------------------------------------------------

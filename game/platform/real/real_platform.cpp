@@ -7,7 +7,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "game/platform/common/picture_loader.h"
 #include "game/platform/common/text_renderer.h"
@@ -135,6 +137,10 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     if (!text) {
         return stage::Fail(text.error());
     }
+    // The window's own surface, never a GPU texture behind it: the picture is small and scaled
+    // by whole numbers, and a GPU library without a GPU driver costs most of the memory and the
+    // start-up time of the game.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
@@ -147,17 +153,6 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     if (platform->window_ == nullptr) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
-    // No vertical sync: presenting must never hold the play loop up for a screen refresh.
-    platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, 0);
-    if (platform->renderer_ == nullptr) {
-        return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
-    }
-    platform->texture_ = SDL_CreateTexture(platform->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, WindowSize, WindowSize);
-    if (platform->texture_ == nullptr) {
-        return stage::Fail(std::string("The game window cannot draw: ") + SDL_GetError());
-    }
-    SDL_SetTextureBlendMode(platform->texture_, SDL_BLENDMODE_NONE);
     platform->x11_ = X11Window::Open(platform->window_);
     // Qt can wrap the game window only when both speak to the same kind of display.
     if (platform->x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
@@ -183,12 +178,6 @@ RealPlatform::~RealPlatform() {
     if (arrowCursor_ != nullptr) {
         SDL_FreeCursor(arrowCursor_);
     }
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
@@ -196,15 +185,87 @@ RealPlatform::~RealPlatform() {
 }
 
 int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
+    auto* platform = static_cast<RealPlatform*>(self);
+    const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
+    if (event->type == SDL_KEYUP && code < platform->enterOfChord_.size()) {
+        platform->enterOfChord_[code] = false;
+    }
     if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
-        auto* platform = static_cast<RealPlatform*>(self);
-        const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
-        if (code < platform->pressedSinceQuery_.size()) {
+        // Every key event passes here when SDL gathers it, whoever polls: none is lost.
+        platform->NoteWindowKey(*event);
+        if (code < platform->pressedSinceQuery_.size() && !platform->enterOfChord_[code]) {
             platform->pressedSinceQuery_[code] = true;
             platform->pressedAt_[code] = event->key.timestamp;
         }
     }
     return 0;
+}
+
+void RealPlatform::NoteWindowKey(const SDL_Event& event) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F9) {
+        windowKeys_.push_back(WindowKey::Smaller);
+    } else if (key == SDLK_F10) {
+        windowKeys_.push_back(WindowKey::Larger);
+    } else if (key == SDLK_F11) {
+        windowKeys_.push_back(WindowKey::ToggleFullscreen);
+    } else if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        windowKeys_.push_back(WindowKey::ToggleFullscreen);
+        // Enter opens the stage folder dialog on the select screen: this one is not for it.
+        const auto code = static_cast<std::size_t>(event.key.keysym.scancode);
+        if (code < enterOfChord_.size()) {
+            enterOfChord_[code] = true;
+        }
+    }
+}
+
+std::vector<WindowKey> RealPlatform::TakeWindowKeys() {
+    // What is queued first, so that a key pressed before this call is in the answer.
+    SDL_PumpEvents();
+    return std::exchange(windowKeys_, {});
+}
+
+DisplaySize RealPlatform::DisplayBounds() {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return {};
+    }
+    return {std::max(0, usable.w), std::max(0, usable.h)};
+}
+
+// Sets the window's drawing area to the scale's size and centres it on its display again.
+void RealPlatform::ResizeWindowed() {
+    const int side = WindowSize * presentation_.scale;
+    SDL_SetWindowSize(window_, side, side);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void RealPlatform::SetPresentation(const Presentation& presentation) {
+    const Presentation was = presentation_;
+    presentation_ = UsablePresentation(presentation, DisplayBounds());
+    const bool toFullscreen = presentation_.mode == WindowMode::Fullscreen;
+    if (toFullscreen != (was.mode == WindowMode::Fullscreen)) {
+        if (x11_ && !x11_->HasWindowManager()) {
+            // Nobody would act on SDL's request (and SDL would wait for an answer): the window
+            // covers the display itself, or goes back to its windowed size.
+            coveringScreen_ = toFullscreen;
+            if (toFullscreen) {
+                const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+                SDL_Rect bounds{};
+                SDL_GetDisplayBounds(display, &bounds);
+                SDL_SetWindowSize(window_, bounds.w, bounds.h);
+                SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            }
+        } else {
+            SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+    }
+    if (!toFullscreen && (was.mode == WindowMode::Fullscreen || was.scale != presentation_.scale)) {
+        ResizeWindowed();
+    }
+    ShowImage();
 }
 
 std::uint32_t RealPlatform::Ticks() {
@@ -238,6 +299,9 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
         if (code == SDL_SCANCODE_UNKNOWN) {
             continue;
         }
+        if (enterOfChord_[code]) {
+            continue;
+        }
         const bool tapped = pressedSinceQuery_[code] && now - pressedAt_[code] <= TapMemoryMs;
         const bool held = heldThroughDialog && x11_->Held(key);
         down = down || keyboard[code] != 0 || tapped || held;
@@ -247,11 +311,46 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
 }
 
 void RealPlatform::ShowImage() {
-    SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(),
-                      static_cast<int>(image_.width * sizeof(Pixel)));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return;
+    }
+    // Windowed, the surface is the scaled picture's size; were it not yet, the picture stays
+    // whole and centred on it all the same.
+    const bool fullscreen = presentation_.mode == WindowMode::Fullscreen;
+    const int scale =
+        fullscreen ? LargestFittingScale(surface->w, surface->h) : presentation_.scale;
+    const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
+    const PictureLayout layout{scale, static_cast<int>((surface->w - side) / 2),
+                               static_cast<int>((surface->h - side) / 2)};
+    if (surface != shownSurface_ || !(layout == shownLayout_)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        shownSurface_ = surface;
+        shownLayout_ = layout;
+    }
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        // Our pixels are 0x00RRGGBB: the surface takes them as they are.
+        SDL_LockSurface(surface);
+        ScaleInto(image_, layout,
+                  {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                   surface->pitch / static_cast<int>(sizeof(std::uint32_t))});
+        SDL_UnlockSurface(surface);
+    } else {
+        // Any other pixel format: SDL converts while it copies the scaled picture.
+        Surface scaled(static_cast<int>(side), static_cast<int>(side));
+        ScaleInto(image_, {scale, 0, 0},
+                  {scaled.pixels.data(), scaled.width, scaled.height, scaled.width});
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            scaled.pixels.data(), scaled.width, scaled.height, 32,
+            scaled.width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888);
+        if (source != nullptr) {
+            SDL_Rect place{layout.x, layout.y, scaled.width, scaled.height};
+            SDL_BlitSurface(source, nullptr, surface, &place);
+            SDL_FreeSurface(source);
+        }
+    }
+    SDL_UpdateWindowSurface(window_);
     shown_ = image_;
 }
 
@@ -271,7 +370,8 @@ bool RealPlatform::DrainEvents() {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 close = true;
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                       event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 repaint = true;
             }
         }
@@ -357,6 +457,7 @@ void RealPlatform::TakeKeysAfresh() {
     SDL_ResetKeyboard();
     // Keys pressed to answer the dialog must not reach the screen that opened it as taps.
     pressedSinceQuery_.fill(false);
+    enterOfChord_.fill(false);
     if (x11_) {
         x11_->NoteHeldKeys();
     }

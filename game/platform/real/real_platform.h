@@ -1,4 +1,5 @@
-// The platform of the real game: an SDL window showing our 320 x 320 image, SDL key states,
+// The platform of the real game: an SDL window showing our 320 x 320 image at a whole-number
+// scale or fullscreen, through the window's own surface (no GPU library), SDL key states,
 // Qt message boxes and the stage folder dialog, the mixer for music, shared text and pictures.
 // Created by main (and the replay tool's real mode) after the QApplication.
 #pragma once
@@ -8,13 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "game/platform/common/window_scale.h"
 #include "game/platform/platform.h"
 #include "stage/result.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
 // Only declared: its header brings Qt's macros (such as `forever`) into every file that
@@ -34,7 +35,8 @@ using StageFolderDialogRunner =
 
 class RealPlatform : public Platform {
   public:
-    // Opens the window (caption "Tovarinth", centred, 320 x 320, not resizable) and the fonts.
+    // Opens the window (caption "Tovarinth", centred, 320 x 320 at scale 1, not resizable) and
+    // the fonts.
     // Fails with a sentence for the player, for example when no Japanese fixed-pitch face is
     // installed. Creates a QApplication for its dialogs when the program has none, and gives
     // the application Qt's Japanese texts (also for the message of a failed start).
@@ -53,6 +55,10 @@ class RealPlatform : public Platform {
     void PumpEvents() override;
     void SetCaption(const std::string& caption) override;
     void SetPointer(PointerShape shape) override;
+    DisplaySize DisplayBounds() override;
+    void SetPresentation(const Presentation& presentation) override;
+    Presentation CurrentPresentation() override { return presentation_; }
+    std::vector<WindowKey> TakeWindowKeys() override;
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override;
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
@@ -77,19 +83,27 @@ class RealPlatform : public Platform {
     RealPlatform() = default;
     static int WatchKeys(void* self, SDL_Event* event);
     void ShowImage();
+    void NoteWindowKey(const SDL_Event& event);
+    void ResizeWindowed();
     template <typename Dialog>
     auto RunModal(Dialog dialog);
     DialogOwner Owner() const;
     void TakeKeysAfresh();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     Surface image_;
     Surface shown_;  // the image as last put on the screen
-    // Only when the program made none; destroyed last.
+    Presentation presentation_;
+    // The window surface and layout of the last present: a new one starts all black.
+    const void* shownSurface_ = nullptr;
+    PictureLayout shownLayout_;
+    // Fullscreen without a window manager: the window covers the screen itself.
+    bool coveringScreen_ = false;
+    std::vector<WindowKey> windowKeys_;
+    // The Enter of an Alt+Enter reads as up for the game until it is let go.
+    std::array<bool, 512> enterOfChord_{};  // Only when the program made none; destroyed last.
     int qtArgc_ = 1;
     char qtName_[10] = "tovar_orb";
     char* qtArgv_[2] = {qtName_, nullptr};

@@ -1,8 +1,8 @@
 // What the game needs of X11 beneath its SDL window: the window's id, so that the Qt dialogs
 // can belong to the game window, and the keyboard as the X server sees it, for the moments
 // after a dialog when SDL's own key state has missed what the keys did while the dialog had
-// the keyboard. Used by the real platform only when SDL runs on X11; elsewhere SDL alone
-// has to do.
+// the keyboard; and whether a window manager is there to act on a request for fullscreen. Used by
+// the real platform only when SDL runs on X11; elsewhere SDL alone has to do.
 #pragma once
 
 #include <SDL2/SDL_keycode.h>
@@ -20,6 +20,10 @@ class X11Window {
     static std::unique_ptr<X11Window> Open(SDL_Window* window);
 
     std::uintptr_t Id() const { return id_; }
+
+    // Whether a window manager runs on the screen; without one nobody acts on a request for
+    // fullscreen, and the game has to cover the screen with its window itself.
+    bool HasWindowManager() const;
 
     // Notes the keys that are down right now. Each then counts as held until the server says
     // it is up; a later press of it is SDL's business again.

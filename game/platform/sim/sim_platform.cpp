@@ -1,9 +1,11 @@
 #include "game/platform/sim/sim_platform.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "game/platform/common/picture_loader.h"
 #include "game/platform/common/text_renderer.h"
+#include "game/platform/common/window_scale.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ void SimPlatform::PressKey(int virtualKey, std::uint32_t from, std::uint32_t unt
 
 void SimPlatform::HoldKey(int virtualKey, std::uint32_t from) {
     keys_.push_back({virtualKey, from, from, true});
+}
+
+void SimPlatform::PressWindowKey(WindowKey key, std::uint32_t at) {
+    windowKeys_.push_back({key, at});
+}
+
+void SimPlatform::QueueWindowKey(WindowKey key) {
+    windowKeys_.push_back({key, 0, true});
 }
 
 void SimPlatform::QueueMessageAnswer(MessageAnswer answer) {
@@ -123,6 +133,24 @@ void SimPlatform::PumpEvents() {
         Record(FrameCause::Pump);
     }
     ThrowIfClosed();
+}
+
+void SimPlatform::SetPresentation(const Presentation& presentation) {
+    presentations_.push_back(presentation);
+    // What the real window would take; the image itself is unchanged, so no frame is recorded.
+    presentation_ = UsablePresentation(presentation, options_.display);
+}
+
+std::vector<WindowKey> SimPlatform::TakeWindowKeys() {
+    std::vector<WindowKey> taken;
+    std::erase_if(windowKeys_, [&](const WindowKeyPress& press) {
+        if (!press.atOnce && !Reached(clock_, press.at)) {
+            return false;
+        }
+        taken.push_back(press.key);
+        return true;
+    });
+    return taken;
 }
 
 void SimPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,

@@ -28,6 +28,8 @@ struct SimOptions {
     // A pump after this many virtual milliseconds acts as a close request, so a screen that
     // waits for a key the script never presses ends the test instead of hanging it.
     std::uint32_t runLimitMs = 60 * 60 * 1000;
+    // The display the window is on; SetDisplaySize changes it later.
+    DisplaySize display{1920, 1080};
 };
 
 enum class FrameCause { Present, Pump };
@@ -78,6 +80,11 @@ class SimPlatform : public Platform {
     void PressKey(int virtualKey, std::uint32_t from, std::uint32_t until);
     // The key is down from this tick on.
     void HoldKey(int virtualKey, std::uint32_t from);
+    // The window key is pressed at this tick: the first TakeWindowKeys at or after it hands it out.
+    void PressWindowKey(WindowKey key, std::uint32_t at);
+    // The window key is handed out by the next TakeWindowKeys, whatever the tick.
+    void QueueWindowKey(WindowKey key);
+    void SetDisplaySize(DisplaySize display) { options_.display = display; }
     // Answers of the next message boxes, in order; when none is queued a box answers Ok.
     void QueueMessageAnswer(MessageAnswer answer);
     // Answers of the next stage folder dialogs; when none is queued the dialog is cancelled.
@@ -101,6 +108,8 @@ class SimPlatform : public Platform {
     std::size_t FolderDialogCount() const { return folderDialogCount_; }
     std::size_t SleepCount() const { return sleepCount_; }
     PointerShape Pointer() const { return pointer_; }
+    // Every SetPresentation call, as asked, oldest first.
+    const std::vector<Presentation>& Presentations() const { return presentations_; }
     void ClearTexts() { texts_.clear(); }
 
     // --- Platform ---
@@ -112,6 +121,10 @@ class SimPlatform : public Platform {
     void PumpEvents() override;
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     void SetPointer(PointerShape shape) override { pointer_ = shape; }
+    DisplaySize DisplayBounds() override { return options_.display; }
+    void SetPresentation(const Presentation& presentation) override;
+    Presentation CurrentPresentation() override { return presentation_; }
+    std::vector<WindowKey> TakeWindowKeys() override;
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override;
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
@@ -148,6 +161,12 @@ class SimPlatform : public Platform {
     int pollsSinceAdvance_ = 0;
     Surface window_;
     std::vector<KeySpan> keys_;
+    struct WindowKeyPress {
+        WindowKey key = WindowKey::Larger;
+        std::uint32_t at = 0;
+        bool atOnce = false;
+    };
+    std::vector<WindowKeyPress> windowKeys_;  // in the order pressed
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;
@@ -165,4 +184,6 @@ class SimPlatform : public Platform {
     std::size_t folderDialogCount_ = 0;
     std::size_t sleepCount_ = 0;
     PointerShape pointer_ = PointerShape::Normal;
+    Presentation presentation_;
+    std::vector<Presentation> presentations_;
 };

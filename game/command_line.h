@@ -1,0 +1,62 @@
+// tovar_orb's command line: the window choices that hold for one run over the preferences file,
+// and the help. main parses the arguments before anything else, so that --help and a wrong
+// argument answer on the terminal even with no display and while another game runs; Qt is then
+// given none of them (the game takes no Qt options; Qt reads its settings from the environment).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/preferences.h"
+
+inline constexpr const char* GameUsage =
+    "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [-h | --help]";
+
+// What --help prints after the usage line.
+inline constexpr const char* GameHelp =
+    "Plays Tovarinth ORB. The options choose how the window is shown in this run; the game's\n"
+    "320 x 320 picture is the same in every one.\n"
+    "\n"
+    "  --scale K      shows every game pixel as a K x K block, K from 1 to 16 (without it: the\n"
+    "                 choice kept, else the largest that fits in 60 % of the display's height)\n"
+    "  --fullscreen   starts in fullscreen: the picture at the largest whole scale that fits,\n"
+    "                 centred on black\n"
+    "  --windowed     starts in a window (of --fullscreen and --windowed the last one holds)\n"
+    "  -h, --help     prints this help\n"
+    "\n"
+    "Keys that change the window, at any screen:\n"
+    "  F9             one step smaller\n"
+    "  F10            one step larger\n"
+    "  F11, Alt+Enter fullscreen on and off\n"
+    "The choice made with the keys is kept for the next start in preferences.ini in the\n"
+    "configuration folder ($XDG_CONFIG_HOME/tovar_orb/, else ~/.config/tovar_orb/); the\n"
+    "options above hold for this run only.\n"
+    "\n"
+    "Exit status: 0, or 2 for a wrong argument.\n";
+
+inline constexpr int ArgumentErrorExitStatus = 2;
+
+// What the command line asks of this run; none: the preferences file's choice.
+struct RunOverrides {
+    std::optional<int> scale;
+    std::optional<WindowMode> windowMode;
+};
+
+// Print GameUsage and GameHelp to standard output and end with status 0.
+struct HelpRequest {};
+
+// Print the reason and GameUsage to standard error and end with ArgumentErrorExitStatus.
+struct ArgumentError {
+    std::string reason;  // names the argument, cut short when it is long
+};
+
+using CommandLine = std::variant<RunOverrides, HelpRequest, ArgumentError>;
+
+// `args` are the arguments after the program's name. A help request anywhere wins over
+// everything else on the line, as people add it to the command they are unsure of.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The preferences of this run: the file's with the command line's choices over them.
+Preferences ApplyOverrides(Preferences preferences, const RunOverrides& overrides);

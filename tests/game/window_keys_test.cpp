@@ -1,0 +1,166 @@
+// The window keys at every screen, the choice shown at start-up and what the preferences file
+// keeps, on the simulated platform.
+#include "game/window_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/music_select.h"
+#include "game/play_loop.h"
+#include "game/play_timing.h"
+#include "game/screen_helpers.h"
+#include "game/stage_library.h"
+#include "game/title_screen.h"
+#include "library_fixture.h"
+#include "play_fixture.h"
+#include "stage/stage_text.h"
+#include "tests/common/temp_folder.h"
+
+namespace {
+
+constexpr Presentation Windowed(int scale) {
+    return {scale, WindowMode::Windowed};
+}
+constexpr Presentation Fullscreen(int scale) {
+    return {scale, WindowMode::Fullscreen};
+}
+
+struct KeptGame : LibraryGame {
+    std::filesystem::path file = folder.path / "config" / "tovar_orb" / "preferences.ini";
+    KeptGame() { game.preferences.path = file.string(); }
+    Preferences FileValues() const { return LoadPreferences(file.string()).values; }
+};
+
+}  // namespace
+
+TEST(WindowKeys, TheTitleScreenTakesEveryKeyAndTheFileKeepsTheLast) {
+    KeptGame g;
+    std::filesystem::copy_file(TOVAR_SOURCE_DATA "/titlebg.png", g.folder.path / "titlebg.png");
+    const std::uint32_t start = g.platform.Now();
+    g.platform.PressWindowKey(WindowKey::Larger, start + 100);
+    g.platform.PressWindowKey(WindowKey::Larger, start + 120);  // 4 x 320 does not fit 1080
+    g.platform.PressWindowKey(WindowKey::ToggleFullscreen, start + 150);
+    g.platform.PressWindowKey(WindowKey::Smaller, start + 170);  // no step while fullscreen
+    g.platform.PressWindowKey(WindowKey::ToggleFullscreen, start + 200);
+    g.platform.PressWindowKey(WindowKey::Smaller, start + 250);
+    g.platform.PressKey(Vk::Space, start + 300, start + 350);
+    ShowTitle(g.game);
+    const std::vector<Presentation> expected = {Windowed(2), Windowed(3), Fullscreen(3),
+                                                Windowed(3), Windowed(2)};
+    EXPECT_EQ(g.platform.Presentations(), expected);
+    const Preferences kept = g.FileValues();
+    EXPECT_EQ(kept.scale, 2);
+    EXPECT_EQ(kept.windowMode, WindowMode::Windowed);
+}
+
+TEST(WindowKeys, TheSelectScreenTakesThemWithoutMovingTheSelection) {
+    KeptGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    g.WritePlain("b.sdt", NightTrainLine);
+    ScanStageFolder(g.game);
+    const std::uint32_t start = g.platform.Now();
+    g.platform.PressWindowKey(WindowKey::ToggleFullscreen, start + 100);
+    g.platform.PressKey('Z', start + 300, start + 350);
+    RunMusicSelect(g.game);
+    EXPECT_EQ(g.platform.Presentations(), std::vector<Presentation>{Fullscreen(1)});
+    EXPECT_EQ(g.game.library.selected, 0u);
+    EXPECT_EQ(g.FileValues().windowMode, WindowMode::Fullscreen);
+}
+
+namespace {
+
+enum class WindowChange { None, Midway };
+
+// A play of ten notes, each pressed 40 ms after its time (judged at the tick of the
+// press), with or without a fullscreen toggle and a step larger in the middle.
+struct KeyedPlay : PlayFixture {
+    TempFolder folder;
+
+    explicit KeyedPlay(WindowChange change) {
+        game.preferences.path = (folder.path / "preferences.ini").string();
+        // What StartPlay does right before the loop, without its pictures and pauses.
+        LoadStage("Keys,,,,,,,120,1,,,0,120,-Z-X-C-V-B-ZXCVB----");
+        game.play.lanes.cells = game.chart.lanes;
+        game.play.clock = PlayClock{};
+        ApplyBpm(game.play.clock, game.chart.bpmChangeBpm[0]);
+        game.play.clock.stepStart = sim.Now();
+        const Tick start = sim.Now();
+        for (int p = 0; p < game.chart.positionCount; ++p) {
+            const int lane = game.chart.lanes[static_cast<std::size_t>(p)];
+            if (lane != 0) {
+                const std::uint32_t at = start + 125u * static_cast<std::uint32_t>(p) + 40u;
+                sim.PressKey(static_cast<unsigned char>(stage::LaneLetters[lane - 1]), at, at + 30);
+            }
+        }
+        if (change == WindowChange::Midway) {
+            sim.PressWindowKey(WindowKey::ToggleFullscreen, start + 700);
+            sim.PressWindowKey(WindowKey::ToggleFullscreen, start + 900);
+            sim.PressWindowKey(WindowKey::Larger, start + 1100);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(WindowKeysInPlay, ChangesInTheMiddleJudgeExactlyAsWithout) {
+    KeyedPlay plain(WindowChange::None);
+    KeyedPlay changed(WindowChange::Midway);
+    ASSERT_EQ(RunPlayLoop(plain.game), PlayEnd::Finished);
+    ASSERT_EQ(RunPlayLoop(changed.game), PlayEnd::Finished);
+    const std::vector<Presentation> shown = {Fullscreen(1), Windowed(1), Windowed(2)};
+    EXPECT_EQ(changed.sim.Presentations(), shown);
+    EXPECT_TRUE(plain.sim.Presentations().empty());
+
+    const PlayState& a = plain.game.play;
+    const PlayState& b = changed.game.play;
+    EXPECT_EQ(a.tally.greatCount + a.tally.goodCount, 10) << "every note judged";
+    EXPECT_EQ(b.tally.greatCount, a.tally.greatCount);
+    EXPECT_EQ(b.tally.goodCount, a.tally.goodCount);
+    EXPECT_EQ(b.tally.okCount, a.tally.okCount);
+    EXPECT_EQ(b.tally.rawScore, a.tally.rawScore);
+    EXPECT_EQ(b.tally.maxCombo, a.tally.maxCombo);
+    EXPECT_EQ(b.tally.gauge, a.tally.gauge);
+    EXPECT_EQ(b.clock.stepStart, a.clock.stepStart);
+    EXPECT_EQ(b.flash.flashTick, a.flash.flashTick);
+}
+
+TEST(WindowKeysInPlay, TheFileIsWrittenAfterThePlayNotDuringIt) {
+    KeyedPlay changed(WindowChange::Midway);
+    ASSERT_EQ(RunPlayLoop(changed.game), PlayEnd::Finished);
+    const std::string file = *changed.game.preferences.path;
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written inside the play loop";
+    WaitMs(changed.game, 1);  // the first wait of the screen after the play
+    const Preferences kept = LoadPreferences(file).values;
+    EXPECT_EQ(kept.scale, 2);
+    EXPECT_EQ(kept.windowMode, WindowMode::Windowed);
+}
+
+TEST(ShowChosenWindow, CommandLineOverFileOverDisplay) {
+    const struct {
+        int displayHeight;
+        Preferences file;
+        RunOverrides overrides;
+        Presentation shown;
+    } cases[] = {
+        {1080, {}, {}, Windowed(2)},
+        {768, {}, {}, Windowed(1)},
+        {2160, {}, {}, Windowed(4)},
+        {1080, {3, WindowMode::Windowed}, {}, Windowed(3)},
+        {1080, {std::nullopt, WindowMode::Fullscreen}, {}, Fullscreen(2)},
+        {1080, {3, WindowMode::Fullscreen}, {1, WindowMode::Windowed}, Windowed(1)},
+        {2160, {}, {std::nullopt, WindowMode::Fullscreen}, Fullscreen(4)},
+    };
+    for (const auto& c : cases) {
+        SimPlatform sim;
+        Game game(sim);
+        sim.SetDisplaySize({c.displayHeight * 16 / 9, c.displayHeight});
+        ShowChosenWindow(game, LoadedPreferences{c.file, {}}, c.overrides);
+        EXPECT_EQ(sim.CurrentPresentation(), c.shown) << c.displayHeight;
+        // The command line holds for this run only: the file's values stay what they were.
+        EXPECT_EQ(game.preferences.values.scale, c.file.scale);
+        EXPECT_EQ(game.preferences.values.windowMode, c.file.windowMode);
+        EXPECT_FALSE(game.preferences.unsaved);
+    }
+}
