@@ -85,8 +85,10 @@ count=$(tr -cd 'ZXCVB' <<<"$notes" | wc -c)
 [ "$count" -eq 14 ] || fail "keys.sdt holds $count notes, not 14"
 [ -z "$(ls -A "$WORK/state/qxe" 2>/dev/null)" ] || fail "the save left a recovery copy"
 
-# Unsaved work, then the editor killed: a command writes the copy at once.
-keys Down Down Delete
+# Unsaved work, then the editor killed: a command writes the copy at once. (Without a window
+# manager the window is made active again by a click, here between two cells of the top row.)
+click_at 104 40
+keys Home Down Down Delete
 wait_window "${caption}keys\\.sdt \\*" >/dev/null
 shot unsaved
 xdotool key alt+i
@@ -104,6 +106,7 @@ wait_gone "$question"
 main_window=$(wait_window "${caption}keys\\.sdt \\*")
 sleep 0.5
 shot restored
+click_at 104 40
 xdotool key alt+x
 question=$(wait_window TovarinthStageEditor)
 shot exit_question
