@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "editor/recovery_copy.h"
@@ -157,6 +158,48 @@ TEST_F(RecoveryTest, DamagedOrHugeCopiesAreNeverRestoredNorFatal) {
         later.StartUp();
         EXPECT_TRUE(askedHost.messages.empty());
         EXPECT_EQ(later.document(), EditorDocument{});
+    }
+}
+
+TEST(RecoveryTextTest, AnyDamageReadsAsNothingOrAsADocumentTheEditorCanHold) {
+    RecoveryCopy copy;
+    copy.document.lanes[3] = 2;
+    copy.document.bpmChange[0] = 150;
+    copy.document.header.stageName = "名前, 二つ";
+    copy.filePath = "/stages/曲.sdt";
+    const std::string good = RecoveryText(copy);
+    ASSERT_EQ(ReadRecoveryText(good), copy);
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % (damaged.size() + 1);
+            switch (random() % 3) {
+                case 0:
+                    damaged.insert(at, 1, static_cast<char>(random()));
+                    break;
+                case 1:
+                    damaged.erase(at, 1 + random() % 40);
+                    break;
+                default:
+                    if (at < damaged.size()) {
+                        damaged[at] = static_cast<char>(random());
+                    }
+            }
+        }
+        const auto read = ReadRecoveryText(damaged);
+        if (!read) {
+            continue;
+        }
+        const EditorDocument& document = read->document;
+        ASSERT_GE(document.header.level, 1) << round;
+        ASSERT_LE(document.header.level, 10) << round;
+        ASSERT_GE(document.endPosition, 0) << round;
+        ASSERT_LE(document.endPosition, stage::MaxPosition) << round;
+        for (const std::uint8_t lane : document.lanes) {
+            ASSERT_LE(lane, stage::LaneCount) << round;
+        }
     }
 }
 
