@@ -54,6 +54,32 @@ void BM_ToggleCellTwice(benchmark::State& state) {
 }
 BENCHMARK(BM_ToggleCellTwice);
 
+// An insertion undone and redone on the full chart, with a history of 1000 steps behind it:
+// each must stay under a millisecond.
+void BM_UndoRedoInsert(benchmark::State& state) {
+    FullChart chart;
+    for (int i = 0; i < 1000; ++i) {
+        chart.model.ToggleCell(3);
+    }
+    chart.model.CheckRow(5);
+    chart.model.InsertRow();
+    for (auto _ : state) {
+        chart.model.Undo();
+        chart.model.Redo();
+    }
+}
+BENCHMARK(BM_UndoRedoInsert);
+
+// Keyboard charting: a note key on the full chart, its history step and the grid refresh.
+void BM_NoteKey(benchmark::State& state) {
+    FullChart chart;
+    for (auto _ : state) {
+        chart.model.PutNote(2);
+        chart.model.MoveCursor(CursorMove::Up);
+    }
+}
+BENCHMARK(BM_NoteKey);
+
 void BM_Scroll(benchmark::State& state) {
     FullChart chart;
     int top = 0;

@@ -33,6 +33,8 @@ struct EditorDocument {
     // Last position saved and measured: 0 to LastGridPosition when typed, up to
     // stage::MaxPosition after a load.
     std::int16_t endPosition = LastGridPosition;
+
+    bool operator==(const EditorDocument&) const = default;
 };
 
 }  // namespace qxe

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "editor/number_text.h"
+#include "editor/recovery_copy.h"
+#include "stage/chart_time.h"
+#include "stage/file_io.h"
 
 namespace qxe {
 
@@ -48,16 +51,59 @@ EditorSession::EditorSession(EditorHost& host, ProgramPlace place, stage::Random
 
 void EditorSession::StartUp() {
     ResetDocument();
+    MarkSaved();
     CheckGameExecutable();
+    OfferRecovery();
 }
 
 void EditorSession::ResetDocument() {
     document_ = EditorDocument{};
-    view_.caption = std::string(CaptionPrefix) + "NewData";
+    filePath_.clear();
     ShowProperties();
     topPosition_ = 0;
+    cursor_ = GridCursor{};
     RefreshGrid(0);
     view_.scrollValue = 0;
+    ShowCaption();
+}
+
+void EditorSession::Edit(StepKind kind, const std::function<void()>& change) {
+    HistoryStep before{document_, std::nullopt};
+    if (kind == StepKind::File) {
+        before.filePath = filePath_;
+    }
+    change();
+    if (document_ != before.document || (before.filePath && *before.filePath != filePath_)) {
+        history_.Record(std::move(before));
+    }
+    ShowCaption();
+    ShowTopTime();
+}
+
+void EditorSession::ShowTopTime() {
+    const auto time = PositionTime(document_, std::clamp(topPosition_, 0, LastGridPosition));
+    view_.topTime = time ? TimeText(*time) : NoTimeText;
+}
+
+void EditorSession::MarkSaved() {
+    savedDocument_ = document_;
+    savedPath_ = filePath_;
+    ShowCaption();
+}
+
+bool EditorSession::HasUnsavedChanges() const {
+    return document_ != savedDocument_ || filePath_ != savedPath_;
+}
+
+void EditorSession::ShowCaption() {
+    const std::string name = filePath_.empty() ? "NewData" : FileNamePart(filePath_);
+    view_.caption = CaptionPrefix + name + (HasUnsavedChanges() ? " *" : "");
+}
+
+void EditorSession::ShowDocument() {
+    ShowProperties();
+    RefreshGrid(topPosition_);
+    ShowCaption();
 }
 
 void EditorSession::RefreshGrid(int top) {
@@ -70,6 +116,12 @@ void EditorSession::RefreshGrid(int top) {
         }
         row.visible = true;
         row.caption = FourDigits(p);
+        row.kind = p % 16 == 0 ? RowKind::Measure : p % 4 == 0 ? RowKind::Beat : RowKind::Plain;
+        row.endRow = p == document_.endPosition;
+        row.cursorLane.reset();
+        if (p == cursor_.position) {
+            row.cursorLane = cursor_.lane;
+        }
         row.cells.fill(std::string());
         const int lane = document_.lanes[p];
         if (lane >= 1 && lane <= stage::LaneCount) {
@@ -77,6 +129,7 @@ void EditorSession::RefreshGrid(int top) {
         }
         row.bpmText = BpmText(document_.bpmChange[p]);
     }
+    ShowTopTime();
 }
 
 void EditorSession::ShowProperties() {
@@ -96,6 +149,9 @@ void EditorSession::Scroll(int value) {
     TakeInTypedText();
     view_.scrollValue = value;
     topPosition_ = value;
+    // The cursor stays on the rows shown, so that a key after a scroll acts where the eye is.
+    cursor_.position =
+        std::clamp(cursor_.position, value, std::min(value + GridRows - 1, LastGridPosition));
     RefreshGrid(topPosition_);
 }
 
@@ -109,16 +165,18 @@ void EditorSession::ToggleCell(int k) {
     if (p > LastGridPosition) {
         return;  // a hidden cell cannot be clicked
     }
-    GridRowView& row = view_.rows[r];
-    // The cell's mark mirrors the document's lane after every refresh, so it decides.
-    if (!row.cells[column].empty()) {
-        row.cells[column].clear();
-        document_.lanes[p] = stage::NoNote;
-        return;
-    }
-    row.cells.fill(std::string());
-    row.cells[column] = NoteMark;
-    document_.lanes[p] = static_cast<std::uint8_t>(column + 1);
+    Edit(StepKind::Edit, [&] {
+        GridRowView& row = view_.rows[r];
+        // The cell's mark mirrors the document's lane after every refresh, so it decides.
+        if (!row.cells[column].empty()) {
+            row.cells[column].clear();
+            document_.lanes[p] = stage::NoNote;
+            return;
+        }
+        row.cells.fill(std::string());
+        row.cells[column] = NoteMark;
+        document_.lanes[p] = static_cast<std::uint8_t>(column + 1);
+    });
 }
 
 void EditorSession::CommitBpmCell(int r) {
@@ -131,7 +189,10 @@ void EditorSession::CommitBpmCell(int r) {
     }
     std::string& text = view_.rows[r].bpmText;
     if (text.empty()) {
-        document_.bpmChange[p] = -1;
+        // Passing through an empty box of a row without a change changes nothing.
+        if (document_.bpmChange[p] > 0) {
+            Edit(StepKind::Edit, [&] { document_.bpmChange[p] = -1; });
+        }
         return;
     }
     // A number that does not fit the 16-bit BPM is thrown away like a text that is no number,
@@ -144,7 +205,7 @@ void EditorSession::CommitBpmCell(int r) {
         text = BpmText(document_.bpmChange[p]);
         return;
     }
-    document_.bpmChange[p] = *bpm;
+    Edit(StepKind::Edit, [&] { document_.bpmChange[p] = *bpm; });
 }
 
 void EditorSession::CommitEndPosition() {
@@ -154,21 +215,22 @@ void EditorSession::CommitEndPosition() {
         end = RoundToInt16(*number);
     }
     if (end && *end >= 0 && *end <= LastGridPosition) {
-        document_.endPosition = *end;
+        Edit(StepKind::Edit, [&] { document_.endPosition = *end; });
+        RefreshGrid(topPosition_);
         return;
     }
     view_.endText = Decimal(document_.endPosition);
 }
 
 void EditorSession::CommitProperty(PropertyBox box) {
-    HeaderText(document_.header, box) = view_.property(box);
+    Edit(StepKind::Edit, [&] { HeaderText(document_.header, box) = view_.property(box); });
 }
 
 void EditorSession::SetLevel(int value) {
     if (value < 1 || value > 10) {
         return;
     }
-    document_.header.level = static_cast<std::int16_t>(value);
+    Edit(StepKind::Edit, [&] { document_.header.level = static_cast<std::int16_t>(value); });
     view_.levelValue = value;
     view_.levelText = Decimal(value);
 }
@@ -183,25 +245,33 @@ int EditorSession::SelectedRow() const {
     return view_.checkedRow.value_or(0);
 }
 
+int EditorSession::RowCommandPosition() const {
+    return view_.checkedRow ? topPosition_ + *view_.checkedRow : cursor_.position;
+}
+
 void EditorSession::InsertRow() {
-    const int p = topPosition_ + SelectedRow();
-    for (int q = LastGridPosition; q >= p; --q) {
-        document_.lanes[q + 1] = document_.lanes[q];
-        document_.bpmChange[q + 1] = document_.bpmChange[q];
-    }
-    // The BPM change at p stays: it now stands at both p and p + 1. A hidden row beyond the
-    // last slot has no slot of its own; it acts on the last slot.
-    document_.lanes[std::min(p, stage::MaxPosition)] = stage::NoNote;
+    const int p = RowCommandPosition();
+    Edit(StepKind::Edit, [&] {
+        for (int q = LastGridPosition; q >= p; --q) {
+            document_.lanes[q + 1] = document_.lanes[q];
+            document_.bpmChange[q + 1] = document_.bpmChange[q];
+        }
+        // The BPM change at p stays: it now stands at both p and p + 1. A hidden row beyond the
+        // last slot has no slot of its own; it acts on the last slot.
+        document_.lanes[std::min(p, stage::MaxPosition)] = stage::NoNote;
+    });
     RefreshGrid(topPosition_);
 }
 
 void EditorSession::DeleteRow() {
-    const int p = topPosition_ + SelectedRow();
-    for (int q = p; q <= LastGridPosition; ++q) {
-        document_.lanes[q] = document_.lanes[q + 1];
-        document_.bpmChange[q] = document_.bpmChange[q + 1];
-    }
-    document_.lanes[stage::MaxPosition] = stage::NoNote;
+    const int p = RowCommandPosition();
+    Edit(StepKind::Edit, [&] {
+        for (int q = p; q <= LastGridPosition; ++q) {
+            document_.lanes[q] = document_.lanes[q + 1];
+            document_.bpmChange[q] = document_.bpmChange[q + 1];
+        }
+        document_.lanes[stage::MaxPosition] = stage::NoNote;
+    });
     RefreshGrid(topPosition_);
 }
 
@@ -289,7 +359,9 @@ void EditorSession::NewCommand() {
     const Message question{"新規作成します。よろしいですか？", AppTitle, MessageIcon::Question,
                            MessageButtons::YesNo};
     if (host_.ShowMessage(question) == MessageAnswer::Yes) {
-        ResetDocument();
+        Edit(StepKind::File, [&] { ResetDocument(); });
+        MarkSaved();
+        RemoveRecoveryCopy();
     }
 }
 
@@ -323,6 +395,201 @@ void EditorSession::StartGame() {
     if (!host_.StartProgram(path)) {
         ShowWarning(std::string(GameExecutableName) + " を起動できませんでした。", AppTitle);
     }
+}
+
+void EditorSession::ScrollToCursor() {
+    int top = topPosition_;
+    if (cursor_.position < top) {
+        top = cursor_.position;
+    } else if (cursor_.position > top + GridRows - 1) {
+        top = cursor_.position - (GridRows - 1);
+    }
+    if (top != topPosition_) {
+        Scroll(top);
+    } else {
+        RefreshGrid(topPosition_);
+    }
+}
+
+void EditorSession::SetCursorPosition(int position) {
+    cursor_.position = std::clamp(position, 0, LastGridPosition);
+    ScrollToCursor();
+}
+
+void EditorSession::ClickCell(int k) {
+    if (k < 0 || k >= GridCells || topPosition_ + k / stage::LaneCount > LastGridPosition) {
+        return;
+    }
+    ToggleCell(k);
+    cursor_ = GridCursor{topPosition_ + k / stage::LaneCount, k % stage::LaneCount};
+    RefreshGrid(topPosition_);
+}
+
+void EditorSession::MoveCursor(CursorMove move) {
+    switch (move) {
+        case CursorMove::Up:
+            SetCursorPosition(cursor_.position - 1);
+            break;
+        case CursorMove::Down:
+            SetCursorPosition(cursor_.position + 1);
+            break;
+        case CursorMove::Left:
+        case CursorMove::Right:
+            cursor_.lane = std::clamp(cursor_.lane + (move == CursorMove::Left ? -1 : 1), 0,
+                                      stage::LaneCount - 1);
+            RefreshGrid(topPosition_);
+            break;
+        case CursorMove::PageUp:
+        case CursorMove::PageDown: {
+            // The page turns with the cursor, so the cursor keeps its row on the grid.
+            const int step = move == CursorMove::PageUp ? -CursorPageStep : CursorPageStep;
+            const int target = cursor_.position + step;
+            const int top = std::clamp(topPosition_ + step, 0, LastGridPosition);
+            if (top != topPosition_) {
+                Scroll(top);
+            }
+            SetCursorPosition(target);
+            break;
+        }
+        case CursorMove::Home:
+            SetCursorPosition(0);
+            break;
+        case CursorMove::End:
+            SetCursorPosition(document_.endPosition);
+            break;
+    }
+}
+
+void EditorSession::PutNote(int lane) {
+    if (lane < 0 || lane >= stage::LaneCount) {
+        return;
+    }
+    const int p = cursor_.position;
+    const auto note = static_cast<std::uint8_t>(lane + 1);
+    Edit(StepKind::Edit,
+         [&] { document_.lanes[p] = document_.lanes[p] == note ? stage::NoNote : note; });
+    SetCursorPosition(p + 1);
+}
+
+void EditorSession::ToggleCursorNote() {
+    const int p = cursor_.position;
+    const auto note = static_cast<std::uint8_t>(cursor_.lane + 1);
+    Edit(StepKind::Edit,
+         [&] { document_.lanes[p] = document_.lanes[p] == note ? stage::NoNote : note; });
+    RefreshGrid(topPosition_);
+}
+
+void EditorSession::ClearCursorRow() {
+    Edit(StepKind::Edit, [&] { document_.lanes[cursor_.position] = stage::NoNote; });
+    RefreshGrid(topPosition_);
+}
+
+void EditorSession::Undo() {
+    TakeInTypedText();
+    if (auto back = history_.Undo(HistoryStep{document_, filePath_})) {
+        document_ = std::move(back->document);
+        if (back->filePath) {
+            filePath_ = std::move(*back->filePath);
+        }
+    }
+    ShowDocument();
+}
+
+void EditorSession::Redo() {
+    TakeInTypedText();
+    if (auto again = history_.Redo(HistoryStep{document_, filePath_})) {
+        document_ = std::move(again->document);
+        if (again->filePath) {
+            filePath_ = std::move(*again->filePath);
+        }
+    }
+    ShowDocument();
+}
+
+std::string EditorSession::RecoveryPath() const {
+    return place_.recoveryFolder.empty() ? std::string() : place_.recoveryFolder + RecoveryFileName;
+}
+
+void EditorSession::KeepRecoveryCopy() {
+    const std::string path = RecoveryPath();
+    if (path.empty()) {
+        return;
+    }
+    if (!HasUnsavedChanges()) {
+        RemoveRecoveryCopy();
+        return;
+    }
+    const HistoryStep now{document_, filePath_};
+    if (copyHolds_ && copyHolds_->document == now.document &&
+        copyHolds_->filePath == now.filePath) {
+        return;
+    }
+    // A copy that cannot be written costs nothing but the copy: the document is untouched and the
+    // next call tries again.
+    std::error_code error;
+    std::filesystem::create_directories(place_.recoveryFolder, error);
+    if (stage::WriteFileReplacing(path, RecoveryText(RecoveryCopy{document_, filePath_})) ==
+        stage::WriteStatus::Written) {
+        copyHolds_ = now;
+    }
+}
+
+void EditorSession::RemoveRecoveryCopy() {
+    const std::string path = RecoveryPath();
+    if (!path.empty()) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+    }
+    copyHolds_.reset();
+}
+
+void EditorSession::OfferRecovery() {
+    const std::string path = RecoveryPath();
+    if (path.empty()) {
+        return;
+    }
+    const auto bytes = stage::ReadWholeFile(path, RecoveryMaxBytes);
+    if (!bytes) {
+        return;
+    }
+    // A damaged copy is left where it is, unasked: the next unsaved change replaces it.
+    auto copy = ReadRecoveryText(*bytes);
+    if (!copy) {
+        return;
+    }
+    const Message question{"保存されていない編集内容が残っています。\r\n復元しますか？", AppTitle,
+                           MessageIcon::Question, MessageButtons::YesNo};
+    if (host_.ShowMessage(question) != MessageAnswer::Yes) {
+        RemoveRecoveryCopy();
+        return;
+    }
+    document_ = std::move(copy->document);
+    filePath_ = std::move(copy->filePath);
+    copyHolds_ = HistoryStep{document_, filePath_};
+    ShowDocument();
+}
+
+std::string TimeText(std::int64_t milliseconds) {
+    const std::int64_t ms = std::max<std::int64_t>(milliseconds, 0);
+    char text[40] = {};
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(ms / 60000),
+                  static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+    return text;
+}
+
+std::vector<stage::BpmChange> BpmChangesOf(const EditorDocument& document) {
+    std::vector<stage::BpmChange> changes;
+    for (int p = 0; p < stage::PositionSlots; ++p) {
+        if (document.bpmChange[p] > 0) {
+            changes.push_back(
+                stage::BpmChange{static_cast<std::int16_t>(p), document.bpmChange[p]});
+        }
+    }
+    return changes;
+}
+
+std::optional<std::int64_t> PositionTime(const EditorDocument& document, int position) {
+    return stage::PositionTimeMs(BpmChangesOf(document), position);
 }
 
 std::string FileNamePart(const std::string& path) {

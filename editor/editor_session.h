@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "editor/edit_history.h"
 #include "editor/editor_document.h"
 #include "editor/editor_host.h"
 #include "editor/window_view.h"
@@ -42,8 +46,38 @@ enum class AfterCommand { Stay, Close };
 
 // Where the program runs: folders end with "/".
 struct ProgramPlace {
+    ProgramPlace() = default;
+    explicit ProgramPlace(std::string program, std::string recovery = std::string())
+        : programFolder(std::move(program)), recoveryFolder(std::move(recovery)) {}
+
     std::string programFolder;  // the folder of the editor's executable
+    // The folder of the recovery copy; empty: no copy is kept.
+    std::string recoveryFolder;
 };
+
+// The grid's cursor: a chart position (0 to LastGridPosition) and a lane (0 for "Z" to
+// stage::LaneCount - 1).
+struct GridCursor {
+    int position = 0;
+    int lane = 0;
+    bool operator==(const GridCursor&) const = default;
+};
+
+enum class CursorMove { Up, Down, Left, Right, PageUp, PageDown, Home, End };
+
+// Positions a Page Up or Page Down moves: one page of the grid.
+inline constexpr int CursorPageStep = GridRows;
+
+// "m:ss.mmm" for a time in milliseconds; minutes grow past 59 rather than wrap.
+std::string TimeText(std::int64_t milliseconds);
+
+// The BPM changes of a document as the saved stage lists them: every position with a BPM above
+// 0, in order.
+std::vector<stage::BpmChange> BpmChangesOf(const EditorDocument& document);
+
+// The time of a position from position 0 as the game plays the document; nothing when no BPM is
+// set.
+std::optional<std::int64_t> PositionTime(const EditorDocument& document, int position);
 
 class EditorSession {
   public:
@@ -70,6 +104,8 @@ class EditorSession {
     void SetLevel(int value);
     void CheckRow(int r);
     int SelectedRow() const;
+    // The position Insert and Delete act on: the chosen row button's, else the cursor's.
+    int RowCommandPosition() const;
     void InsertRow();
     void DeleteRow();
 
@@ -84,6 +120,29 @@ class EditorSession {
     // or the mouse wheel moves no focus, yet must see what was typed, exactly as a click does.
     void MoveFocus(std::optional<TextBox> to);
     void TakeInTypedText();
+
+    // The cursor and keyboard charting. A click on cell k toggles it and moves the cursor there.
+    const GridCursor& cursor() const { return cursor_; }
+    int CursorPosition() const { return cursor_.position; }
+    void ClickCell(int k);
+    void MoveCursor(CursorMove move);
+    // Puts the note of `lane` (0..LaneCount - 1) at the cursor's row, or removes it when it is
+    // there, and moves the cursor one row down.
+    void PutNote(int lane);
+    void ToggleCursorNote();
+    void ClearCursorRow();
+
+    // The history. Both take the typed text in first, as every command does.
+    void Undo();
+    void Redo();
+    const EditHistory& history() const { return history_; }
+    bool HasUnsavedChanges() const;
+    const std::string& filePath() const { return filePath_; }
+
+    // The recovery copy: written while there are unsaved changes that it does not hold yet,
+    // removed when there are none. The window calls it after every command and on a timer.
+    void KeepRecoveryCopy();
+    std::string RecoveryPath() const;
 
     // Every button of the window: takes the typed text in, then runs the command.
     AfterCommand RunCommand(EditorCommand command);
@@ -100,6 +159,21 @@ class EditorSession {
     void StartGame();
 
   private:
+    // Runs a change of the document; a change that changed something becomes one step of the
+    // history. `kind` says whether it may move the document to another file (a load, a New).
+    enum class StepKind { Edit, File };
+    void Edit(StepKind kind, const std::function<void()>& change);
+    void ShowCaption();
+    void ShowTopTime();
+    void ShowDocument();
+    void ScrollToCursor();
+    void SetCursorPosition(int position);
+    // At start-up: offers to restore a recovery copy left by an earlier run.
+    void OfferRecovery();
+    void RemoveRecoveryCopy();
+    // Marks the current document as the one in its file.
+    void MarkSaved();
+
     void CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
     std::string GamePath() const;
@@ -111,6 +185,15 @@ class EditorSession {
     int topPosition_ = 0;
     WindowView view_;
     std::optional<TextBox> focusedBox_;
+
+    std::string filePath_;  // the file the document came from or went to; empty for a new one
+    GridCursor cursor_;
+    EditHistory history_;
+    // The document and file as they stand in the file: no unsaved changes while they equal these.
+    EditorDocument savedDocument_;
+    std::string savedPath_;
+    // What the recovery copy holds, when there is one of this session.
+    std::optional<HistoryStep> copyHolds_;
 };
 
 // The header field that a property box edits.

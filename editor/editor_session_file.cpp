@@ -139,7 +139,8 @@ void EditorSession::SaveStage(SaveMode mode) {
     }
     // The default stays even when the dialog is cancelled.
     if (document_.header.titleBpm.empty()) {
-        document_.header.titleBpm = std::to_string(document_.bpmChange[0]);
+        Edit(StepKind::Edit,
+             [&] { document_.header.titleBpm = std::to_string(document_.bpmChange[0]); });
         view_.property(PropertyBox::TitleBpm) = document_.header.titleBpm;
     }
 
@@ -179,7 +180,9 @@ void EditorSession::SaveStage(SaveMode mode) {
         return;
     }
 
-    view_.caption = CaptionPrefix + name;
+    filePath_ = path;
+    MarkSaved();
+    RemoveRecoveryCopy();
     const char* done =
         plain ? "ステージデータを作成しました。" : "暗号化ステージデータを作成しました。";
     host_.ShowMessage(Message{done, AppTitle, MessageIcon::None, MessageButtons::Ok});
@@ -215,9 +218,14 @@ void EditorSession::LoadStage() {
         ShowWarning(NotAStageMessage, AppTitle);
         return;
     }
-    document_ = std::move(*loaded);
-    view_.caption = CaptionPrefix + name;
+    Edit(StepKind::File, [&] {
+        document_ = std::move(*loaded);
+        filePath_ = path;
+    });
+    MarkSaved();
+    RemoveRecoveryCopy();
     topPosition_ = 0;
+    cursor_ = GridCursor{};
     RefreshGrid(0);
     ShowProperties();
     view_.scrollValue = 0;
@@ -232,7 +240,7 @@ void EditorSession::BrowseMedia(MediaKind which) {
     // Only the bare name is kept: the game looks for the file beside the stage file.
     const std::string name = FileNamePart(path);
     const PropertyBox box = BoxOf(which);
-    HeaderText(document_.header, box) = name;
+    Edit(StepKind::Edit, [&] { HeaderText(document_.header, box) = name; });
     view_.property(box) = name;
 }
 

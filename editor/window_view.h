@@ -49,9 +49,19 @@ struct EndBox {
 };
 using TextBox = std::variant<BpmBox, EndBox, PropertyBox>;
 
+// How a row's button is marked so that the eye finds the beats (every 4th position) and the
+// measures (every 16th).
+enum class RowKind { Plain, Beat, Measure };
+
+// Time shown above the row buttons when no BPM is set yet.
+inline constexpr const char* NoTimeText = "-:--.---";
+
 struct GridRowView {
     bool visible = true;
-    std::string caption;                              // the row button: the position, four digits
+    std::string caption;  // the row button: the position, four digits
+    RowKind kind = RowKind::Plain;
+    bool endRow = false;                              // the row of the end position
+    std::optional<int> cursorLane;                    // the cursor's lane when it is on this row
     std::array<std::string, stage::LaneCount> cells;  // NoteMark or empty, lane 1 first
     std::string bpmText;
 };
@@ -60,6 +70,7 @@ struct WindowView {
     std::string caption;
     std::array<GridRowView, GridRows> rows;
     std::optional<int> checkedRow;  // the row button that is on, if any
+    std::string topTime;            // "m:ss.mmm" of the top row
     int scrollValue = 0;            // the grid's scroll bar
     std::array<std::string, PropertyBoxCount> propertyText;
     int levelValue = 1;  // the level bar

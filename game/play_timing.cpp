@@ -1,11 +1,17 @@
 #include "game/play_timing.h"
 
+#include "stage/chart_time.h"
+
 namespace {
 
-// One step is 15000 / BPM ms, held as whole milliseconds plus hundredths; the hundredths are
-// spread by stepPhase so that stepHundredths of every 100 steps last one millisecond longer.
+// The step lengths are the stage's own (stage/chart_time.h), so that the editor's times of
+// positions count the same milliseconds as the play.
+stage::StepSplit SplitOf(const PlayClock& clock) {
+    return stage::StepSplit{clock.stepWhole, clock.stepHundredths};
+}
+
 std::int32_t LengthAtPhase(const PlayClock& clock) {
-    return clock.stepPhase < clock.stepHundredths ? clock.stepWhole + 1 : clock.stepWhole;
+    return stage::StepLengthAt(SplitOf(clock), clock.stepPhase);
 }
 
 }  // namespace
@@ -15,9 +21,9 @@ BpmOutcome ApplyBpm(PlayClock& clock, std::int32_t bpm) {
         return BpmOutcome::Refused;
     }
     clock.currentBpm = bpm;
-    const std::int32_t hundredths = 1500000 / bpm;
-    clock.stepHundredths = static_cast<std::int16_t>(hundredths % 100);
-    clock.stepWhole = hundredths / 100;
+    const stage::StepSplit split = stage::SplitStep(bpm);
+    clock.stepHundredths = split.hundredths;
+    clock.stepWhole = split.whole;
     clock.stepLength = LengthAtPhase(clock);
     // 56 % of the step, rounded to the nearest; 56 × stepLength / 100 never ends in .5.
     const std::int32_t window = (clock.stepLength * 56 + 50) / 100;
@@ -27,12 +33,8 @@ BpmOutcome ApplyBpm(PlayClock& clock, std::int32_t bpm) {
 
 void AdvancePosition(PlayClock& clock) {
     clock.stepStart += static_cast<Tick>(clock.stepLength);
-    if (clock.stepHundredths > 0) {
-        clock.stepPhase = static_cast<std::int16_t>((clock.stepPhase + 1) % 100);
-        clock.stepLength = LengthAtPhase(clock);
-    } else {
-        clock.stepLength = clock.stepWhole;
-    }
+    clock.stepPhase = stage::PhaseAfter(SplitOf(clock), clock.stepPhase);
+    clock.stepLength = LengthAtPhase(clock);
     clock.position = static_cast<std::int16_t>(clock.position + 1);
 }
 

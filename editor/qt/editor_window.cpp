@@ -1,16 +1,20 @@
 #include "editor/qt/editor_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "editor/qt/note_cell.h"
 
@@ -110,6 +114,37 @@ void SetText(QLabel* label, const std::string& text) {
     }
 }
 
+// How often unsaved work is copied for recovery when no command has copied it.
+constexpr int RecoveryIntervalMs = 10000;
+
+const QColor EndRowColour(200, 0, 0);
+const QColor MeasureRowColour(0, 60, 200);
+
+// The note keys, lane 1 first.
+constexpr Qt::Key NoteKeys[] = {Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B};
+
+// Beats in bold, measures in bold blue, the end position's row in red: none of it moves or
+// resizes the row button.
+void MarkRow(QRadioButton* button, const GridRowView& row) {
+    QFont font = button->font();
+    const bool bold = row.kind != RowKind::Plain;
+    if (font.bold() != bold) {
+        font.setBold(bold);
+        button->setFont(font);
+    }
+    QColor text(Qt::black);
+    if (row.endRow) {
+        text = EndRowColour;
+    } else if (row.kind == RowKind::Measure) {
+        text = MeasureRowColour;
+    }
+    QPalette palette = button->palette();
+    if (palette.color(QPalette::WindowText) != text) {
+        palette.setColor(QPalette::WindowText, text);
+        button->setPalette(palette);
+    }
+}
+
 }  // namespace
 
 EditorWindow::EditorWindow(ProgramPlace place, stage::RandomByteSource random)
@@ -124,6 +159,7 @@ EditorWindow::EditorWindow(ProgramPlace place, stage::RandomByteSource random)
     ConnectProperties();
     ConnectCommandButtons();
     ConnectFocus();
+    ConnectHistoryAndRecovery();
 }
 
 EditorWindow::~EditorWindow() {
@@ -153,6 +189,16 @@ void EditorWindow::BuildGrid() {
         BuildGridRow(r);
     }
     BuildGridScrollBar();
+    // Made after the grid's controls, so Tab reaches it after the grid's scroll bar, and put
+    // under the cells, which take their clicks themselves.
+    gridKeys_ = new GridKeys(this);
+    Place(gridKeys_, 1020, 480, 2895, 5955);
+    gridKeys_->lower();
+    gridKeys_->onKey = [this](const QKeyEvent& key) { return GridKey(key); };
+    topTime_ = new QLabel(this);
+    topTime_->setAlignment(Qt::AlignCenter);
+    topTime_->setFont(FixedFace());
+    Place(topTime_, 120, 120, 795, 330);
 }
 
 void EditorWindow::BuildGridHeadings() {
@@ -277,10 +323,7 @@ void EditorWindow::BuildAboutLine() {
 
 void EditorWindow::ConnectGrid() {
     for (int k = 0; k < GridCells; ++k) {
-        connect(noteCells_[k], &NoteCell::clicked, this, [this, k] {
-            model_.ToggleCell(k);
-            Sync();
-        });
+        connect(noteCells_[k], &NoteCell::clicked, this, [this, k] { ClickCell(k); });
     }
     for (int r = 0; r < GridRows; ++r) {
         connect(bpmBoxes_[r], &QLineEdit::textEdited, this,
@@ -322,8 +365,10 @@ void EditorWindow::ConnectFocus() {
 
 void EditorWindow::FocusArrived(QWidget* now) {
     // Another window, a dialog or none at all holds it for a while; when the focus comes back
-    // to the control that had it, nothing has moved inside the window.
+    // to the control that had it, nothing has moved inside the window, but the cursor shows
+    // whether the grid has the keys.
     if (now == nullptr || now->window() != this || now == focusedControl_) {
+        Sync();
         return;
     }
     focusedControl_ = now;
@@ -364,11 +409,100 @@ void EditorWindow::ConnectCommandButtons() {
 }
 
 void EditorWindow::RunCommand(EditorCommand command) {
-    if (model_.RunCommand(command) == AfterCommand::Close) {
+    const AfterCommand after = model_.RunCommand(command);
+    model_.KeepRecoveryCopy();
+    if (after == AfterCommand::Close) {
         close();
         return;
     }
     Sync();
+}
+
+void EditorWindow::ConnectHistoryAndRecovery() {
+    // Window-wide, so they work from every control; a text box takes Ctrl+Z for its own typing
+    // first.
+    const auto undo = [this] {
+        model_.Undo();
+        model_.KeepRecoveryCopy();
+        Sync();
+    };
+    const auto redo = [this] {
+        model_.Redo();
+        model_.KeepRecoveryCopy();
+        Sync();
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
+            undo);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this), &QShortcut::activated, this,
+            redo);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this),
+            &QShortcut::activated, this, redo);
+    QTimer* recovery = new QTimer(this);
+    connect(recovery, &QTimer::timeout, this, [this] { model_.KeepRecoveryCopy(); });
+    recovery->start(RecoveryIntervalMs);
+}
+
+void EditorWindow::ClickCell(int k) {
+    // The grid takes the focus first, so a box being typed in takes its text in before the
+    // cell changes, as on every focus change.
+    gridKeys_->setFocus(Qt::MouseFocusReason);
+    model_.ClickCell(k);
+    Sync();
+}
+
+bool EditorWindow::GridKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    switch (key.key()) {
+        case Qt::Key_Up:
+            model_.MoveCursor(CursorMove::Up);
+            break;
+        case Qt::Key_Down:
+            model_.MoveCursor(CursorMove::Down);
+            break;
+        case Qt::Key_Left:
+            model_.MoveCursor(CursorMove::Left);
+            break;
+        case Qt::Key_Right:
+            model_.MoveCursor(CursorMove::Right);
+            break;
+        case Qt::Key_PageUp:
+            model_.MoveCursor(CursorMove::PageUp);
+            break;
+        case Qt::Key_PageDown:
+            model_.MoveCursor(CursorMove::PageDown);
+            break;
+        case Qt::Key_Home:
+            model_.MoveCursor(CursorMove::Home);
+            break;
+        case Qt::Key_End:
+            model_.MoveCursor(CursorMove::End);
+            break;
+        case Qt::Key_Space:
+            model_.ToggleCursorNote();
+            break;
+        case Qt::Key_Delete:
+            model_.ClearCursorRow();
+            break;
+        default: {
+            const auto note = std::find(std::begin(NoteKeys), std::end(NoteKeys), key.key());
+            if (note == std::end(NoteKeys)) {
+                return false;
+            }
+            model_.PutNote(static_cast<int>(note - std::begin(NoteKeys)));
+            break;
+        }
+    }
+    Sync();
+    return true;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    model_.KeepRecoveryCopy();
+    QWidget::closeEvent(event);
 }
 
 void EditorWindow::wheelEvent(QWheelEvent* event) {
@@ -393,6 +527,8 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
 void EditorWindow::Sync() {
     const WindowView& view = model_.view();
     setWindowTitle(QString::fromStdString(view.caption));
+    const CursorLook cursorLook =
+        gridKeys_->hasFocus() ? CursorLook::Focused : CursorLook::Unfocused;
     for (int r = 0; r < GridRows; ++r) {
         const GridRowView& row = view.rows[r];
         // A hidden box may hold the focus; its loss of focus is harmless, as the model ignores
@@ -403,8 +539,10 @@ void EditorWindow::Sync() {
             NoteCell* cell = noteCells_[r * stage::LaneCount + lane];
             cell->setVisible(row.visible);
             SetText(cell, row.cells[lane]);
+            cell->ShowCursor(row.visible && row.cursorLane == lane ? cursorLook : CursorLook::None);
         }
         rowButtons_[r]->setText(QString::fromStdString(row.caption));
+        MarkRow(rowButtons_[r], row);
         SetText(bpmBoxes_[r], row.bpmText);
     }
     if (view.checkedRow && !rowButtons_[*view.checkedRow]->isChecked()) {
@@ -423,6 +561,7 @@ void EditorWindow::Sync() {
         SetText(propertyBoxes_[index], view.propertyText[index]);
     }
     SetText(levelLabel_, view.levelText);
+    SetText(topTime_, view.topTime);
     SetText(endBox_, view.endText);
     button(EditorCommand::StartGame)->setEnabled(view.launchEnabled);
 }

@@ -19,6 +19,7 @@ class QScrollBar;
 
 namespace qxe {
 
+class GridKeys;
 class NoteCell;
 
 class EditorWindow : public QWidget {
@@ -45,10 +46,15 @@ class EditorWindow : public QWidget {
     // The button that starts `command`: the eight command buttons, "測定" and the three "...".
     QPushButton* button(EditorCommand command) const { return commandButtons_.at(command); }
     QLabel* aboutLine() const { return aboutLine_; }
+    // The control that holds the focus while the author charts with the keys.
+    GridKeys* grid() const { return gridKeys_; }
+    QLabel* topTimeLabel() const { return topTime_; }
 
   protected:
     // The wheel over the grid scrolls it as the wheel over the grid's scroll bar does.
     void wheelEvent(QWheelEvent* event) override;
+    // The close box asks nothing; unsaved work stays in the recovery copy.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Construction, in the order the constructor takes the steps.
@@ -69,6 +75,10 @@ class EditorWindow : public QWidget {
     void ConnectProperties();
     void ConnectCommandButtons();
     void ConnectFocus();
+    void ConnectHistoryAndRecovery();
+    // A key while the grid has the focus; returns whether it was one of the grid's.
+    bool GridKey(const QKeyEvent& key);
+    void ClickCell(int k);
 
     // Running: the focus, the commands and the copy of the model's view into the controls.
     void FocusArrived(QWidget* now);
@@ -91,6 +101,8 @@ class EditorWindow : public QWidget {
     QLineEdit* endBox_ = nullptr;
     std::map<EditorCommand, QPushButton*> commandButtons_;
     QLabel* aboutLine_ = nullptr;
+    GridKeys* gridKeys_ = nullptr;
+    QLabel* topTime_ = nullptr;
 
     QMetaObject::Connection focusConnection_;
     // The control of the window that last held the focus.

@@ -1,8 +1,25 @@
 #include "editor/qt/note_cell.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace qxe {
+
+namespace {
+
+QColor BackgroundOf(CursorLook look) {
+    switch (look) {
+        case CursorLook::Focused:
+            return QColor(255, 200, 90);
+        case CursorLook::Unfocused:
+            return QColor(215, 215, 215);
+        case CursorLook::None:
+            break;
+    }
+    return Qt::white;
+}
+
+}  // namespace
 
 NoteCell::NoteCell(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -15,6 +32,17 @@ NoteCell::NoteCell(QWidget* parent) : QLabel(parent) {
     setPalette(white);
 }
 
+void NoteCell::ShowCursor(CursorLook look) {
+    if (look == look_) {
+        return;
+    }
+    look_ = look;
+    QPalette shown = palette();
+    shown.setColor(QPalette::Window, BackgroundOf(look));
+    setPalette(shown);
+    setLineWidth(look == CursorLook::None ? 1 : 2);
+}
+
 void NoteCell::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         emit clicked();
@@ -22,6 +50,18 @@ void NoteCell::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QLabel::mousePressEvent(event);
+}
+
+GridKeys::GridKeys(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void GridKeys::keyPressEvent(QKeyEvent* event) {
+    if (onKey && onKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace qxe

@@ -65,6 +65,7 @@ kill -0 "$second" 2>/dev/null && fail "the second instance did not end"
 wait "$second" || true
 second=""
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
-[ -n "$(xdotool search --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$')" ] \
+# The click marked a note: the caption carries the mark of unsaved work.
+[ -n "$(xdotool search --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData \*$')" ] \
     || fail "the first window is gone"
 echo "screenshots in $WORK"

@@ -11,7 +11,8 @@
 using namespace qxe;
 
 EditorTest::EditorTest()
-    : model(host, ProgramPlace{scratch.Text()}, stage::MakeRandomByteSource(7)) {
+    : model(host, ProgramPlace{scratch.Text(), state.Text() + "qxe/"},
+            stage::MakeRandomByteSource(7)) {
     model.StartUp();
 }
 

@@ -28,6 +28,7 @@ class EditorTest : public ::testing::Test {
     void LoadFrom(const std::string& path);
 
     TempFolder scratch;
+    TempFolder state;  // the user's state folder: the recovery copy goes into its "qxe/"
     ScriptedHost host;
     EditorSession model;
 };

@@ -238,7 +238,8 @@ TEST_F(SaveTest, AnExistingFileIsReplacedOnlyAfterAskingAboutItsFinalName) {
               (Message{"song.sdt は既に存在します。\r\n上書きしますか？", "TovarinthStageEditor",
                        MessageIcon::Warning, MessageButtons::YesNo, DefaultAnswer::No}));
     EXPECT_EQ(ReadFileBytes(path), "old content\r\n");
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
+    // Still the new document's name, marked as unsaved.
+    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData *");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("song");
@@ -257,7 +258,8 @@ TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
               Warning("busy.sdt を保存できませんでした。\r\n" + SystemReason(EISDIR)));
     EXPECT_TRUE(std::filesystem::is_directory(scratch.File("busy.sdt")));
     EXPECT_EQ(FilesIn(scratch.Text()), std::vector<std::string>{"busy.sdt"});
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
+    // Still the new document's name, marked as unsaved.
+    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData *");
 
     SaveAs("missing/folder/x");
     EXPECT_EQ(*LastMessage(host),

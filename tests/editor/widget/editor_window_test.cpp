@@ -75,7 +75,7 @@ class EditorWindowTest : public QObject {
 
     void startState();
     void layoutFollowsTheTwipGrid();
-    void clickingCellsSetsMovesAndRemovesWithoutTakingTheFocus();
+    void clickingCellsSetsMovesAndRemovesAndGivesTheGridTheFocus();
     void scrollingTo1999ShowsOnlyRowZero();
     void textReachesTheDocumentWhenTheBoxLosesTheFocus();
     void gotFocusSelectsTheWholeText();
@@ -226,19 +226,22 @@ void EditorWindowTest::layoutFollowsTheTwipGrid() {
              QRect(356, 8, 301, 261));
 }
 
-void EditorWindowTest::clickingCellsSetsMovesAndRemovesWithoutTakingTheFocus() {
+void EditorWindowTest::clickingCellsSetsMovesAndRemovesAndGivesTheGridTheFocus() {
     Type(editor->bpmBox(5), "150");
     QTest::mouseClick(editor->noteCell(1 * stage::LaneCount + 2), Qt::LeftButton);
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 2)->text(), QString("●"));
     QCOMPARE(editor->model().document().lanes[1], 3);
-    // The BPM box kept the focus, so its text has not been taken in yet.
-    QVERIFY(editor->bpmBox(5)->hasFocus());
-    QCOMPARE(editor->model().document().bpmChange[5], 0);
+    // The grid took the focus, and the BPM box took its text in before it let the focus go.
+    QVERIFY(editor->grid()->hasFocus());
+    QCOMPARE(editor->model().document().bpmChange[5], 150);
+    QCOMPARE(editor->model().cursor(), (GridCursor{1, 2}));
+    QVERIFY(editor->noteCell(1 * stage::LaneCount + 2)->cursorLook() == CursorLook::Focused);
 
     QTest::mouseClick(editor->noteCell(1 * stage::LaneCount + 0), Qt::LeftButton);
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 0)->text(), QString("●"));
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 2)->text(), QString());
     QCOMPARE(editor->model().document().lanes[1], 1);
+    QVERIFY(editor->noteCell(1 * stage::LaneCount + 2)->cursorLook() == CursorLook::None);
 
     QTest::mouseClick(editor->noteCell(1 * stage::LaneCount + 0), Qt::LeftButton);
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 0)->text(), QString());
@@ -429,7 +432,7 @@ void EditorWindowTest::failedLoadLeavesTheFormAsItWas() {
     QTest::mouseClick(editor->button(EditorCommand::Load), Qt::LeftButton);
     QCOMPARE(Text(seam().messages.back().text),
              QString("このファイルはTovarinth用のデータではありません。"));
-    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData"));
+    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData *"));
     QCOMPARE(editor->gridScrollBar()->value(), 10);
     QCOMPARE(editor->rowButton(0)->text(), QString("0010"));
     QCOMPARE(editor->propertyBox(PropertyBox::Stage)->text(), QString("NewStage"));
@@ -459,7 +462,7 @@ void EditorWindowTest::saveAsksBeforeReplacingTheFinalName() {
     QCOMPARE(Text(seam().messages.back().text),
              QString("song.sdt は既に存在します。\r\n上書きしますか？"));
     QCOMPARE(ReadBytes(existing), std::string("keep me\r\n"));
-    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData"));
+    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData *"));
     // The title BPM default was filled before the dialog and stays.
     QCOMPARE(editor->propertyBox(PropertyBox::TitleBpm)->text(), QString("140"));
 
@@ -481,7 +484,7 @@ void EditorWindowTest::failedWriteIsReported() {
     const Message failed{"x.sdt を保存できませんでした。\r\n" + stage::SystemReason(ENOENT),
                          "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::Ok};
     QVERIFY(seam().messages.back() == failed);
-    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData"));
+    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData *"));
 }
 
 void EditorWindowTest::loadShowsTheFileInTheForm() {

@@ -3,11 +3,13 @@
 
 int RunEditorWindowTest(int argc, char** argv);
 int RunDialogTest(int argc, char** argv);
+int RunChartingTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int failed = 0;
     failed |= RunEditorWindowTest(argc, argv);
     failed |= RunDialogTest(argc, argv);
+    failed |= RunChartingTest(argc, argv);
     return failed;
 }

@@ -1,0 +1,213 @@
+// Undo and redo of every kind of change to the document, back to the exact document, and the
+// saved point that the caption's " *" follows.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+
+namespace {
+
+class HistoryTest : public EditorTest {
+  public:
+    // A document with something in every part, saved and loaded, so each change below has
+    // something to change and to put back.
+    void SetUpRichDocument() {
+        MakeSavable(150);
+        EnterBpm(8, "200");
+        model.ToggleCell(2 * stage::LaneCount + 1);
+        model.ToggleCell(9 * stage::LaneCount + 4);
+        EnterProperty(PropertyBox::Stage, "夜の歌");
+        EnterEnd("40");
+    }
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(HistoryTest&)> change;
+};
+
+const std::vector<ChangeCase> ChangeCases = {
+    {"set a cell", [](HistoryTest& t) { t.model.ToggleCell(5 * stage::LaneCount + 2); }},
+    {"clear a cell", [](HistoryTest& t) { t.model.ToggleCell(2 * stage::LaneCount + 1); }},
+    {"move a note", [](HistoryTest& t) { t.model.ToggleCell(2 * stage::LaneCount + 3); }},
+    {"set a BPM", [](HistoryTest& t) { t.EnterBpm(4, "175"); }},
+    {"clear a BPM", [](HistoryTest& t) { t.EnterBpm(8, ""); }},
+    {"a property", [](HistoryTest& t) { t.EnterProperty(PropertyBox::Artist, "作曲者"); }},
+    {"the level", [](HistoryTest& t) { t.model.SetLevel(7); }},
+    {"the end position", [](HistoryTest& t) { t.EnterEnd("12"); }},
+    {"insert a row",
+     [](HistoryTest& t) {
+         t.model.CheckRow(1);
+         t.model.InsertRow();
+     }},
+    {"delete a row",
+     [](HistoryTest& t) {
+         t.model.CheckRow(2);
+         t.model.DeleteRow();
+     }},
+    {"a key's note", [](HistoryTest& t) { t.model.PutNote(3); }},
+    {"a cleared row",
+     [](HistoryTest& t) {
+         t.model.MoveCursor(CursorMove::Home);
+         t.model.MoveCursor(CursorMove::Down);
+         t.model.MoveCursor(CursorMove::Down);
+         t.model.ClearCursorRow();
+     }},
+    {"New",
+     [](HistoryTest& t) {
+         t.host.AnswerNextMessage(MessageAnswer::Yes);
+         t.model.NewCommand();
+     }},
+};
+
+TEST_F(HistoryTest, EveryKindOfChangeIsUndoneAndRedoneExactly) {
+    SetUpRichDocument();
+    for (const ChangeCase& c : ChangeCases) {
+        SCOPED_TRACE(c.name);
+        const EditorDocument before = model.document();
+        const std::size_t steps = model.history().undoCount();
+        c.change(*this);
+        const EditorDocument after = model.document();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(model.history().undoCount(), steps + 1) << "one change, one step";
+
+        model.Undo();
+        EXPECT_EQ(model.document(), before);
+        // What the window shows follows the document back.
+        EXPECT_EQ(model.view().endText, std::to_string(before.endPosition));
+        EXPECT_EQ(model.view().property(PropertyBox::Artist), before.header.artist);
+        model.Redo();
+        EXPECT_EQ(model.document(), after);
+        model.Undo();
+        ASSERT_EQ(model.document(), before);
+    }
+}
+
+TEST_F(HistoryTest, ALoadIsUndoneWithItsFileNameAndRedone) {
+    MakeSavable(120);
+    model.ToggleCell(0);
+    const std::string path = SaveAs("first.sdt");
+
+    // Another stage replaces the chart; the undo brings the edited one back under its name.
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model.NewCommand();
+    MakeSavable(90);
+    model.ToggleCell(4);
+    const std::string other = SaveAs("second.sdt");
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model.NewCommand();
+    LoadFrom(path);
+    const EditorDocument loaded = model.document();
+    model.ToggleCell(1);
+    LoadFrom(other);
+    const EditorDocument second = model.document();
+    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "second.sdt");
+
+    model.Undo();
+    EXPECT_NE(model.document(), loaded);
+    EXPECT_EQ(model.document().lanes[0], 2);
+    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "first.sdt *");
+    model.Undo();
+    EXPECT_EQ(model.document(), loaded);
+    // The saved point is the last load's: this is the other file's chart, not saved as such.
+    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "first.sdt *");
+    model.Redo();
+    model.Redo();
+    EXPECT_EQ(model.document(), second);
+    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "second.sdt");
+}
+
+TEST_F(HistoryTest, AThousandStepsGoBackOneByOne) {
+    constexpr int Steps = 1000;
+    std::vector<EditorDocument> states;
+    for (int i = 0; i < Steps; ++i) {
+        states.push_back(model.document());
+        model.PutNote(i % stage::LaneCount);  // moves down one row each time
+    }
+    ASSERT_EQ(model.history().undoCount(), static_cast<std::size_t>(Steps));
+    for (int i = Steps - 1; i >= 0; --i) {
+        model.Undo();
+        ASSERT_EQ(model.document(), states[i]) << i;
+    }
+    model.Undo();  // nothing left: the document stays
+    EXPECT_EQ(model.document(), states[0]);
+    for (int i = 1; i < Steps; ++i) {
+        model.Redo();
+        ASSERT_EQ(model.document(), states[i]) << i;
+    }
+}
+
+TEST_F(HistoryTest, ANewChangeForgetsWhatCouldBeRedone) {
+    model.PutNote(0);
+    model.PutNote(1);
+    model.Undo();
+    model.PutNote(4);
+    const EditorDocument now = model.document();
+    model.Redo();
+    EXPECT_EQ(model.document(), now);
+    EXPECT_EQ(model.document().lanes[1], stage::NoNote);
+    EXPECT_EQ(model.document().lanes[2], 5);
+}
+
+TEST_F(HistoryTest, NothingChangedMakesNoStep) {
+    model.SetLevel(1);
+    EnterProperty(PropertyBox::Stage, "NewStage");
+    EnterBpm(3, "");
+    EnterEnd("1999");
+    EnterBpm(2, "abc");
+    EXPECT_EQ(model.history().undoCount(), 0u);
+    EXPECT_FALSE(model.HasUnsavedChanges());
+    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "NewData");
+}
+
+TEST_F(HistoryTest, TheCaptionMarksUnsavedChangesUntilTheSave) {
+    struct Step {
+        const char* name;
+        std::function<void(HistoryTest&)> act;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {"a note", [](HistoryTest& t) { t.model.ToggleCell(0); }, "NewData *"},
+        {"undone to the start", [](HistoryTest& t) { t.model.Undo(); }, "NewData"},
+        {"redone", [](HistoryTest& t) { t.model.Redo(); }, "NewData *"},
+        {"saved",
+         [](HistoryTest& t) {
+             t.MakeSavable();
+             t.SaveAs("song.sdt");
+         },
+         "song.sdt"},
+        {"a level", [](HistoryTest& t) { t.model.SetLevel(4); }, "song.sdt *"},
+        {"back to the saved level", [](HistoryTest& t) { t.model.Undo(); }, "song.sdt"},
+        {"a cancelled save keeps the mark",
+         [](HistoryTest& t) {
+             t.model.SetLevel(5);
+             t.model.SaveStage(SaveMode::Plain);
+         },
+         "song.sdt *"},
+        {"New",
+         [](HistoryTest& t) {
+             t.host.AnswerNextMessage(MessageAnswer::Yes);
+             t.model.NewCommand();
+         },
+         "NewData"},
+        {"New undone", [](HistoryTest& t) { t.model.Undo(); }, "song.sdt *"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(*this);
+        EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + step.caption);
+        EXPECT_EQ(model.HasUnsavedChanges(), std::string(step.caption).ends_with(" *"));
+    }
+}
+
+TEST_F(HistoryTest, UndoTakesTheTypedTextInFirst) {
+    model.MoveFocus(BpmBox{2});
+    model.TypeBpmText(2, "133");
+    model.Undo();  // the typed BPM became a step and is the one undone
+    EXPECT_EQ(model.document().bpmChange[2], 0);
+    model.Redo();
+    EXPECT_EQ(model.document().bpmChange[2], 133);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The recovery copy of unsaved work: written while there are unsaved changes, removed by a save,
+// New or Load that leaves none, offered at the next start and restored exactly; a damaged or
+// huge copy never hurts the editor.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "editor/recovery_copy.h"
+#include "editor_fixture.h"
+
+namespace {
+
+class RecoveryTest : public EditorTest {
+  public:
+    RecoveryTest() {
+        next = std::make_unique<EditorSession>(nextHost, Place(), stage::MakeRandomByteSource(1));
+    }
+
+    ProgramPlace Place() const { return ProgramPlace{scratch.Text(), state.Text() + "qxe/"}; }
+    std::string CopyPath() const { return state.Text() + "qxe/" + RecoveryFileName; }
+    bool CopyExists() const { return std::filesystem::exists(CopyPath()); }
+
+    // A later run of the editor, started with the copy that this one left.
+    EditorSession& StartNext(MessageAnswer answer) {
+        nextHost.AnswerNextMessage(answer);
+        next->StartUp();
+        return *next;
+    }
+
+    ScriptedHost nextHost;
+    std::unique_ptr<EditorSession> next;
+};
+
+TEST_F(RecoveryTest, WrittenOnlyWhileThereAreUnsavedChanges) {
+    model.KeepRecoveryCopy();
+    EXPECT_FALSE(CopyExists());
+    model.PutNote(2);
+    model.KeepRecoveryCopy();
+    ASSERT_TRUE(CopyExists());
+    const auto copy = ReadRecoveryText(ReadFileBytes(CopyPath()));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->document, model.document());
+    // Undone back to the document as it started: nothing is unsaved, so no copy.
+    model.Undo();
+    model.KeepRecoveryCopy();
+    EXPECT_FALSE(CopyExists());
+}
+
+TEST_F(RecoveryTest, RestoredExactlyAtTheNextStart) {
+    MakeSavable(160);
+    EnterProperty(PropertyBox::Stage, "夜明けの歌, 第二番");
+    EnterProperty(PropertyBox::SubTitle, "\"引用\"");
+    EnterProperty(PropertyBox::Artist, " 前に空白");
+    EnterProperty(PropertyBox::Background, "絵.png");
+    EnterBpm(5, "175");
+    model.SetLevel(8);
+    model.PutNote(0);
+    model.PutNote(4);
+    EnterEnd("3");
+    model.MoveCursor(CursorMove::End);
+    model.MoveCursor(CursorMove::PageDown);
+    model.PutNote(1);  // beyond the end position: kept too
+    const EditorDocument unsaved = model.document();
+    model.KeepRecoveryCopy();
+
+    EditorSession& restored = StartNext(MessageAnswer::Yes);
+    ASSERT_EQ(nextHost.messages.size(), 1u);
+    EXPECT_EQ(nextHost.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(nextHost.messages[0].caption, AppTitle);
+    EXPECT_EQ(restored.document(), unsaved);
+    EXPECT_TRUE(restored.HasUnsavedChanges());
+    EXPECT_EQ(restored.view().caption, std::string(CaptionPrefix) + "NewData *");
+    EXPECT_EQ(restored.view().property(PropertyBox::Stage), "夜明けの歌, 第二番");
+    EXPECT_EQ(restored.view().endText, "3");
+    EXPECT_TRUE(CopyExists());  // still unsaved
+}
+
+TEST_F(RecoveryTest, TheFileItCameFromComesBackInTheCaption) {
+    MakeSavable();
+    const std::string path = SaveAs("曲.sdt");
+    EXPECT_FALSE(CopyExists());
+    model.PutNote(3);
+    model.KeepRecoveryCopy();
+    EditorSession& restored = StartNext(MessageAnswer::Yes);
+    EXPECT_EQ(restored.filePath(), path);
+    EXPECT_EQ(restored.view().caption, std::string(CaptionPrefix) + "曲.sdt *");
+}
+
+TEST_F(RecoveryTest, NoRemovesTheCopy) {
+    model.PutNote(1);
+    model.KeepRecoveryCopy();
+    EditorSession& fresh = StartNext(MessageAnswer::No);
+    EXPECT_EQ(fresh.document(), EditorDocument{});
+    EXPECT_FALSE(fresh.HasUnsavedChanges());
+    EXPECT_FALSE(CopyExists());
+}
+
+TEST_F(RecoveryTest, SaveNewAndLoadRemoveIt) {
+    MakeSavable();
+    const std::string path = SaveAs("a.sdt");
+    struct Case {
+        const char* name;
+        std::function<void(RecoveryTest&)> act;
+    };
+    const Case cases[] = {
+        {"save", [](RecoveryTest& t) { t.SaveAs("b.sdt"); }},
+        {"New",
+         [](RecoveryTest& t) {
+             t.host.AnswerNextMessage(MessageAnswer::Yes);
+             t.model.NewCommand();
+         }},
+        {"load", [&path](RecoveryTest& t) { t.LoadFrom(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeSavable();
+        model.PutNote(2);
+        model.KeepRecoveryCopy();
+        ASSERT_TRUE(CopyExists());
+        c.act(*this);
+        EXPECT_FALSE(model.HasUnsavedChanges());
+        EXPECT_FALSE(CopyExists());
+    }
+    // A save that did not happen leaves it.
+    model.PutNote(2);
+    model.KeepRecoveryCopy();
+    model.SaveStage(SaveMode::Plain);  // the dialog is cancelled
+    model.KeepRecoveryCopy();
+    EXPECT_TRUE(CopyExists());
+}
+
+TEST_F(RecoveryTest, DamagedOrHugeCopiesAreNeverRestoredNorFatal) {
+    model.PutNote(1);
+    model.KeepRecoveryCopy();
+    const std::string good = ReadFileBytes(CopyPath());
+    const std::string cases[] = {
+        "",
+        "\n",
+        good.substr(0, good.size() / 2),
+        good.substr(0, good.find('\n') + 1),
+        good + "trailing",
+        good.substr(0, good.find('\n')) + "\n99999999999999999999\n",
+        good.substr(0, good.find('\n')) + "\n0\n\n5\n-7000\n",
+        std::string(RecoveryMaxBytes + 10, 'Z'),
+        std::string(5000, '\n'),
+        std::string(5000, ','),
+        "no stage\n" + good.substr(good.find('\n') + 1),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        WriteFileBytes(CopyPath(), bytes);
+        ScriptedHost askedHost;
+        EditorSession later(askedHost, Place(), stage::MakeRandomByteSource(2));
+        askedHost.AnswerNextMessage(MessageAnswer::Yes);
+        later.StartUp();
+        EXPECT_TRUE(askedHost.messages.empty());
+        EXPECT_EQ(later.document(), EditorDocument{});
+    }
+}
+
+TEST(RecoveryTextTest, AnyDamageReadsAsNothingOrAsADocumentTheEditorCanHold) {
+    RecoveryCopy copy;
+    copy.document.lanes[3] = 2;
+    copy.document.bpmChange[0] = 150;
+    copy.document.header.stageName = "名前, 二つ";
+    copy.filePath = "/stages/曲.sdt";
+    const std::string good = RecoveryText(copy);
+    ASSERT_EQ(ReadRecoveryText(good), copy);
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % (damaged.size() + 1);
+            switch (random() % 3) {
+                case 0:
+                    damaged.insert(at, 1, static_cast<char>(random()));
+                    break;
+                case 1:
+                    damaged.erase(at, 1 + random() % 40);
+                    break;
+                default:
+                    if (at < damaged.size()) {
+                        damaged[at] = static_cast<char>(random());
+                    }
+            }
+        }
+        const auto read = ReadRecoveryText(damaged);
+        if (!read) {
+            continue;
+        }
+        const EditorDocument& document = read->document;
+        ASSERT_GE(document.header.level, 1) << round;
+        ASSERT_LE(document.header.level, 10) << round;
+        ASSERT_GE(document.endPosition, 0) << round;
+        ASSERT_LE(document.endPosition, stage::MaxPosition) << round;
+        for (const std::uint8_t lane : document.lanes) {
+            ASSERT_LE(lane, stage::LaneCount) << round;
+        }
+    }
+}
+
+TEST(RecoveryFolderTest, StateHomeThenHome) {
+    EXPECT_EQ(RecoveryFolder("/s", "/h"), "/s/qxe/");
+    EXPECT_EQ(RecoveryFolder(nullptr, "/h"), "/h/.local/state/qxe/");
+    EXPECT_EQ(RecoveryFolder("relative", "/h"), "/h/.local/state/qxe/");
+    EXPECT_EQ(RecoveryFolder("", "/h"), "/h/.local/state/qxe/");
+    EXPECT_EQ(RecoveryFolder(nullptr, "h"), std::nullopt);
+    EXPECT_EQ(RecoveryFolder(nullptr, nullptr), std::nullopt);
+}
+
+}  // namespace
