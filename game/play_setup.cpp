@@ -183,8 +183,10 @@ PlaySetUp SetUpPlay(Game& game) {
     if (auto failure = ResetPlay(game)) {
         return {.music = MusicStart::Started, .failure = failure};
     }
-    // Taken after everything slow, so that none of it eats into the first positions.
-    game.play.clock.stepStart = game.platform.Ticks();
+    // Taken after everything slow, so that none of it eats into the first positions; at the
+    // moment the music's first sample is heard, which the platform knows, not when it started.
+    const Tick now = game.platform.Ticks();
+    game.play.clock.stepStart = now + static_cast<Tick>(game.platform.MusicOnsetDelay(now));
     game.play.startTick = game.play.clock.stepStart;
     return {};
 }

@@ -150,4 +150,9 @@ class Platform {
     virtual void Mp3SetVolume(int left, int right) = 0;
     virtual void Mp3Stop() = 0;
     virtual void Mp3Free() = 0;
+    // How many milliseconds after the tick `now` the first sample of the music started last
+    // reaches the audio output, negative when it already has: the output's own buffer and
+    // whatever the music's format puts before its first sample. 0 when no music plays or the
+    // platform cannot tell. A play's schedule starts there.
+    virtual std::int32_t MusicOnsetDelay(std::uint32_t now) = 0;
 };

@@ -41,7 +41,9 @@ constexpr const char* Help =
     "                    start, KEY a lane 1 to 5 or esc; without it no key is pressed\n"
     "                    (with --real: the keyboard)\n"
     "  --frames DIR      saves the frame of every position and the last screen as PNG files\n"
-    "  --real            plays in a window, in real time, with the music\n"
+    "  --real            plays in a window, in real time, with the music; also prints the\n"
+    "                    play's start tick and where the music's first sample lies in the\n"
+    "                    sound output: its frame, the tick the mixer handed it over, the rate\n"
     "  --scale K         with --real: every game pixel a K x K block, K from 1 to 16 (the\n"
     "                    frames saved stay 320 x 320)\n"
     "  --turn-gaps FILE  writes the real time between turns of the play loop, in microseconds\n"
@@ -169,6 +171,25 @@ const char* EndName(PlayOutcome outcome, EndReason reason) {
     return "finished";
 }
 
+// Read once the sound output is closed: which frame the mixer handed the output as the music's
+// first sample, the tick it did so, and how many frames it handed over in all. With the play's
+// start tick, the onsets in what SDL's disk writer wrote can be set against the chart's notes.
+std::string MusicStartLines(const Game& game, const std::optional<MusicStartRecord>& start) {
+    std::string lines;
+    if (game.play.startTick) {
+        lines += "start_tick: " + std::to_string(*game.play.startTick) + "\n";
+    }
+    if (start) {
+        char tick[64];
+        std::snprintf(tick, sizeof tick, "%.3f", start->tick);
+        lines += "music_start_frame: " + std::to_string(start->frame) + "\n";
+        lines += "music_start_tick: " + std::string(tick) + "\n";
+        lines += "output_rate: " + std::to_string(start->rate) + "\n";
+        lines += "output_frames_mixed: " + std::to_string(start->framesMixed) + "\n";
+    }
+    return lines;
+}
+
 void PrintOutcome(const Game& game, const char* end) {
     const PlayTally& tally = game.play.tally;
     const ChartData& chart = game.chart;
@@ -250,6 +271,7 @@ int Replay(const Options& options) {
     if (!inner) {
         return Fail(1, error);
     }
+    const auto* real = dynamic_cast<const RealPlatform*>(inner.get());
     ReplayPlatform platform(*inner, std::move(script), options.framesDir);
     platform.SetPresentation({options.scale, WindowMode::Windowed});
 
@@ -281,6 +303,8 @@ int Replay(const Options& options) {
     }
     platform.SetMidiMusic("");
     platform.Mp3Free();
+    const std::string musicStart =
+        real != nullptr ? MusicStartLines(game, real->LastMusicStart()) : "";
 
     if (!platform.FrameWriteError().empty()) {
         return Fail(2, platform.FrameWriteError());
@@ -296,6 +320,7 @@ int Replay(const Options& options) {
         return Fail(2, "cannot write " + options.turnGapsFile);
     }
     PrintOutcome(game, EndName(outcome, game.play.clock.endReason));
+    std::fputs(musicStart.c_str(), stdout);
     if (game.chart.loadedFile.empty()) {
         return Fail(1, "the stage " + options.stageFile + " did not load" +
                            WhyNotLoaded(options.stageFile));

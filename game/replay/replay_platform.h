@@ -69,6 +69,7 @@ class ReplayPlatform : public Platform, public PlayObserver {
     void Mp3SetVolume(int left, int right) override { inner_.Mp3SetVolume(left, right); }
     void Mp3Stop() override { inner_.Mp3Stop(); }
     void Mp3Free() override { inner_.Mp3Free(); }
+    std::int32_t MusicOnsetDelay(std::uint32_t now) override { return inner_.MusicOnsetDelay(now); }
 
   private:
     enum class Phase { SetUp, Playing, Over };

@@ -47,6 +47,9 @@ def write_midi(path, song):
             events.append((0, 1, bytes([0xC0 | ch, part.program])))
         events.append((0, 1, bytes([0xB0 | ch, 7, part.volume])))
         events.append((0, 1, bytes([0xB0 | ch, 10, part.pan])))
+        if part.dry:
+            events.append((0, 1, bytes([0xB0 | ch, 91, 0])))  # reverb send
+            events.append((0, 1, bytes([0xB0 | ch, 93, 0])))  # chorus send
         for n in part.notes:
             on = n.position * TicksPerPosition
             off = on + max(1, round(n.length * TicksPerPosition) - 6)

@@ -32,6 +32,7 @@ class Part:
     volume: int = 100
     pan: int = 64
     notes: list = field(default_factory=list)
+    dry: bool = False  # no reverb and no chorus: the synthesiser's defaults otherwise
 
 
 @dataclass

@@ -2,11 +2,27 @@
 // through the MP3 decoder. Used by the real platform for SetMidiMusic and the Mp3 calls.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/platform/platform.h"
 
 struct _Mix_Music;
+
+// Where the music started last lies in the sound output: how many frames the mixer had handed the
+// output before the one that holds the music's first sample, and the tick, with its fraction, at
+// which it handed that one over. The replay tool prints it to measure the music against the chart.
+struct MusicStartRecord {
+    std::uint64_t frame = 0;
+    double tick = 0.0;
+    int rate = 0;  // frames per second of the output
+    // Frames the mixer has handed the output since it opened, up to when the record was taken.
+    // SDL's disk writer also writes silence while the output is paused at its opening, so the
+    // file holds that many frames and the silence before them.
+    std::uint64_t framesMixed = 0;
+};
 
 // Error numbers that Open reports for an MP3 (shown to the player as "ErrNo : n").
 enum Mp3Error : int {
@@ -40,9 +56,35 @@ class MusicPlayer {
     // Whether music sounds now (tests and the replay tool look).
     bool Playing() const;
 
+    // How many milliseconds after the tick `now` the first sample of the music started last
+    // reaches the output (negative when it already has): the output's buffer and whatever the
+    // music's format puts before its first sample. Waits, a buffer or two at most, until the
+    // mixer has taken the music up. 0 when no music started or there is no output.
+    std::int32_t OnsetDelay(std::uint32_t now);
+    // Nothing until the mixer has taken up the music started last; kept after Release.
+    std::optional<MusicStartRecord> LastStart() const;
+
   private:
     enum class Kind { None, Midi, Mp3 };
     void StopAndFree();
+    // Called with the music just started: the next mix of the output is its first.
+    void WatchStart();
+    static void AfterMix(void* player, std::uint8_t* stream, int bytes);
+
+    // Written by the mixer's thread after each mix; the main thread reads startFrame_ and
+    // startCounter_ only once startSeen_ is set.
+    std::atomic<bool> startPending_ = false;
+    std::atomic<bool> startSeen_ = false;
+    std::atomic<int> mixFrames_ = 0;  // frames of one mix, the output's buffer
+    std::atomic<std::uint64_t> framesMixed_ = 0;
+    std::uint64_t startFrame_ = 0;
+    std::uint64_t startCounter_ = 0;  // the performance counter when the start frame was mixed
+    // The start's tick as OnsetDelay found it, soon after the start, for LastStart to report.
+    std::optional<double> startTick_;
+    int frameBytes_ = 4;
+    int rate_ = 0;
+    // Milliseconds from the music's first sample to the first sample of its own sound.
+    double leadMs_ = 0.0;
 
     bool audioOpen_ = false;
     _Mix_Music* music_ = nullptr;

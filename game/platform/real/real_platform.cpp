@@ -548,3 +548,11 @@ void RealPlatform::Mp3Stop() {
 void RealPlatform::Mp3Free() {
     music_->Release();
 }
+
+std::int32_t RealPlatform::MusicOnsetDelay(std::uint32_t now) {
+    return music_->OnsetDelay(now);
+}
+
+std::optional<MusicStartRecord> RealPlatform::LastMusicStart() const {
+    return music_->LastStart();
+}

@@ -13,6 +13,7 @@
 
 #include "game/platform/common/window_scale.h"
 #include "game/platform/platform.h"
+#include "game/platform/real/music_player.h"
 #include "stage/result.h"
 
 struct SDL_Window;
@@ -21,7 +22,6 @@ union SDL_Event;
 // Only declared: its header brings Qt's macros (such as `forever`) into every file that
 // includes this one, the replay tool's among them.
 struct DialogOwner;
-class MusicPlayer;
 class QApplication;
 class QWindow;
 class TextRenderer;
@@ -74,6 +74,10 @@ class RealPlatform : public Platform {
     void Mp3SetVolume(int left, int right) override;
     void Mp3Stop() override;
     void Mp3Free() override;
+    std::int32_t MusicOnsetDelay(std::uint32_t now) override;
+    // Where the music started last lies in the sound output, once the mixer has taken it up;
+    // the replay tool prints it to measure the music against the chart.
+    std::optional<MusicStartRecord> LastMusicStart() const;
 
     // Handles the window's pending events without acting on a close request; returns whether
     // one came. Used while a modal dialog runs.

@@ -91,6 +91,9 @@ class SimPlatform : public Platform {
     void QueueFolderAnswer(std::optional<std::string> folder);
     // The next Mp3Open calls fail with this error number.
     void FailMp3Open(int errorNo);
+    // What MusicOnsetDelay answers from now on, as an output with that much delay would; 0 at
+    // first, so the music is heard where it starts.
+    void SetMusicOnsetDelay(std::int32_t ms) { musicOnsetDelay_ = ms; }
     // A close request that the first event pump at or after this tick acts on.
     void RequestCloseAt(std::uint32_t tick);
     // Called on every presented or pumped frame, before it is stored.
@@ -140,6 +143,8 @@ class SimPlatform : public Platform {
     void Mp3SetVolume(int left, int right) override;
     void Mp3Stop() override;
     void Mp3Free() override;
+    // Neither moves the clock nor is logged, so plays with a delay of 0 stay as they were.
+    std::int32_t MusicOnsetDelay(std::uint32_t) override { return musicOnsetDelay_; }
 
   private:
     struct KeySpan {
@@ -170,6 +175,7 @@ class SimPlatform : public Platform {
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;
+    std::int32_t musicOnsetDelay_ = 0;
     std::optional<std::uint32_t> closeAt_;
     std::function<void(const SimFrame&)> observer_;
 

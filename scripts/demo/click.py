@@ -1,0 +1,75 @@
+"""A click track and its chart, in MIDI and in MP3, for measuring when music reaches the audio
+output: one sharp click on every beat from the very first sample, one chart note on every beat
+after the first. The onsets found in the recorded output are compared with the notes' times."""
+
+import array
+import math
+import os
+import subprocess
+import wave
+
+from . import chart, midi
+from .song import BarLength, Note, Part, Song
+
+Bpm = 120  # a position is then exactly 125 ms, so the play's schedule has no rounding
+Beats = 12
+PositionsPerBeat = 4
+Rate = 44100
+WoodBlock = 76  # a General MIDI drum with an attack of a few samples
+
+
+def song():
+    """Clicks on positions 0, 4, 8, ... of a song of whole bars."""
+    positions = Beats * PositionsPerBeat
+    clicks = Song("Click", [(0, Bpm)], bars=-(-positions // BarLength))
+    # Dry, so no echo of a click blurs the start of the next; not so loud that it clips.
+    drums = Part("Drums", 9, 0, volume=100, dry=True)
+    drums.notes = [Note(p, 1, WoodBlock, 110) for p in range(0, positions, PositionsPerBeat)]
+    clicks.parts = [drums]
+    return clicks
+
+
+def lanes(clicks):
+    """A note on every click but the first: position 0 holds none."""
+    result = [0] * (clicks.length + 1)
+    for n, note in enumerate(clicks.part("Drums").notes[1:]):
+        result[note.position] = 1 + n % 5
+    return result
+
+
+def write_wav(clicks, path):
+    """Each click starts at its full height on its first sample (a cosine burst that dies away
+    in a few milliseconds), so its onset is the first loud sample."""
+    samples = array.array("h", [0] * int(clicks.seconds() * Rate + Rate // 2))
+    burst = [round(28000 * math.cos(2 * math.pi * 1500 * i / Rate) * math.exp(-i / (0.004 * Rate)))
+             for i in range(int(0.03 * Rate))]
+    for note in clicks.part("Drums").notes:
+        start = round(clicks.seconds(note.position) * Rate)
+        for i, value in enumerate(burst):
+            samples[start + i] = value
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(Rate)
+        w.writeframes(samples.tobytes())
+
+
+def write_stages(folder, artist):
+    """Writes click.mid, click.mp3 (by lame, with its usual encoder delay and the header that
+    tells decoders about it), click_notag.mp3 (the same without that header, so the decoder
+    plays the delays) and a stage for each: click_mid.sdt, click_mp3.sdt, click_notag.sdt."""
+    clicks = song()
+    midi.write_midi(os.path.join(folder, "click.mid"), clicks)
+    wav = os.path.join(folder, "click.wav")
+    write_wav(clicks, wav)
+    try:
+        for name, options in (("click.mp3", []), ("click_notag.mp3", ["-t"])):
+            subprocess.run(["lame", "--quiet", "-b", "192", *options, wav,
+                            os.path.join(folder, name)], check=True)
+    finally:
+        os.remove(wav)
+    notes = lanes(clicks)
+    for stage, music in (("mid", "click.mid"), ("mp3", "click.mp3"), ("notag", "click_notag.mp3")):
+        line = chart.stage_line(f"Click {stage.upper()}", "Onset", "Test", artist, music, "", "",
+                                str(Bpm), 1, clicks.tempo, notes)
+        chart.write_stage(os.path.join(folder, f"click_{stage}.sdt"), line)
