@@ -186,6 +186,11 @@ class SqliteRecordBook final : public RecordBook {
 
     DbResult<std::optional<BestOfStage>> BestOf(const std::string& stageId,
                                                 RecordedMode mode) override {
+        // A look-up before the first recorded play finds nothing, and need not make the file.
+        std::error_code error;
+        if (!connection_ && !std::filesystem::exists(path_, error) && !error) {
+            return std::optional<BestOfStage>();
+        }
         auto db = Opened();
         if (!db) {
             return stage::Fail(db.error());

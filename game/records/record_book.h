@@ -1,7 +1,7 @@
 // The player's records: one row per recorded play in "records.sqlite3", the best per stage and
 // mode, and the summary the command line prints. The game's rules reach the database only
-// through RecordBook; the SQLite book opens its file at the first call, so a game that never
-// records never creates it.
+// through RecordBook; the SQLite book creates its file at the first play it adds, so a game
+// that never records leaves no file.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,7 @@ inline constexpr const char* RecordsFileName = "records.sqlite3";
 // Long enough to pass a writer's short commit, short enough that the player never notices.
 inline constexpr int RecordsBusyTimeoutMs = 100;
 
-// The book in the SQLite file at `path`, created with its folder at the first call.
+// The book in the SQLite file at `path`, created with its folder at the first Add.
 std::unique_ptr<RecordBook> OpenSqliteRecordBook(const std::string& path);
 
 // Each stage's best per mode, for the command line: ordered by title, then mode.

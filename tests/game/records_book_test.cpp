@@ -37,12 +37,15 @@ TEST(RecordBook, EveryFieldReadsBackAsWritten) {
     EXPECT_EQ(ReadAllPlays(f.path), (std::vector<PlayRecord>{SamplePlay(), untimed}));
 }
 
-TEST(RecordBook, TheFileIsCreatedWithItsFolderInWalModeWithASchemaVersion) {
+TEST(RecordBook, TheFirstPlayCreatesTheFileWithItsFolderInWalModeWithASchemaVersion) {
     RecordsFolder f;
     const std::string path = f.folder.File("data/tovar_orb/records.sqlite3");
     auto book = records::OpenSqliteRecordBook(path);
-    EXPECT_FALSE(std::filesystem::exists(path)) << "created before the first use";
-    ASSERT_TRUE(book->BestOf("x", RecordedMode::Normal).ok());
+    const auto before = book->BestOf("x", RecordedMode::Normal);
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(*before, std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "created by a look-up";
+    ASSERT_TRUE(book->Add(SamplePlay()).ok());
     ASSERT_TRUE(std::filesystem::exists(path));
     auto db = records::Connection::Open(path, records::OpenMode::ReadOnly, 0);
     ASSERT_TRUE(db.ok());
@@ -181,7 +184,9 @@ TEST(RecordBook, FaultsAnswerAnErrorAndLeaveThePlayersFileAlone) {
         const auto added = book->Add(SamplePlay());
         ASSERT_FALSE(added.ok());
         EXPECT_FALSE(added.error().reason.empty());
-        EXPECT_FALSE(book->BestOf("s", RecordedMode::Normal).ok());
+        // A look-up never invents a best: an error, or nothing where no file is.
+        const auto best = book->BestOf("s", RecordedMode::Normal);
+        EXPECT_TRUE(!best.ok() || !best->has_value());
         if (wasFile) {
             EXPECT_EQ(ReadFileBytes(f.path), before);
         }
