@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The records on the real tovar_orb: a fresh data folder shows "NO RECORD" on the music select
 # screen; two plays of a short stage in normal mode (the first with the X and C keys mashed, the
-# second with no key, which fails) are both recorded, the first one's result with "NEW
-# RECORD!"; the select screen then shows the best; `tovar_orb --records --csv`, run while the
+# second with no key) are both recorded, the first one's result with "NEW RECORD!" when it
+# scored; the select screen then shows the best; `tovar_orb --records --csv`, run while the
 # game still runs, lists the stage with 2 plays, and `--records` prints the same as a table.
 # Runs on its own Xvfb (see CMakeLists.txt) with BIN, SRC and WORK set. The screenshots stay in
-# $SHOTS (default $WORK/shots): select_fresh, result_1, select_best.
+# $SHOTS (default $WORK/shots): select_fresh, result_1, result_2, select_best.
 set -euo pipefail
 source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool import convert iconv
@@ -16,10 +16,11 @@ mkdir -p "$SHOTS"
 sound_to_file
 
 copy_game_with titlebg.png morning.mid
-# Eight notes on the X and C lanes at 120 BPM: a play of about five seconds.
-# Its title holds quotes and Japanese, which the CSV must carry through.
+# Two notes on the X and C lanes at 120 BPM: a play of about two seconds that two misses
+# cannot fail, so both plays reach their result however the mashing goes. Its title holds
+# quotes and Japanese, which the CSV must carry through.
 printf '記録 "Run",Sub,Genre,Artist,morning.mid,,,120,1,,,0,120,%s\r\n' \
-    "--X---C---X---C---X---C---X---C-------" | iconv -f UTF-8 -t CP932 >"$data/00_records.sdt"
+    "--X-------C-------" | iconv -f UTF-8 -t CP932 >"$data/00_records.sdt"
 records=$XDG_DATA_HOME/tovar_orb/records.sqlite3
 
 Yellow="rgb(255,255,0)"
@@ -62,15 +63,13 @@ shot result_1
 press z 0.3
 wait_for 10 select_after_1 is_select
 
-# Without a key the third miss empties the gauge: the play fails, which is recorded too, and
-# the game goes back to the select screen by itself.
 press z 0.3
-for _ in $(seq 50); do
-    [[ $(xdotool getwindowname "$window") != "Tovarinth ORB Ver2.06" ]] && break
-    sleep 0.2
-done
-[[ $(xdotool getwindowname "$window") != "Tovarinth ORB Ver2.06" ]] || fail "no second play"
-wait_for 60 select_best is_select
+wait_for 60 result_2 is_result
+sleep 1.5
+shot result_2
+(($(new_record_pixels result_2) == 0)) || fail "NEW RECORD! after a play without a key"
+press z 0.3
+wait_for 10 select_best is_select
 sleep 0.5
 shot select_best
 (($(best_pixels select_best) > 15)) || fail "no best beside the help lines"
@@ -89,7 +88,12 @@ line=$(sed -n 2p "$WORK/records.csv")
     fail "the stage's line is: $line"
 score=${BASH_REMATCH[1]}
 echo "best score $score, rank ${BASH_REMATCH[2]}, 2 plays"
-((score > 0)) && { (($(new_record_pixels result_1) > 15)) || fail "no NEW RECORD! on the first play"; }
+# The first play's result says NEW RECORD! exactly when the mashing scored.
+if ((score > 0)); then
+    (($(new_record_pixels result_1) > 15)) || fail "no NEW RECORD! on the first play"
+else
+    (($(new_record_pixels result_1) == 0)) || fail "NEW RECORD! on a play that scored 0"
+fi
 
 "$WORK/game/tovar_orb" --records >"$WORK/records.txt" || fail "--records ended with $?"
 cat "$WORK/records.txt"
