@@ -24,12 +24,31 @@ std::string Quoted(std::string_view arg) {
     return "\"" + shown + (length < arg.size() ? "...\"" : "\"");
 }
 
+// "--records" with at most "--csv" beside it: a report is no run of the game, so the window's
+// options make no sense with it.
+CommandLine ParseRecordsRequest(const std::vector<std::string>& args) {
+    RecordsRequest request;
+    for (const std::string& arg : args) {
+        if (arg == "--csv") {
+            request.format = records::ReportFormat::Csv;
+        } else if (arg != "--records") {
+            return ArgumentError{"--records takes only --csv, not " + Quoted(arg)};
+        }
+    }
+    return request;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             return HelpRequest{};
+        }
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--records") {
+            return ParseRecordsRequest(args);
         }
     }
     RunOverrides overrides;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "game/preferences.h"
+#include "game/records/records_report.h"
 
 inline constexpr const char* GameUsage =
-    "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [-h | --help]";
+    "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [-h | --help]\n"
+    "       tovar_orb --records [--csv]";
 
 // What --help prints after the usage line.
 inline constexpr const char* GameHelp =
@@ -24,6 +26,11 @@ inline constexpr const char* GameHelp =
     "  --fullscreen   starts in fullscreen: the picture at the largest whole scale that fits,\n"
     "                 centred on black\n"
     "  --windowed     starts in a window (of --fullscreen and --windowed the last one holds)\n"
+    "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
+    "                 last played) as a table and ends, without a window; with --csv as CSV\n"
+    "                 with a header line. The records are records.sqlite3 in the data folder\n"
+    "                 ($XDG_DATA_HOME/tovar_orb/, else ~/.local/share/tovar_orb/); every play\n"
+    "                 in normal or EASY mode that ends in its result or fails is kept there\n"
     "  -h, --help     prints this help\n"
     "\n"
     "Keys that change the window, at any screen:\n"
@@ -34,7 +41,8 @@ inline constexpr const char* GameHelp =
     "configuration folder ($XDG_CONFIG_HOME/tovar_orb/, else ~/.config/tovar_orb/); the\n"
     "options above hold for this run only.\n"
     "\n"
-    "Exit status: 0, or 2 for a wrong argument.\n";
+    "Exit status: 0, 1 when --records finds no records or cannot read them, or 2 for a wrong\n"
+    "argument.\n";
 
 inline constexpr int ArgumentErrorExitStatus = 2;
 
@@ -52,7 +60,13 @@ struct ArgumentError {
     std::string reason;  // names the argument, cut short when it is long
 };
 
-using CommandLine = std::variant<RunOverrides, HelpRequest, ArgumentError>;
+// Print the records (records::PrintRecordsReport) and end, before the instance lock: the
+// report may be read while a game is running.
+struct RecordsRequest {
+    records::ReportFormat format = records::ReportFormat::Table;
+};
+
+using CommandLine = std::variant<RunOverrides, HelpRequest, ArgumentError, RecordsRequest>;
 
 // `args` are the arguments after the program's name. A help request anywhere wins over
 // everything else on the line, as people add it to the command they are unsure of.

@@ -14,6 +14,7 @@
 #include "game/play_observer.h"
 #include "game/play_state.h"
 #include "game/preferences.h"
+#include "game/records/record_keeping.h"
 #include "game/stage_library.h"
 #include "game/surface.h"
 
@@ -70,6 +71,7 @@ struct Game {
     GameSurfaces surfaces;
     TextPen textPen;
     KeptPreferences preferences;
+    RecordKeeping records;  // the player's bests and play history
     // Who watches the plays; never null. The default ignores everything.
     PlayObserver* playObserver = &ignoringObserver;
 

@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovar_orb: %s\n%s\n", wrong->reason.c_str(), GameUsage);
         return ArgumentErrorExitStatus;
     }
+    if (const auto* report = std::get_if<RecordsRequest>(&commandLine)) {
+        return records::PrintRecordsReport(report->format, records::RecordsPathOfEnvironment(),
+                                           stdout, stderr);
+    }
     const auto& overrides = std::get<RunOverrides>(commandLine);
 
     // A second start ends at once, before any window.
@@ -101,6 +105,9 @@ int main(int argc, char** argv) {
     platform.SetStageFolderDialog(RunStageFolderDialog);
     Game game(platform);
     game.preferences.path = PreferencesPathOfEnvironment();
+    if (const auto recordsPath = records::RecordsPathOfEnvironment()) {
+        game.records.book = records::OpenSqliteRecordBook(*recordsPath);
+    }
     ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
     try {
         StartUp(game);

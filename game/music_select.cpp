@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "game/key_config_screen.h"
+#include "game/records/record_keeping.h"
+#include "game/result_screen.h"
 #include "game/screen_helpers.h"
 
 namespace {
@@ -118,7 +120,31 @@ void DrawHelp(Canvas& canvas, const KeyConfig& keys) {
     }
 }
 
-void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys) {
+// The shown stage's best in the mode shown, right of the help lines, where the widest help line
+// of any key type leaves room: "BEST" and the rank letters, then the score; "NO RECORD" before
+// the first play. Nothing in AUTO, which keeps no records.
+void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOfStage>& best) {
+    if (mode == PlayMode::Auto) {
+        return;
+    }
+    constexpr int BestX = 262;
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(9);
+    canvas.SetTextColour(Yellow);
+    if (!best) {
+        canvas.MoveTextPen(BestX, 226);
+        canvas.PrintText("NO RECORD");
+        return;
+    }
+    canvas.MoveTextPen(BestX, 226);
+    canvas.PrintText("BEST " + best->rank);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(BestX, 244);
+    canvas.PrintText(SevenWide(static_cast<std::int32_t>(best->score)));
+}
+
+void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys,
+              const std::optional<records::BestOfStage>& best) {
     canvas.FillBox(20, 50, 299, 214, Black);
     canvas.FrameBox(20, 50, 299, 214, White);
     DrawModeTitle(canvas, mode);
@@ -128,6 +154,9 @@ void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const 
         DrawStage(canvas, library, library.entries.at(library.selected).header);
     }
     DrawHelp(canvas, keys);
+    if (!library.entries.empty()) {
+        DrawBest(canvas, mode, best);
+    }
     canvas.SetTextSize(12);
     canvas.SetTextColour(White);
     canvas.SetTextWeight(FontWeight::Normal);
@@ -212,7 +241,7 @@ void RunMusicSelect(Game& game) {
 
     while (!Decided(game)) {
         Canvas canvas = CanvasOf(game);
-        DrawTurn(canvas, game.library, game.playMode, game.keyConfig);
+        DrawTurn(canvas, game.library, game.playMode, game.keyConfig, BestOfShownStage(game));
         StepSelection(game);
         if (LaneKeyDown(game, ModeLane)) {
             ChangeMode(game);

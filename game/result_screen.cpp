@@ -2,6 +2,16 @@
 
 #include <string_view>
 
+#include "game/records/record_keeping.h"
+
+namespace {
+
+// Right of the prompt's start, under the figures' column, in the gap above the prompt.
+constexpr int NewRecordX = 160;
+constexpr int NewRecordY = 272;
+
+}  // namespace
+
 std::string SevenWide(std::int32_t value) {
     std::string digits = std::to_string(value);
     if (digits.size() < 7) {
@@ -62,7 +72,15 @@ void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figur
     canvas.PresentWindow();
 }
 
-void ShowResult(Game& game) {
+void DrawNewRecord(Canvas& canvas) {
+    canvas.SetTextSize(12);
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(Yellow);
+    canvas.PrintAt(NewRecordX, NewRecordY, "NEW RECORD!");
+    canvas.PresentWindow();
+}
+
+void ShowResult(Game& game, records::NewRecord newRecord) {
     game.platform.SetMidiMusic("");
     WaitMs(game, 1000);
 
@@ -71,6 +89,9 @@ void ShowResult(Game& game) {
     Canvas canvas = CanvasOf(game);
     DrawResult(canvas, game.play.tally, FiguresFor(game.play.tally, game.chart.noteCount),
                game.chart.noteCount, KeyName(game.keyConfig, 0));
+    if (newRecord == records::NewRecord::Yes) {
+        DrawNewRecord(canvas);
+    }
 
     while (!LaneKeyDown(game, 0)) {
         WaitMs(game, 1);
@@ -78,9 +99,12 @@ void ShowResult(Game& game) {
 }
 
 void ShowPlayEnd(Game& game, PlayEnd end) {
+    // Before any wait of the last screens, so that the result screen can tell a new record and
+    // a player who closes the window at the result still has the play kept.
+    const records::NewRecord newRecord = RecordPlayEnd(game, end);
     if (end == PlayEnd::Finished) {
         // An MP3 plays on through the result and music select screens.
-        ShowResult(game);
+        ShowResult(game, newRecord);
         return;
     }
     game.platform.SetMidiMusic("");

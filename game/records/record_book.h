@@ -1,0 +1,92 @@
+// The player's records: one row per recorded play in "records.sqlite3", the best per stage and
+// mode, and the summary the command line prints. The game's rules reach the database only
+// through RecordBook; the SQLite book creates its file at the first play it adds, so a game
+// that never records leaves no file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/records/sqlite_db.h"
+
+namespace records {
+
+enum class RecordedMode { Normal, Easy };
+enum class PlayEnding { Finished, Failed };
+
+// The words the database and the command line use: "normal", "EASY"; "finished", "failed".
+std::string_view ModeName(RecordedMode mode);
+std::string_view EndingName(PlayEnding ending);
+
+struct PlayRecord {
+    std::string playedAt;  // UTC, ISO 8601: "2026-12-13T08:30:05Z"
+    std::string stageId;   // StageIdentityOfText of the stage's plain text
+    std::string fileName;  // the stage file's name, no folder
+    std::string title;
+    RecordedMode mode = RecordedMode::Normal;
+    int keyType = 0;
+    int offsetMs = 0;
+    PlayEnding ending = PlayEnding::Finished;
+    std::int64_t score = 0;
+    std::int64_t greatCount = 0;
+    std::int64_t goodCount = 0;
+    std::int64_t okCount = 0;
+    std::int64_t badCount = 0;
+    std::int64_t maxCombo = 0;
+    std::int64_t greatRatio = 0;  // percent
+    std::string rank;             // the rank letters without their padding blanks: "MAX", "S"
+    // Press tick minus note time over the play's judged presses, in ms; none without a press.
+    std::optional<double> timingMedianMs;
+    std::optional<double> timingMeanMs;
+
+    bool operator==(const PlayRecord&) const = default;
+};
+
+struct BestOfStage {
+    std::int64_t score = 0;
+    std::string rank;  // of the play with that score (the earliest of equals)
+    bool operator==(const BestOfStage&) const = default;
+};
+
+enum class NewRecord { No, Yes };
+
+class RecordBook {
+  public:
+    virtual ~RecordBook() = default;
+    // Adds the play in one transaction and tells whether its score beats every earlier play of
+    // its stage and mode (the first play of a stage and mode beats none when it scored 0).
+    virtual DbResult<NewRecord> Add(const PlayRecord& play) = 0;
+    virtual DbResult<std::optional<BestOfStage>> BestOf(const std::string& stageId,
+                                                        RecordedMode mode) = 0;
+};
+
+inline constexpr const char* RecordsFileName = "records.sqlite3";
+// Long enough to pass a writer's short commit, short enough that the player never notices.
+inline constexpr int RecordsBusyTimeoutMs = 100;
+
+// The book in the SQLite file at `path`, created with its folder at the first Add.
+std::unique_ptr<RecordBook> OpenSqliteRecordBook(const std::string& path);
+
+// Each stage's best per mode, for the command line: ordered by title, then mode.
+struct StageSummary {
+    std::string title;  // of the stage's latest play
+    RecordedMode mode = RecordedMode::Normal;
+    std::int64_t bestScore = 0;
+    std::string rank;  // of the best play
+    std::int64_t plays = 0;
+    std::string lastPlayed;
+    bool operator==(const StageSummary&) const = default;
+};
+
+// Opens the file read-only (never creating or changing it; a game may be writing it).
+DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path);
+
+// "tovar_orb/records.sqlite3" in $XDG_DATA_HOME when that is an absolute path, else in
+// $HOME/.local/share; none without either. The arguments are the variables, null when unset.
+std::optional<std::string> RecordsPath(const char* xdgDataHome, const char* home);
+std::optional<std::string> RecordsPathOfEnvironment();
+
+}  // namespace records

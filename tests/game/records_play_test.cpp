@@ -1,0 +1,301 @@
+// The records as the player meets them, on the simulated platform with a real records file in a
+// temporary folder: what a play writes, the select screen's best, the result screen's "NEW
+// RECORD!", and the warning when the file cannot be kept.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/music_select.h"
+#include "game/play_setup.h"
+#include "game/records/record_keeping.h"
+#include "game/records/stage_identity.h"
+#include "game/result_screen.h"
+#include "game/stage_library.h"
+#include "game/stage_loading.h"
+#include "library_fixture.h"
+#include "records_fixture.h"
+
+namespace {
+
+// Two notes of lane 1, far enough apart that a key is released in between.
+const std::string ShortStage = "Records Test,Sub,Genre,Artist,,,,120,2,,,0,120,--Z-------Z-------";
+// Three misses empty the gauge of a normal play.
+const std::string FailingStage =
+    "Records Fail,Sub,Genre,Artist,,,,120,2,,,0,120,Z---Z---Z---Z---Z---Z-------";
+constexpr const char* FixedTime = "2026-12-13T09:00:00Z";
+
+// Presses lane 1's key whenever the play reaches one of its notes, as a player who never
+// misses; the presses go through the simulated keyboard like any other.
+class NoteHitter : public PlayObserver {
+  public:
+    explicit NoteHitter(SimPlatform& platform) : platform_(platform) {}
+    bool enabled = false;
+    void TurnStarted(const PlayState& state) override {
+        const int position = state.clock.position;
+        if (enabled && position != lastPressed_ && state.lanes.At(position) == 1) {
+            lastPressed_ = position;
+            platform_.PressKey(laneOneKey, platform_.Now(), platform_.Now() + 30);
+        }
+    }
+    // Half a second after the result screen has appeared, its key leaves it; after any other
+    // end the press falls on a screen that waits for no key.
+    void PlayEnded(const PlayState&, PlayEnd) override {
+        lastPressed_ = -1;
+        platform_.PressKey(laneOneKey, platform_.Now() + 1500, platform_.Now() + 1600);
+    }
+    int laneOneKey = 'Z';
+
+  private:
+    SimPlatform& platform_;
+    int lastPressed_ = -1;
+};
+
+struct RecordsGame : LibraryGame {
+    RecordsFolder records;
+    NoteHitter hitter{platform};
+
+    RecordsGame() {
+        WritePlain("a.sdt", ShortStage);
+        WriteScrambled("b.sdx", ShortStage);
+        WritePlain("c.sdt", FailingStage);
+        ScanStageFolder(game);
+        game.records.book = records::OpenSqliteRecordBook(records.path);
+        game.records.utcNow = [] { return std::string(FixedTime); };
+        game.playObserver = &hitter;
+        platform.ClearTexts();
+    }
+
+    enum class Hits { None, All };
+    enum class Ending { Natural, Escape };
+
+    // Loads the library's entry and plays it through StartPlay, as the main cycle does.
+    PlayOutcome Play(std::size_t entry, PlayMode mode, Hits hits = Hits::None,
+                     Ending ending = Ending::Natural) {
+        game.library.selected = entry;
+        game.playMode = mode;
+        hitter.enabled = hits == Hits::All;
+        hitter.laneOneKey = static_cast<unsigned char>(game.keyConfig.keyString[0]);
+        LoadStageForPlay(game);
+        const std::uint32_t now = platform.Now();
+        if (ending == Ending::Escape) {
+            platform.PressKey(Vk::Escape, now + 3000, now + 3100);
+        }
+        return StartPlay(game);
+    }
+
+    // The music select screen until lane 1's key decides, a moment after it opened.
+    void ShowSelect(std::size_t entry, PlayMode mode) {
+        game.library.selected = entry;
+        game.playMode = mode;
+        platform.PressKey('Z', platform.Now() + 400, platform.Now() + 700);
+        RunMusicSelect(game);
+    }
+
+    std::vector<std::string> WindowTextsAt(int x, int y) const {
+        std::vector<std::string> found;
+        for (const SimText& t : platform.Texts()) {
+            if (t.onWindow && t.x == x && t.y == y) {
+                found.push_back(t.text);
+            }
+        }
+        return found;
+    }
+    int WindowTextCount(const std::string& text) const {
+        int count = 0;
+        for (const SimText& t : platform.Texts()) {
+            count += t.onWindow && t.text == text;
+        }
+        return count;
+    }
+    bool RecordsFileExists() const { return std::filesystem::exists(records.path); }
+};
+
+TEST(RecordsPlay, AFinishedPlayIsRecordedWithEveryFieldOfThePlay) {
+    RecordsGame g;
+    ASSERT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
+    const PlayTally& tally = g.game.play.tally;
+    ASSERT_EQ(tally.greatCount, 2) << "the hitter missed: the test's premise is gone";
+    const std::vector<records::PlayRecord> plays = ReadAllPlays(g.records.path);
+    ASSERT_EQ(plays.size(), 1u);
+    const records::PlayRecord expected{
+        .playedAt = FixedTime,
+        .stageId = records::StageIdentityOfText(ShortStage),
+        .fileName = "a.sdt",
+        .title = "Records Test",
+        .mode = records::RecordedMode::Normal,
+        .keyType = 0,
+        .offsetMs = 0,
+        .ending = records::PlayEnding::Finished,
+        .score = tally.shownScore,
+        .greatCount = 2,
+        .goodCount = 0,
+        .okCount = 0,
+        .badCount = 0,
+        .maxCombo = 2,
+        .greatRatio = 100,
+        .rank = "MAX",
+        .timingMedianMs = std::nullopt,
+        .timingMeanMs = std::nullopt,
+    };
+    EXPECT_GT(tally.shownScore, 0);
+    EXPECT_EQ(plays[0], expected);
+}
+
+TEST(RecordsPlay, EasyPlaysAndUnhitPlaysAreRecordedWithTheirModeAndFigures) {
+    RecordsGame g;
+    g.game.keyConfig = KeyConfig{KeyStringOfType(1), 1};
+    g.Play(0, PlayMode::Easy, RecordsGame::Hits::None);
+    const std::vector<records::PlayRecord> plays = ReadAllPlays(g.records.path);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].mode, records::RecordedMode::Easy);
+    EXPECT_EQ(plays[0].keyType, 1);
+    EXPECT_EQ(plays[0].score, 0);
+    EXPECT_EQ(plays[0].badCount, 2);
+    EXPECT_EQ(plays[0].rank, "F");
+}
+
+TEST(RecordsPlay, AFailedPlayIsRecordedAsFailed) {
+    RecordsGame g;
+    g.Play(2, PlayMode::Normal, RecordsGame::Hits::None);
+    ASSERT_EQ(g.WindowTextCount("RESULT - RANK  F "), 0) << "the play did not fail";
+    const std::vector<records::PlayRecord> plays = ReadAllPlays(g.records.path);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].ending, records::PlayEnding::Failed);
+    EXPECT_EQ(plays[0].title, "Records Fail");
+    EXPECT_EQ(plays[0].stageId, records::StageIdentityOfText(FailingStage));
+    EXPECT_EQ(plays[0].badCount, 6);
+}
+
+TEST(RecordsPlay, ThePlainAndTheScrambledFileOfOneStageShareTheirRecords) {
+    RecordsGame g;
+    g.Play(0, PlayMode::Normal);
+    g.Play(1, PlayMode::Normal);
+    const auto summaries = records::ReadStageSummaries(g.records.path);
+    ASSERT_TRUE(summaries.ok());
+    ASSERT_EQ(summaries->size(), 1u);
+    EXPECT_EQ(summaries->front().plays, 2);
+    const std::vector<records::PlayRecord> plays = ReadAllPlays(g.records.path);
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].fileName, "a.sdt");
+    EXPECT_EQ(plays[1].fileName, "b.sdx");
+}
+
+TEST(RecordsPlay, AutoPlaysAndQuitPlaysRecordNothing) {
+    struct Case {
+        const char* what;
+        PlayMode mode;
+        RecordsGame::Ending ending;
+    };
+    const Case cases[] = {
+        {"AUTO to the end", PlayMode::Auto, RecordsGame::Ending::Natural},
+        {"AUTO quit", PlayMode::Auto, RecordsGame::Ending::Escape},
+        {"normal quit with Escape", PlayMode::Normal, RecordsGame::Ending::Escape},
+        {"EASY quit with Escape", PlayMode::Easy, RecordsGame::Ending::Escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordsGame g;
+        g.Play(0, c.mode, RecordsGame::Hits::None, c.ending);
+        EXPECT_FALSE(g.RecordsFileExists());
+        EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    }
+}
+
+TEST(RecordsPlay, TheResultScreenTellsANewRecordOnlyWhenTheBestIsBeaten) {
+    RecordsGame g;
+    g.Play(0, PlayMode::Normal, RecordsGame::Hits::None);  // 0: nothing to beat
+    EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);
+    g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
+    EXPECT_EQ(g.WindowTextsAt(160, 272), std::vector<std::string>{"NEW RECORD!"});
+    g.platform.ClearTexts();
+    g.Play(1, PlayMode::Normal, RecordsGame::Hits::All);  // the same stage, the same score
+    EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);
+    EXPECT_EQ(g.WindowTextCount("RESULT - RANK MAX"), 1) << "the result screen was shown";
+    g.Play(1, PlayMode::Easy, RecordsGame::Hits::All);  // EASY keeps its own best
+    EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 1);
+}
+
+TEST(RecordsPlay, TheSelectScreenShowsTheBestOfTheModeShown) {
+    RecordsGame g;
+    g.ShowSelect(0, PlayMode::Normal);
+    EXPECT_EQ(g.WindowTextsAt(262, 226).back(), "NO RECORD");
+    EXPECT_TRUE(g.WindowTextsAt(262, 244).empty());
+
+    g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
+    const std::int32_t best = g.game.play.tally.shownScore;
+    g.Play(1, PlayMode::Normal, RecordsGame::Hits::None);  // lower: the best stays
+    g.platform.ClearTexts();
+    g.ShowSelect(1, PlayMode::Normal);  // the other file of the same stage
+    EXPECT_EQ(g.WindowTextsAt(262, 226).back(), "BEST MAX");
+    EXPECT_EQ(g.WindowTextsAt(262, 244).back(), SevenWide(best));
+
+    g.platform.ClearTexts();
+    g.ShowSelect(0, PlayMode::Easy);
+    EXPECT_EQ(g.WindowTextsAt(262, 226).back(), "NO RECORD");
+
+    g.platform.ClearTexts();
+    g.ShowSelect(0, PlayMode::Auto);
+    EXPECT_TRUE(g.WindowTextsAt(262, 226).empty()) << "AUTO keeps no records";
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+// Each fault: two plays go on to their result screens, the warning comes once, and a file that
+// was there is left as it was.
+TEST(RecordsPlay, WhenTheRecordsCannotBeKeptTheGamePlaysOnAndWarnsOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(RecordsGame&)> arrange;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be",
+         [](RecordsGame& g) { std::filesystem::create_directory(g.records.path); }},
+        {"a file of garbage",
+         [](RecordsGame& g) { WriteFileBytes(g.records.path, std::string(5000, 'Q')); }},
+        {"a data folder that cannot be made",
+         [](RecordsGame& g) {
+             WriteFileBytes(g.records.folder.path / "blocked", "a file, not a folder");
+             g.game.records.book = records::OpenSqliteRecordBook(
+                 g.records.folder.File("blocked/tovar_orb/records.sqlite3"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordsGame g;
+        c.arrange(g);
+        const bool wasFile = std::filesystem::is_regular_file(g.records.path);
+        const std::string before = wasFile ? ReadFileBytes(g.records.path) : "";
+        g.ShowSelect(0, PlayMode::Normal);
+        EXPECT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
+        EXPECT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
+        g.ShowSelect(1, PlayMode::Easy);
+        EXPECT_EQ(g.WindowTextCount("RESULT - RANK MAX"), 2);
+        const std::vector<std::string> boxes = g.MessageTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(std::string(RecordsWarning) + "\n", 0), 0u) << boxes[0];
+        EXPECT_GT(boxes[0].size(), std::string(RecordsWarning).size() + 1) << "no reason given";
+        EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);
+        if (wasFile) {
+            EXPECT_EQ(ReadFileBytes(g.records.path), before);
+        }
+    }
+}
+
+TEST(RecordsPlay, ALockedRecordsFileWarnsOnceAndThePlayAfterTheLockIsKept) {
+    RecordsGame g;
+    g.Play(0, PlayMode::Normal, RecordsGame::Hits::None);
+    {
+        records::Connection other = g.records.Other();
+        ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE").ok());
+        EXPECT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
+        EXPECT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
+    }
+    g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
+    ASSERT_EQ(g.MessageTexts().size(), 1u);
+    EXPECT_NE(g.MessageTexts()[0].find("locked"), std::string::npos) << g.MessageTexts()[0];
+    EXPECT_EQ(ReadAllPlays(g.records.path).size(), 2u);
+    EXPECT_EQ(g.WindowTextCount("RESULT - RANK MAX"), 3);
+}
+
+}  // namespace
