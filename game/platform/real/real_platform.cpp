@@ -125,6 +125,14 @@ QString MessageText(const std::string& text) {
 
 }  // namespace
 
+// What a new presentation changes of the window.
+struct RealPlatform::WindowChange {
+    bool toFullscreen = false;
+    bool modeChanged = false;
+    // The windowed size, or back to it from fullscreen.
+    bool resized = false;
+};
+
 stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     std::unique_ptr<RealPlatform> platform(new RealPlatform());
     if (QApplication::instance() == nullptr) {
@@ -235,37 +243,66 @@ DisplaySize RealPlatform::DisplayBounds() {
     return {std::max(0, usable.w), std::max(0, usable.h)};
 }
 
-// Sets the window's drawing area to the scale's size and centres it on its display again.
-void RealPlatform::ResizeWindowed() {
-    const int side = WindowSize * presentation_.scale;
-    SDL_SetWindowSize(window_, side, side);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+// The display's whole area, where the window is centred and what fullscreen covers.
+SDL_Rect RealPlatform::WholeDisplay() const {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return {0, 0, WindowSize, WindowSize};
+    }
+    return bounds;
 }
 
 void RealPlatform::SetPresentation(const Presentation& presentation) {
     const Presentation was = presentation_;
     presentation_ = UsablePresentation(presentation, DisplayBounds());
     const bool toFullscreen = presentation_.mode == WindowMode::Fullscreen;
-    if (toFullscreen != (was.mode == WindowMode::Fullscreen)) {
-        if (x11_ && !x11_->HasWindowManager()) {
-            // Nobody would act on SDL's request (and SDL would wait for an answer): the window
-            // covers the display itself, or goes back to its windowed size.
-            coveringScreen_ = toFullscreen;
-            if (toFullscreen) {
-                const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-                SDL_Rect bounds{};
-                SDL_GetDisplayBounds(display, &bounds);
-                SDL_SetWindowSize(window_, bounds.w, bounds.h);
-                SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-            }
-        } else {
-            SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
-    }
-    if (!toFullscreen && (was.mode == WindowMode::Fullscreen || was.scale != presentation_.scale)) {
-        ResizeWindowed();
+    const bool modeChanged = toFullscreen != (was.mode == WindowMode::Fullscreen);
+    const WindowChange change{toFullscreen, modeChanged,
+                              !toFullscreen && (modeChanged || was.scale != presentation_.scale)};
+    if (x11_) {
+        PlaceX11Window(change);
+    } else {
+        PlaceSdlWindow(change);
     }
     ShowImage();
+}
+
+// On X11 the window is placed without waiting for a window manager's answer: SDL's own calls
+// wait up to 100 ms for one each, longer than a play's frame. The server itself answers within
+// one round trip, and that answer (SDL's size-changed event) is taken in at once, so that the
+// present that follows already fits the new size; a window manager's answer comes with a later
+// gathering of events, and the picture follows it there.
+void RealPlatform::PlaceX11Window(const WindowChange& change) {
+    const SDL_Rect display = WholeDisplay();
+    if (change.modeChanged) {
+        if (x11_->HasWindowManager()) {
+            x11_->RequestFullscreen(change.toFullscreen ? FullscreenRequest::Enter
+                                                        : FullscreenRequest::Leave);
+        } else if (change.toFullscreen) {
+            // Nobody would act on a request: the window covers the display itself.
+            x11_->MoveResize(display.x, display.y, display.w, display.h);
+        }
+    }
+    if (change.resized) {
+        const int side = WindowSize * presentation_.scale;
+        x11_->MoveResize(display.x + (display.w - side) / 2, display.y + (display.h - side) / 2,
+                         side, side);
+    }
+    x11_->Sync();
+    SDL_PumpEvents();
+}
+
+// Elsewhere SDL places the window, and waits for the answer as it does.
+void RealPlatform::PlaceSdlWindow(const WindowChange& change) {
+    if (change.modeChanged) {
+        SDL_SetWindowFullscreen(window_, change.toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (change.resized) {
+        const int side = WindowSize * presentation_.scale;
+        SDL_SetWindowSize(window_, side, side);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 std::uint32_t RealPlatform::Ticks() {

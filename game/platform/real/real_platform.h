@@ -16,6 +16,7 @@
 #include "stage/result.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Cursor;
 union SDL_Event;
 // Only declared: its header brings Qt's macros (such as `forever`) into every file that
@@ -84,7 +85,10 @@ class RealPlatform : public Platform {
     static int WatchKeys(void* self, SDL_Event* event);
     void ShowImage();
     void NoteWindowKey(const SDL_Event& event);
-    void ResizeWindowed();
+    SDL_Rect WholeDisplay() const;
+    struct WindowChange;
+    void PlaceX11Window(const WindowChange& change);
+    void PlaceSdlWindow(const WindowChange& change);
     template <typename Dialog>
     auto RunModal(Dialog dialog);
     DialogOwner Owner() const;
@@ -99,8 +103,6 @@ class RealPlatform : public Platform {
     // The window surface and layout of the last present: a new one starts all black.
     const void* shownSurface_ = nullptr;
     PictureLayout shownLayout_;
-    // Fullscreen without a window manager: the window covers the screen itself.
-    bool coveringScreen_ = false;
     std::vector<WindowKey> windowKeys_;
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
     std::array<bool, 512> enterOfChord_{};  // Only when the program made none; destroyed last.
