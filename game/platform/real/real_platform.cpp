@@ -193,6 +193,10 @@ RealPlatform::~RealPlatform() {
 }
 
 int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
+    // Only a key event holds a key: the other events' bytes there mean something else.
+    if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) {
+        return 0;
+    }
     auto* platform = static_cast<RealPlatform*>(self);
     const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
     if (event->type == SDL_KEYUP && code < platform->enterOfChord_.size()) {
