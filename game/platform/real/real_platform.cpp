@@ -15,7 +15,9 @@
 #include "game/platform/common/text_renderer.h"
 #include "game/platform/real/dialog_owner.h"
 #include "game/platform/real/music_player.h"
+#include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
+#include "game/window_choice.h"
 #include "qt_common/japanese_qt.h"
 
 namespace {
@@ -134,17 +136,19 @@ struct RealPlatform::WindowChange {
 };
 
 stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
+    auto opened = OpenWindow();
+    if (!opened) {
+        return opened;
+    }
+    opened.value()->ShowWindow();
+    if (auto desktop = opened.value()->OpenDesktop(); !desktop) {
+        return stage::Fail(desktop.error());
+    }
+    return opened;
+}
+
+stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::OpenWindow() {
     std::unique_ptr<RealPlatform> platform(new RealPlatform());
-    if (QApplication::instance() == nullptr) {
-        platform->ownApplication_ =
-            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
-    }
-    // First of all, so that even the message of a failed start has Japanese buttons.
-    LoadQtJapanese(*QCoreApplication::instance());
-    auto text = TextRenderer::Open();
-    if (!text) {
-        return stage::Fail(text.error());
-    }
     // The window's own surface, never a GPU texture behind it: the picture is small and scaled
     // by whole numbers, and a GPU library without a GPU driver costs most of the memory and the
     // start-up time of the game.
@@ -152,31 +156,68 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
-    platform->text_ = std::move(text.value());
     platform->music_ = std::make_unique<MusicPlayer>();
     platform->image_ = Surface(WindowSize, WindowSize, Black);
     platform->window_ =
         SDL_CreateWindow("Tovarinth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowSize,
-                         WindowSize, SDL_WINDOW_SHOWN);
+                         WindowSize, SDL_WINDOW_HIDDEN);
     if (platform->window_ == nullptr) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
     platform->x11_ = X11Window::Open(platform->window_);
-    // Qt can wrap the game window only when both speak to the same kind of display.
-    if (platform->x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        platform->ownerWindow_.reset(QWindow::fromWinId(platform->x11_->Id()));
+    if (platform->x11_) {
+        const SDL_Rect display = platform->WholeDisplay();
+        platform->picture_ =
+            X11Picture::Open(platform->x11_->Connection(), platform->x11_->Id(),
+                             WindowSize * LargestFittingScale(display.w, display.h));
     }
     platform->busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     platform->arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
-    platform->PresentWindow();
     return platform;
+}
+
+void RealPlatform::ShowWindow() {
+    SDL_ShowWindow(window_);
+    PresentWindow();
+}
+
+stage::Result<std::monostate, std::string> RealPlatform::OpenDesktop() {
+    if (QApplication::instance() == nullptr) {
+        ownApplication_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    }
+    // First of all, so that even the message of a failed start has Japanese buttons.
+    LoadQtJapanese(*QCoreApplication::instance());
+    auto text = TextRenderer::Open();
+    if (!text) {
+        SDL_HideWindow(window_);
+        return stage::Fail(text.error());
+    }
+    text_ = std::move(text.value());
+    // Qt can wrap the game window only when both speak to the same kind of display.
+    if (x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        ownerWindow_.reset(QWindow::fromWinId(x11_->Id()));
+    }
+    return std::monostate{};
+}
+
+void RealPlatform::ShowFailedStart(const std::string& caption, const std::string& why) {
+    int argc = 1;
+    char name[] = "tovar_orb";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> own;
+    if (QApplication::instance() == nullptr) {
+        own = std::make_unique<QApplication>(argc, argv);
+        LoadQtJapanese(*own);
+    }
+    QMessageBox::warning(nullptr, QString::fromStdString(caption), QString::fromStdString(why));
 }
 
 RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
     // Qt lets go of the game window before SDL destroys it.
     ownerWindow_.reset();
+    picture_.reset();
     x11_.reset();
     music_.reset();
     text_.reset();
@@ -351,19 +392,41 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
     return down ? KeyDownState : 0;
 }
 
+// Windowed, the window is the scaled picture's size; were it not yet, the picture stays whole
+// and centred on it all the same.
+PictureLayout RealPlatform::LayoutIn(int width, int height) const {
+    const bool fullscreen = presentation_.mode == WindowMode::Fullscreen;
+    const int scale = fullscreen ? LargestFittingScale(width, height) : presentation_.scale;
+    const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
+    return {scale, static_cast<int>((width - side) / 2), static_cast<int>((height - side) / 2)};
+}
+
 void RealPlatform::ShowImage() {
+    if (!picture_) {
+        ShowOnSurface();
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const PictureLayout layout = LayoutIn(width, height);
+    if (!(layout == shownLayout_)) {
+        picture_->Clear();
+        shownLayout_ = layout;
+    }
+    picture_->Show(image_, layout);
+    shown_ = image_;
+}
+
+// Through SDL's window surface, where the picture cannot go to the window straight.
+void RealPlatform::ShowOnSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return;
     }
-    // Windowed, the surface is the scaled picture's size; were it not yet, the picture stays
-    // whole and centred on it all the same.
-    const bool fullscreen = presentation_.mode == WindowMode::Fullscreen;
-    const int scale =
-        fullscreen ? LargestFittingScale(surface->w, surface->h) : presentation_.scale;
+    const PictureLayout layout = LayoutIn(surface->w, surface->h);
+    const int scale = layout.scale;
     const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
-    const PictureLayout layout{scale, static_cast<int>((surface->w - side) / 2),
-                               static_cast<int>((surface->h - side) / 2)};
     if (surface != shownSurface_ || !(layout == shownLayout_)) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         shownSurface_ = surface;
@@ -463,7 +526,10 @@ void RealPlatform::SetPointer(PointerShape shape) {
 
 void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                             std::string_view text) {
-    text_->Draw(target, x, y, style, text);
+    // No fonts before OpenDesktop: nothing to write with yet.
+    if (text_) {
+        text_->Draw(target, x, y, style, text);
+    }
 }
 
 // Runs a Qt dialog modal while the game window keeps repainting; a close of the game window

@@ -100,16 +100,30 @@ void X11Window::RequestFullscreen(FullscreenRequest request) {
         // A window manager does not stretch a window whose only size is its own.
         SetSizeHints(display_, window, 0, 0);
     }
+    const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) != 0 &&
+        attributes.map_state == IsUnmapped) {
+        // Nobody manages the window yet, so nobody would hear a request.
+        if (enter) {
+            XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+        } else {
+            XDeleteProperty(display_, window, state);
+        }
+        XFlush(display_);
+        return;
+    }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.message_type = state;
     event.xclient.format = 32;
     constexpr long Remove = 0;
     constexpr long Add = 1;
     event.xclient.data.l[0] = enter ? Add : Remove;
-    event.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[1] = static_cast<long>(fullscreen);
     // Sent by an application.
     event.xclient.data.l[3] = 1;
     XSendEvent(display_, DefaultRootWindow(display_), False,

@@ -25,6 +25,7 @@ class X11Window {
     static std::unique_ptr<X11Window> Open(SDL_Window* window);
 
     std::uintptr_t Id() const { return id_; }
+    _XDisplay* Connection() const { return display_; }
 
     // Whether a window manager runs on the screen; without one nobody acts on a request for
     // fullscreen, and the game has to cover the screen with its window itself.
@@ -35,7 +36,8 @@ class X11Window {
     // size-changed event) when it next gathers events. Sizes are kept within what X can carry.
     void MoveResize(int x, int y, int width, int height);
     // Asks the window manager for fullscreen or back, without waiting for its answer; a
-    // window leaving fullscreen gets its windowed size from MoveResize after this.
+    // window leaving fullscreen gets its windowed size from MoveResize after this. A window not
+    // shown yet carries the wish in its state, which the window manager reads when it shows it.
     void RequestFullscreen(FullscreenRequest request);
     // Waits for the server (not a window manager) to have handled every request made so far, so
     // that its notices are queued for SDL's next gathering of events: one round trip.
