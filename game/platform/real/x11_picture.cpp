@@ -29,9 +29,12 @@ int NoteRefusal(Display*, XErrorEvent*) {
 
 bool TakesOurPixels(const XWindowAttributes& attributes) {
     const Visual* visual = attributes.visual;
-    return visual != nullptr && visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
-           visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
-           (attributes.depth == 24 || attributes.depth == 32);
+    // SDL prefers a direct colour visual where the server has one, and gives it a colour map
+    // that maps every value to itself: there our pixels mean what they mean on a true colour one.
+    const bool direct =
+        visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor);
+    return direct && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+           visual->blue_mask == 0xFF && (attributes.depth == 24 || attributes.depth == 32);
 }
 
 bool SameLayoutAsOurs(const XImage* image) {
