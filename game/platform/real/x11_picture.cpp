@@ -33,8 +33,9 @@ bool TakesOurPixels(const XWindowAttributes& attributes) {
     // that maps every value to itself: there our pixels mean what they mean on a true colour one.
     const bool direct =
         visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor);
+    // Depth 24 only: on a 32-bit visual our top byte of zero would be a transparent alpha.
     return direct && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-           visual->blue_mask == 0xFF && (attributes.depth == 24 || attributes.depth == 32);
+           visual->blue_mask == 0xFF && attributes.depth == 24;
 }
 
 bool SameLayoutAsOurs(const XImage* image) {

@@ -18,7 +18,7 @@ struct _XGC;
 
 class X11Picture {
   public:
-    // Nothing when the window's pixels are not 32-bit 0x00RRGGBB as ours are; the caller then
+    // Nothing when the window's pixels are not 0x00RRGGBB in 32 bits as ours are; the caller then
     // shows the picture some other way. `largestSide` is the side of the largest scaled picture
     // to be expected; a larger one later grows the buffer.
     static std::unique_ptr<X11Picture> Open(_XDisplay* display, std::uintptr_t window,
