@@ -1,7 +1,7 @@
 // Showing a frame in the window: the whole-number scaling alone at k = 1 and k = 4, and a whole
 // present of the real platform (scaling, then the window surface to the display) at both scales.
 // The real present needs a display: run it under Xvfb (scripts/with-xvfb); without one it is
-// skipped. Target: a 4 x present at most 2 ms.
+// skipped. Target: a 4 x present at most 2 ms. Then a window key with the frame after it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -60,6 +60,37 @@ void BM_RealPresent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RealPresent)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// A window key in a play: fullscreen and back, or one scale step, each with the frame that
+// follows it, as the play loop's turn does. Target: far below a frame (125 ms at 120 BPM).
+void BM_RealToggle(benchmark::State& state, WindowMode toMode) {
+    RealPlatform* platform = OpenedPlatform(state);
+    if (platform == nullptr) {
+        return;
+    }
+    const Presentation from{1, WindowMode::Windowed};
+    const Presentation to{2, toMode};
+    platform->SetPresentation(to);
+    if (!(platform->CurrentPresentation() == to)) {
+        state.SkipWithError("the display is too small for scale 2");
+        return;
+    }
+    platform->SetPresentation(from);
+    platform->WindowImage() = BusyPicture();
+    bool there = false;
+    for (auto _ : state) {
+        there = !there;
+        platform->SetPresentation(there ? to : from);
+        platform->PresentWindow();
+    }
+    platform->SetPresentation(from);
+}
+BENCHMARK_CAPTURE(BM_RealToggle, fullscreen, WindowMode::Fullscreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RealToggle, scale_step, WindowMode::Windowed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 // tovar_orb: start-up, the endless cycle of screens, and the shutdown when the player closes
 // the window (the only way the game ends).
-#include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -92,23 +90,26 @@ int main(int argc, char** argv) {
     if (instance.state == stage::InstanceState::AlreadyRunning) {
         return 0;
     }
-    // Qt gets none of the arguments, which are all ours; it reads its own settings from the
-    // environment. It keeps a reference to the count for its whole life.
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    auto opened = RealPlatform::Open();
+    // The window first, black at its chosen size and mode; Qt and the fonts, which take most of
+    // the start, come after it.
+    auto opened = RealPlatform::OpenWindow();
     if (!opened) {
-        QMessageBox::warning(nullptr, ProgramTitle, QString::fromStdString(opened.error()));
+        RealPlatform::ShowFailedStart(ProgramTitle, opened.error());
         return 1;
     }
     RealPlatform& platform = *opened.value();
-    platform.SetStageFolderDialog(RunStageFolderDialog);
     Game game(platform);
     game.preferences.path = PreferencesPathOfEnvironment();
     if (const auto recordsPath = records::RecordsPathOfEnvironment()) {
         game.records.book = records::OpenSqliteRecordBook(*recordsPath);
     }
     ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
+    platform.ShowWindow();
+    if (auto desktop = platform.OpenDesktop(); !desktop) {
+        RealPlatform::ShowFailedStart(ProgramTitle, desktop.error());
+        return 1;
+    }
+    platform.SetStageFolderDialog(RunStageFolderDialog);
     try {
         StartUp(game);
         platform.SetWindowIcon(NoteIcon(game.surfaces));

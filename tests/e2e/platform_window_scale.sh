@@ -40,9 +40,27 @@ title_at() {
     fail "no title at scale $3 after $1 s"
 }
 
+# watch_first_map: from now on, the size the next window has when it is shown goes to
+# $WORK/first-map.txt.
+watch_first_map() {
+    rm -f "$WORK/first-map.ready" "$WORK/first-map.txt"
+    "$python" "$SRC/tests/e2e/first_map.py" "$WORK/first-map.ready" 20 >"$WORK/first-map.txt" &
+    watcher=$!
+    for _ in $(seq 100); do [ -e "$WORK/first-map.ready" ] && return 0; sleep 0.05; done
+    fail "the watch of the screen did not start"
+}
+# shown_at SIZE: the window was shown at SIZE from its first moment, not grown to it later.
+shown_at() {
+    wait "$watcher" || fail "no window was shown"
+    [ "$(cat "$WORK/first-map.txt")" = "$1" ] ||
+        fail "the window was shown at $(cat "$WORK/first-map.txt"), then made $1"
+}
+
 # --- first start: scale 2 from the display's 1080 lines ------------------------------------------
+watch_first_map
 start_game "$WORK/game/tovar_orb"
 find_game_window
+shown_at 640x640
 title_at 20 first 2
 [ "$(size_of "$window")" = "640x640" ] || fail "first start: $(size_of "$window"), not 640x640"
 blocks first 2
@@ -67,8 +85,10 @@ grep -q 'fullscreen = true' "$prefs" || fail "F11 was not kept: $(cat "$prefs" 2
 close_and_wait "$window"
 
 # --- the next start is fullscreen; F11 goes back to the window of scale 2; F9 makes it 1 ------
+watch_first_map
 start_game "$WORK/game/tovar_orb"
 find_game_window
+shown_at 1920x1080
 sleep 2
 [ "$(size_of "$window")" = "1920x1080" ] || fail "next start: $(size_of "$window"), not fullscreen"
 point_at_game

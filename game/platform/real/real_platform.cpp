@@ -15,7 +15,9 @@
 #include "game/platform/common/text_renderer.h"
 #include "game/platform/real/dialog_owner.h"
 #include "game/platform/real/music_player.h"
+#include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
+#include "game/window_choice.h"
 #include "qt_common/japanese_qt.h"
 
 namespace {
@@ -125,18 +127,28 @@ QString MessageText(const std::string& text) {
 
 }  // namespace
 
+// What a new presentation changes of the window.
+struct RealPlatform::WindowChange {
+    bool toFullscreen = false;
+    bool modeChanged = false;
+    // The windowed size, or back to it from fullscreen.
+    bool resized = false;
+};
+
 stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
+    auto opened = OpenWindow();
+    if (!opened) {
+        return opened;
+    }
+    opened.value()->ShowWindow();
+    if (auto desktop = opened.value()->OpenDesktop(); !desktop) {
+        return stage::Fail(desktop.error());
+    }
+    return opened;
+}
+
+stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::OpenWindow() {
     std::unique_ptr<RealPlatform> platform(new RealPlatform());
-    if (QApplication::instance() == nullptr) {
-        platform->ownApplication_ =
-            std::make_unique<QApplication>(platform->qtArgc_, platform->qtArgv_);
-    }
-    // First of all, so that even the message of a failed start has Japanese buttons.
-    LoadQtJapanese(*QCoreApplication::instance());
-    auto text = TextRenderer::Open();
-    if (!text) {
-        return stage::Fail(text.error());
-    }
     // The window's own surface, never a GPU texture behind it: the picture is small and scaled
     // by whole numbers, and a GPU library without a GPU driver costs most of the memory and the
     // start-up time of the game.
@@ -144,31 +156,68 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
-    platform->text_ = std::move(text.value());
     platform->music_ = std::make_unique<MusicPlayer>();
     platform->image_ = Surface(WindowSize, WindowSize, Black);
     platform->window_ =
         SDL_CreateWindow("Tovarinth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowSize,
-                         WindowSize, SDL_WINDOW_SHOWN);
+                         WindowSize, SDL_WINDOW_HIDDEN);
     if (platform->window_ == nullptr) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
     platform->x11_ = X11Window::Open(platform->window_);
-    // Qt can wrap the game window only when both speak to the same kind of display.
-    if (platform->x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        platform->ownerWindow_.reset(QWindow::fromWinId(platform->x11_->Id()));
+    if (platform->x11_) {
+        const SDL_Rect display = platform->WholeDisplay();
+        platform->picture_ =
+            X11Picture::Open(platform->x11_->Connection(), platform->x11_->Id(),
+                             WindowSize * LargestFittingScale(display.w, display.h));
     }
     platform->busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     platform->arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
-    platform->PresentWindow();
     return platform;
+}
+
+void RealPlatform::ShowWindow() {
+    SDL_ShowWindow(window_);
+    PresentWindow();
+}
+
+stage::Result<std::monostate, std::string> RealPlatform::OpenDesktop() {
+    if (QApplication::instance() == nullptr) {
+        ownApplication_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    }
+    // First of all, so that even the message of a failed start has Japanese buttons.
+    LoadQtJapanese(*QCoreApplication::instance());
+    auto text = TextRenderer::Open();
+    if (!text) {
+        SDL_HideWindow(window_);
+        return stage::Fail(text.error());
+    }
+    text_ = std::move(text.value());
+    // Qt can wrap the game window only when both speak to the same kind of display.
+    if (x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        ownerWindow_.reset(QWindow::fromWinId(x11_->Id()));
+    }
+    return std::monostate{};
+}
+
+void RealPlatform::ShowFailedStart(const std::string& caption, const std::string& why) {
+    int argc = 1;
+    char name[] = "tovar_orb";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> own;
+    if (QApplication::instance() == nullptr) {
+        own = std::make_unique<QApplication>(argc, argv);
+        LoadQtJapanese(*own);
+    }
+    QMessageBox::warning(nullptr, QString::fromStdString(caption), QString::fromStdString(why));
 }
 
 RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
     // Qt lets go of the game window before SDL destroys it.
     ownerWindow_.reset();
+    picture_.reset();
     x11_.reset();
     music_.reset();
     text_.reset();
@@ -239,37 +288,66 @@ DisplaySize RealPlatform::DisplayBounds() {
     return {std::max(0, usable.w), std::max(0, usable.h)};
 }
 
-// Sets the window's drawing area to the scale's size and centres it on its display again.
-void RealPlatform::ResizeWindowed() {
-    const int side = WindowSize * presentation_.scale;
-    SDL_SetWindowSize(window_, side, side);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+// The display's whole area, where the window is centred and what fullscreen covers.
+SDL_Rect RealPlatform::WholeDisplay() const {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return {0, 0, WindowSize, WindowSize};
+    }
+    return bounds;
 }
 
 void RealPlatform::SetPresentation(const Presentation& presentation) {
     const Presentation was = presentation_;
     presentation_ = UsablePresentation(presentation, DisplayBounds());
     const bool toFullscreen = presentation_.mode == WindowMode::Fullscreen;
-    if (toFullscreen != (was.mode == WindowMode::Fullscreen)) {
-        if (x11_ && !x11_->HasWindowManager()) {
-            // Nobody would act on SDL's request (and SDL would wait for an answer): the window
-            // covers the display itself, or goes back to its windowed size.
-            coveringScreen_ = toFullscreen;
-            if (toFullscreen) {
-                const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-                SDL_Rect bounds{};
-                SDL_GetDisplayBounds(display, &bounds);
-                SDL_SetWindowSize(window_, bounds.w, bounds.h);
-                SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-            }
-        } else {
-            SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
-    }
-    if (!toFullscreen && (was.mode == WindowMode::Fullscreen || was.scale != presentation_.scale)) {
-        ResizeWindowed();
+    const bool modeChanged = toFullscreen != (was.mode == WindowMode::Fullscreen);
+    const WindowChange change{toFullscreen, modeChanged,
+                              !toFullscreen && (modeChanged || was.scale != presentation_.scale)};
+    if (x11_) {
+        PlaceX11Window(change);
+    } else {
+        PlaceSdlWindow(change);
     }
     ShowImage();
+}
+
+// On X11 the window is placed without waiting for a window manager's answer: SDL's own calls
+// wait up to 100 ms for one each, longer than a play's frame. The server itself answers within
+// one round trip, and that answer (SDL's size-changed event) is taken in at once, so that the
+// present that follows already fits the new size; a window manager's answer comes with a later
+// gathering of events, and the picture follows it there.
+void RealPlatform::PlaceX11Window(const WindowChange& change) {
+    const SDL_Rect display = WholeDisplay();
+    if (change.modeChanged) {
+        if (x11_->HasWindowManager()) {
+            x11_->RequestFullscreen(change.toFullscreen ? FullscreenRequest::Enter
+                                                        : FullscreenRequest::Leave);
+        } else if (change.toFullscreen) {
+            // Nobody would act on a request: the window covers the display itself.
+            x11_->MoveResize(display.x, display.y, display.w, display.h);
+        }
+    }
+    if (change.resized) {
+        const int side = WindowSize * presentation_.scale;
+        x11_->MoveResize(display.x + (display.w - side) / 2, display.y + (display.h - side) / 2,
+                         side, side);
+    }
+    x11_->Sync();
+    SDL_PumpEvents();
+}
+
+// Elsewhere SDL places the window, and waits for the answer as it does.
+void RealPlatform::PlaceSdlWindow(const WindowChange& change) {
+    if (change.modeChanged) {
+        SDL_SetWindowFullscreen(window_, change.toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (change.resized) {
+        const int side = WindowSize * presentation_.scale;
+        SDL_SetWindowSize(window_, side, side);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 std::uint32_t RealPlatform::Ticks() {
@@ -314,19 +392,41 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
     return down ? KeyDownState : 0;
 }
 
+// Windowed, the window is the scaled picture's size; were it not yet, the picture stays whole
+// and centred on it all the same.
+PictureLayout RealPlatform::LayoutIn(int width, int height) const {
+    const bool fullscreen = presentation_.mode == WindowMode::Fullscreen;
+    const int scale = fullscreen ? LargestFittingScale(width, height) : presentation_.scale;
+    const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
+    return {scale, static_cast<int>((width - side) / 2), static_cast<int>((height - side) / 2)};
+}
+
 void RealPlatform::ShowImage() {
+    if (!picture_) {
+        ShowOnSurface();
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const PictureLayout layout = LayoutIn(width, height);
+    if (!(layout == shownLayout_)) {
+        picture_->Clear();
+        shownLayout_ = layout;
+    }
+    picture_->Show(image_, layout);
+    shown_ = image_;
+}
+
+// Through SDL's window surface, where the picture cannot go to the window straight.
+void RealPlatform::ShowOnSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return;
     }
-    // Windowed, the surface is the scaled picture's size; were it not yet, the picture stays
-    // whole and centred on it all the same.
-    const bool fullscreen = presentation_.mode == WindowMode::Fullscreen;
-    const int scale =
-        fullscreen ? LargestFittingScale(surface->w, surface->h) : presentation_.scale;
+    const PictureLayout layout = LayoutIn(surface->w, surface->h);
+    const int scale = layout.scale;
     const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
-    const PictureLayout layout{scale, static_cast<int>((surface->w - side) / 2),
-                               static_cast<int>((surface->h - side) / 2)};
     if (surface != shownSurface_ || !(layout == shownLayout_)) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         shownSurface_ = surface;
@@ -426,7 +526,10 @@ void RealPlatform::SetPointer(PointerShape shape) {
 
 void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                             std::string_view text) {
-    text_->Draw(target, x, y, style, text);
+    // No fonts before OpenDesktop: nothing to write with yet.
+    if (text_) {
+        text_->Draw(target, x, y, style, text);
+    }
 }
 
 // Runs a Qt dialog modal while the game window keeps repainting; a close of the game window

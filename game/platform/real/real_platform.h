@@ -1,7 +1,8 @@
 // The platform of the real game: an SDL window showing our 320 x 320 image at a whole-number
 // scale or fullscreen, through the window's own surface (no GPU library), SDL key states,
 // Qt message boxes and the stage folder dialog, the mixer for music, shared text and pictures.
-// Created by main (and the replay tool's real mode) after the QApplication.
+// Created by main window first and Qt after, so that the window shows at once; the replay
+// tool's real mode and the tests open it all in one.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "game/platform/common/window_scale.h"
@@ -17,6 +19,7 @@
 #include "stage/result.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Cursor;
 union SDL_Event;
 // Only declared: its header brings Qt's macros (such as `forever`) into every file that
@@ -25,6 +28,7 @@ struct DialogOwner;
 class QApplication;
 class QWindow;
 class TextRenderer;
+class X11Picture;
 class X11Window;
 
 // The stage folder dialog: given the current stage folder and the game window that owns the
@@ -35,12 +39,23 @@ using StageFolderDialogRunner =
 
 class RealPlatform : public Platform {
   public:
-    // Opens the window (caption "Tovarinth", centred, 320 x 320 at scale 1, not resizable) and
-    // the fonts.
-    // Fails with a sentence for the player, for example when no Japanese fixed-pitch face is
-    // installed. Creates a QApplication for its dialogs when the program has none, and gives
-    // the application Qt's Japanese texts (also for the message of a failed start).
+    // Opens the window and the desktop at once (OpenWindow, ShowWindow, OpenDesktop): for the
+    // tools and tests, which do not mind how long the start takes.
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> Open();
+    // The window alone, hidden until ShowWindow (caption "Tovarinth", centred, 320 x 320 at scale
+    // 1, not resizable), so that it can take its size and mode first: nothing of Qt and no
+    // fonts, which take most of the start. Fails with a sentence for the player.
+    static stage::Result<std::unique_ptr<RealPlatform>, std::string> OpenWindow();
+    // Shows the window, black, as SetPresentation placed it.
+    void ShowWindow();
+    // What comes after the window: a QApplication for the dialogs when the program has none,
+    // Qt's Japanese texts for it, the game window as the dialogs' owner, and the fonts. Fails
+    // with a sentence for the player, for example when no Japanese fixed-pitch face is
+    // installed; the window is hidden again then, so that the message stands alone.
+    stage::Result<std::monostate, std::string> OpenDesktop();
+    // The message of a failed start, in a message box with Japanese buttons; makes the
+    // QApplication it needs when there is none.
+    static void ShowFailedStart(const std::string& caption, const std::string& why);
     ~RealPlatform() override;
 
     void SetStageFolderDialog(StageFolderDialogRunner dialog) { folderDialog_ = std::move(dialog); }
@@ -88,7 +103,12 @@ class RealPlatform : public Platform {
     static int WatchKeys(void* self, SDL_Event* event);
     void ShowImage();
     void NoteWindowKey(const SDL_Event& event);
-    void ResizeWindowed();
+    SDL_Rect WholeDisplay() const;
+    PictureLayout LayoutIn(int width, int height) const;
+    void ShowOnSurface();
+    struct WindowChange;
+    void PlaceX11Window(const WindowChange& change);
+    void PlaceSdlWindow(const WindowChange& change);
     template <typename Dialog>
     auto RunModal(Dialog dialog);
     DialogOwner Owner() const;
@@ -103,17 +123,18 @@ class RealPlatform : public Platform {
     // The window surface and layout of the last present: a new one starts all black.
     const void* shownSurface_ = nullptr;
     PictureLayout shownLayout_;
-    // Fullscreen without a window manager: the window covers the screen itself.
-    bool coveringScreen_ = false;
     std::vector<WindowKey> windowKeys_;
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
-    std::array<bool, 512> enterOfChord_{};  // Only when the program made none; destroyed last.
+    std::array<bool, 512> enterOfChord_{};
+    // Only when the program made none; destroyed last of what is Qt's.
     int qtArgc_ = 1;
     char qtName_[10] = "tovar_orb";
     char* qtArgv_[2] = {qtName_, nullptr};
     std::unique_ptr<QApplication> ownApplication_;
     // The game window under SDL as X11 and Qt know it; none on other window systems.
     std::unique_ptr<X11Window> x11_;
+    // Our picture put straight on the X11 window; none where SDL's window surface shows it.
+    std::unique_ptr<X11Picture> picture_;
     std::unique_ptr<QWindow> ownerWindow_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;

@@ -3,7 +3,10 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,31 @@ KeySym SymbolOf(SDL_Keycode key) {
     }
 }
 
+// X carries a window's size in 16 bits; a window needs one pixel at least.
+constexpr int LargestSide = 32767;
+// X carries a window's place in 16 signed bits.
+constexpr int FarthestPlace = 32767;
+
+// What the window manager is told of the window's size: nothing at all while it is asked for
+// fullscreen, else exactly this size, so that the window is not resizable by hand.
+void SetSizeHints(Display* display, Window window, int width, int height) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr) {
+        return;
+    }
+    long supplied = 0;
+    XGetWMNormalHints(display, window, hints, &supplied);
+    if (width <= 0) {
+        hints->flags &= ~(PMinSize | PMaxSize);
+    } else {
+        hints->flags |= PMinSize | PMaxSize | USPosition;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+    }
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
+
 }  // namespace
 
 std::unique_ptr<X11Window> X11Window::Open(SDL_Window* window) {
@@ -52,6 +80,59 @@ std::unique_ptr<X11Window> X11Window::Open(SDL_Window* window) {
     }
     return std::unique_ptr<X11Window>(
         new X11Window(info.info.x11.display, static_cast<std::uintptr_t>(info.info.x11.window)));
+}
+
+void X11Window::MoveResize(int x, int y, int width, int height) {
+    const int w = std::clamp(width, 1, LargestSide);
+    const int h = std::clamp(height, 1, LargestSide);
+    const Window window = static_cast<Window>(id_);
+    SetSizeHints(display_, window, w, h);
+    XMoveResizeWindow(display_, window, std::clamp(x, -FarthestPlace, FarthestPlace),
+                      std::clamp(y, -FarthestPlace, FarthestPlace), static_cast<unsigned>(w),
+                      static_cast<unsigned>(h));
+    XFlush(display_);
+}
+
+void X11Window::RequestFullscreen(FullscreenRequest request) {
+    const Window window = static_cast<Window>(id_);
+    const bool enter = request == FullscreenRequest::Enter;
+    if (enter) {
+        // A window manager does not stretch a window whose only size is its own.
+        SetSizeHints(display_, window, 0, 0);
+    }
+    const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) != 0 &&
+        attributes.map_state == IsUnmapped) {
+        // Nobody manages the window yet, so nobody would hear a request.
+        if (enter) {
+            XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+        } else {
+            XDeleteProperty(display_, window, state);
+        }
+        XFlush(display_);
+        return;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    constexpr long Remove = 0;
+    constexpr long Add = 1;
+    event.xclient.data.l[0] = enter ? Add : Remove;
+    event.xclient.data.l[1] = static_cast<long>(fullscreen);
+    // Sent by an application.
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(display_);
+}
+
+void X11Window::Sync() {
+    XSync(display_, False);
 }
 
 void X11Window::NoteHeldKeys() {
