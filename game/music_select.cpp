@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "game/calibration_screen.h"
 #include "game/key_config_screen.h"
 #include "game/screen_helpers.h"
 
@@ -116,6 +117,8 @@ void DrawHelp(Canvas& canvas, const KeyConfig& keys) {
         canvas.PrintText(line);
         y += 18;
     }
+    // Beside the shortest line, where it fits with every key set.
+    canvas.PrintAt(CalibrationHelpX, 224, "F7 - TIMING");
 }
 
 void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys) {
@@ -167,6 +170,15 @@ void ChangeKeyConfig(Game& game) {
     RunKeyConfig(game);
     ClearWindow(game);
     WaitForLaneKeysUp(game);
+}
+
+void Calibrate(Game& game) {
+    RunCalibration(game);
+    ClearWindow(game);
+    // Neither the keys of the measuring nor the Space that kept it act here.
+    WaitForLaneKeysUp(game);
+    WaitForRelease(game, Vk::Space);
+    WaitForRelease(game, Vk::Escape);
 }
 
 void ChangeFolder(Game& game) {
@@ -222,6 +234,9 @@ void RunMusicSelect(Game& game) {
         }
         if (KeyDown(game, Vk::Enter)) {
             ChangeFolder(game);
+        }
+        if (KeyDown(game, Vk::F7)) {
+            Calibrate(game);
         }
         WaitMs(game, 100);
     }

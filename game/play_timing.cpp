@@ -26,6 +26,7 @@ BpmOutcome ApplyBpm(PlayClock& clock, std::int32_t bpm) {
 }
 
 void AdvancePosition(PlayClock& clock) {
+    clock.previousStepStart = clock.stepStart;
     clock.stepStart += static_cast<Tick>(clock.stepLength);
     if (clock.stepHundredths > 0) {
         clock.stepPhase = static_cast<std::int16_t>((clock.stepPhase + 1) % 100);
