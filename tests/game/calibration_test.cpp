@@ -229,6 +229,20 @@ TEST_F(CalibrationScreenTest, SpaceDoesNothingBeforeSixteenPressesCounted) {
     EXPECT_EQ(game.preferences.values.offsetMs, -5);
 }
 
+TEST_F(CalibrationScreenTest, WithSpaceAsALaneKeyTheLastPressDoesNotKeep) {
+    // Key set 2: lane 1 is Space. The sixteenth press is held on past the measuring's end.
+    game.keyConfig = {KeyStringOfType(2), 2};
+    const Tick start = sim.Now();
+    for (int i = 0; i < 16; ++i) {
+        const Tick at = start + static_cast<Tick>(FirstClickMs + 500 * i + 10);
+        sim.PressKey(Vk::Space, at, at + (i == 15 ? 800 : 40));
+    }
+    sim.PressKey(Vk::Escape, start + 12000, start + 12100);
+    EXPECT_EQ(RunCalibration(game), CalibrationEnd::Left);
+    EXPECT_EQ(LastText("MEDIAN")->text, "MEDIAN  +10ms");
+    EXPECT_EQ(game.preferences.values.offsetMs, -5);
+}
+
 TEST_F(CalibrationScreenTest, AVeryLatePlayerIsKeptAsMeasured) {
     const Tick start = sim.Now();
     // Almost half a beat late each time: a press halfway would answer the next click.
