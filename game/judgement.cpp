@@ -5,7 +5,8 @@
 namespace {
 
 JudgedNote Record(PlayState& play, PlayMode mode, Judgement judgement, int notePosition, int bonus,
-                  Tick now) {
+                  Tick now, Tick noteTime) {
+    play.hitErrors.push_back(TicksSince(now, noteTime));
     PlayTally& tally = play.tally;
     switch (judgement) {
         case Judgement::Great:
@@ -52,16 +53,17 @@ std::optional<JudgedNote> JudgePress(PlayState& play, PlayMode mode, int lane, i
     const std::int32_t elapsed = TicksSince(now, clock.stepStart);
     if (play.lanes.At(p) == lane) {
         const auto judgement = elapsed < clock.greatWindow ? Judgement::Great : Judgement::Good;
-        return Record(play, mode, judgement, p, bonus, now);
+        return Record(play, mode, judgement, p, bonus, now, clock.stepStart);
     }
     if (play.lanes.At(p - 1) == lane) {
-        return Record(play, mode, Judgement::Ok, p - 1, bonus, now);
+        return Record(play, mode, Judgement::Ok, p - 1, bonus, now, clock.previousStepStart);
     }
     if (play.lanes.At(p + 1) == lane) {
         // Less than greatWindow ms before the next note's time is an early GOOD.
         const auto judgement =
             elapsed > clock.stepLength - clock.greatWindow ? Judgement::Good : Judgement::Ok;
-        return Record(play, mode, judgement, p + 1, bonus, now);
+        return Record(play, mode, judgement, p + 1, bonus, now,
+                      clock.stepStart + static_cast<Tick>(clock.stepLength));
     }
     return std::nullopt;
 }

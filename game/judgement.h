@@ -19,8 +19,9 @@ using LaneKeys = std::array<bool, LaneCount>;
 // AUTO mode a note at the current position replaces whatever the keys gave.
 void PollLaneKeys(PlayState& play, PlayMode mode, const LaneKeys& first, const LaneKeys& again);
 
-// Judges this turn's press against the notes at position - 1, position and position + 1, keeps
-// maxCombo, takes the miss at position - 3 and caps the gauge. now is the clock's tick at the
+// Judges this turn's press against the notes at position - 1, position and position + 1 (and
+// keeps the press's tick minus its note's time in hitErrors), keeps maxCombo, takes the miss at
+// position - 3 and caps the gauge. now is the clock's tick at the
 // judgement; it is read only when a note is judged.
 struct TurnJudgements {
     std::optional<JudgedNote> press;  // the note this turn's press hit

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "game/calibration_screen.h"
 #include "game/key_config_screen.h"
 #include "game/records/record_keeping.h"
 #include "game/result_screen.h"
@@ -118,6 +119,8 @@ void DrawHelp(Canvas& canvas, const KeyConfig& keys) {
         canvas.PrintText(line);
         y += 18;
     }
+    // Beside the shortest line, where it fits with every key set.
+    canvas.PrintAt(CalibrationHelpX, 224, "F7 - TIMING");
 }
 
 // The shown stage's best in the mode shown, right of the help lines, where the widest help line
@@ -198,6 +201,15 @@ void ChangeKeyConfig(Game& game) {
     WaitForLaneKeysUp(game);
 }
 
+void Calibrate(Game& game) {
+    RunCalibration(game);
+    ClearWindow(game);
+    // Neither the keys of the measuring nor the Space that kept it act here.
+    WaitForLaneKeysUp(game);
+    WaitForRelease(game, Vk::Space);
+    WaitForRelease(game, Vk::Escape);
+}
+
 void ChangeFolder(Game& game) {
     const std::string before = game.stageFolder;
     const std::optional<std::string> chosen = game.platform.ChooseStageFolder(game.stageFolder);
@@ -251,6 +263,9 @@ void RunMusicSelect(Game& game) {
         }
         if (KeyDown(game, Vk::Enter)) {
             ChangeFolder(game);
+        }
+        if (KeyDown(game, Vk::F7)) {
+            Calibrate(game);
         }
         WaitMs(game, 100);
     }

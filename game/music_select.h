@@ -1,11 +1,15 @@
 // The music select screen, the first step of the main cycle: one stage of the library at a time,
-// stepped with the lane keys; it also changes the play mode, the keys and the stage folder.
+// stepped with the lane keys; it also changes the play mode, the keys and the stage folder, and
+// opens the timing calibration (F7).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "game/game.h"
+
+// Where the calibration key's help stands: on the first help line, after its longest text.
+inline constexpr int CalibrationHelpX = 216;
 
 // Returns when the player decides on the shown stage: library.selected names it and playMode
 // holds the chosen mode. With an empty library deciding does nothing; Enter still opens the

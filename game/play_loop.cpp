@@ -56,15 +56,19 @@ PlayEnd RunPlayLoop(Game& game) {
         if (KeyDown(game, Vk::Escape) && clock.endReason == EndReason::Running) {
             clock.endReason = EndReason::Quit;
         }
+        if (clock.endReason == EndReason::Running && RetryKeyDown(game)) {
+            clock.endReason = EndReason::Retry;
+        }
         // Between frames the loop sleeps until the next tick instead of spinning: every
         // millisecond is still polled and judged, at a few percent of one core.
         if (!stepped && game.platform.Ticks() == now) {
             game.platform.Sleep(1);
         }
     }
-    const PlayEnd end = clock.endReason == EndReason::Failed ? PlayEnd::Failed
-                        : clock.endReason == EndReason::Quit ? PlayEnd::Quit
-                                                             : PlayEnd::Finished;
+    const PlayEnd end = clock.endReason == EndReason::Failed  ? PlayEnd::Failed
+                        : clock.endReason == EndReason::Quit  ? PlayEnd::Quit
+                        : clock.endReason == EndReason::Retry ? PlayEnd::Retry
+                                                              : PlayEnd::Finished;
     game.playObserver->PlayEnded(game.play, end);
     return end;
 }

@@ -1,7 +1,7 @@
 // The play loop: runs the loaded chart against the millisecond clock, one frame per chart
 // position, the lane keys polled and judged on every turn in between, until the chart's end, an
-// emptied gauge or Escape. Tells the game's play observer as it goes. Called by StartPlay, which
-// shows the screen that follows.
+// emptied gauge, Escape or a retry key. Tells the game's play observer as it goes. Called by
+// StartPlay, which shows the screen that follows.
 #pragma once
 
 #include "game/game.h"

@@ -5,7 +5,8 @@
 
 #include "game/play_state.h"
 
-enum class PlayEnd { Finished, Failed, Quit };
+// Retry: ended by a retry key, to start the same stage again at once.
+enum class PlayEnd { Finished, Failed, Quit, Retry };
 
 enum class Judgement { Great, Good, Ok, Miss };
 

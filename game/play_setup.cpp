@@ -1,5 +1,6 @@
 #include "game/play_setup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,10 @@ void WaitOutKeys(Game& game) {
     WaitForLaneRelease(game, 0);
     WaitForRelease(game, Vk::Escape);
     WaitForLaneKeysUp(game);
+    // A retry key held from the play before would end this one at its first turn.
+    for (const int key : RetryKeys) {
+        WaitForRelease(game, key);
+    }
 }
 
 // PNG by its ending in any letter case, anything else by the other loader. A PNG that does not
@@ -150,6 +155,7 @@ std::optional<PlayFailure> ResetPlay(Game& game) {
     play.clock.endReason = EndReason::Running;
     play.tally = PlayTally{};
     play.flash = JudgementFlash{};
+    play.hitErrors.clear();
     return std::nullopt;
 }
 
@@ -186,8 +192,11 @@ PlaySetUp SetUpPlay(Game& game) {
     // Taken after everything slow, so that none of it eats into the first positions; at the
     // moment the music's first sample is heard, which the platform knows, not when it started.
     const Tick now = game.platform.Ticks();
-    game.play.clock.stepStart = now + static_cast<Tick>(game.platform.MusicOnsetDelay(now));
-    game.play.startTick = game.play.clock.stepStart;
+    game.play.startTick = now + static_cast<Tick>(game.platform.MusicOnsetDelay(now));
+    // The player's offset moves the whole schedule, so the playfield and the judgement move
+    // together; a negative one starts with positions already due, which the loop catches up.
+    game.play.clock.stepStart =
+        *game.play.startTick + static_cast<Tick>(AppliedOffsetMs(game.preferences.values));
     return {};
 }
 
@@ -201,21 +210,28 @@ bool IsPlainMediaName(const std::string& name) {
 }
 
 PlayOutcome StartPlay(Game& game) {
-    game.play.startTick.reset();
-    if (game.chart.loadedFile.empty()) {
-        return PlayOutcome::NotPlayed;
+    // Once, and again for every retry: a player may retry any number of times.
+    for (;;) {
+        game.play.startTick.reset();
+        if (game.chart.loadedFile.empty()) {
+            return PlayOutcome::NotPlayed;
+        }
+        const PlaySetUp setUp = SetUpPlay(game);
+        if (setUp.failure) {
+            game.platform.ShowMessageBox(setUp.failure->description,
+                                         "エラー" + std::to_string(setUp.failure->number),
+                                         MessageIcon::Warning, MessageButtons::Ok);
+            return PlayOutcome::EndProgram;
+        }
+        if (setUp.music == MusicStart::Mp3Failed) {
+            return PlayOutcome::NotPlayed;
+        }
+        const PlayEnd end = RunPlayLoop(game);
+        if (ShowPlayEnd(game, end) == AfterPlay::MusicSelect) {
+            return PlayOutcome::Played;
+        }
+        // Nothing of this play may sound into the next: an MP3 plays on into the result screen.
+        game.platform.SetMidiMusic("");
+        game.platform.Mp3Stop();
     }
-    const PlaySetUp setUp = SetUpPlay(game);
-    if (setUp.failure) {
-        game.platform.ShowMessageBox(setUp.failure->description,
-                                     "エラー" + std::to_string(setUp.failure->number),
-                                     MessageIcon::Warning, MessageButtons::Ok);
-        return PlayOutcome::EndProgram;
-    }
-    if (setUp.music == MusicStart::Mp3Failed) {
-        return PlayOutcome::NotPlayed;
-    }
-    const PlayEnd end = RunPlayLoop(game);
-    ShowPlayEnd(game, end);
-    return PlayOutcome::Played;
 }

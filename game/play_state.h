@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/chart_data.h"
 #include "stage/stage_text.h"
@@ -21,12 +22,13 @@ inline std::int32_t TicksSince(Tick now, Tick start) {
     return static_cast<std::int32_t>(now - start);
 }
 
-enum class EndReason : std::int16_t { Running = 0, Quit = 1, Failed = 2 };
+enum class EndReason : std::int16_t { Running = 0, Quit = 1, Failed = 2, Retry = 3 };
 
 struct PlayClock {
     // Scheduled tick at which the current position began; advanced by exactly stepLength per
     // position and never re-read from the clock, so the schedule does not drift.
     Tick stepStart = 0;
+    Tick previousStepStart = 0;  // when the position before began: a late note's time
     std::int32_t currentBpm = 0;
     std::int16_t position = 0;
     std::int32_t stepLength = 0;      // stepWhole or stepWhole + 1
@@ -79,12 +81,15 @@ struct LaneInput {
 };
 
 struct PlayState {
-    // The tick the schedule starts from (stepStart of position 0); empty from the start of a
-    // play's set-up until it is taken, right before the play loop.
+    // The tick the music's schedule starts from, right after the music was started; position 0
+    // begins the player's offset later. Empty from the start of a play's set-up until it is
+    // taken, right before the play loop.
     std::optional<Tick> startTick;
     PlayClock clock;
     PlayLanes lanes;
     PlayTally tally;
     JudgementFlash flash;
     LaneInput input;
+    // Every judged press's tick minus its note's time, in the order judged: negative is early.
+    std::vector<std::int32_t> hitErrors;
 };

@@ -32,6 +32,7 @@ BpmOutcome ApplyBpm(PlayClock& clock, std::int32_t bpm) {
 }
 
 void AdvancePosition(PlayClock& clock) {
+    clock.previousStepStart = clock.stepStart;
     clock.stepStart += static_cast<Tick>(clock.stepLength);
     clock.stepPhase = stage::PhaseAfter(SplitOf(clock), clock.stepPhase);
     clock.stepLength = LengthAtPhase(clock);

@@ -39,6 +39,10 @@ constexpr std::array PreferenceKeys = {
                   {MinWindowScale, MaxWindowScale},
                   "1 to 16, every game pixel a scale x scale block; absent: from the display"},
     PreferenceKey{"fullscreen", &Preferences::windowMode, {}, "true or false"},
+    PreferenceKey{"offset_ms",
+                  &Preferences::offsetMs,
+                  {MinOffsetMs, MaxOffsetMs},
+                  "-300 to 300, ms every note is due later than the music (earlier if negative)"},
 };
 
 // A setting's value word for a window mode, and the words a hand edit may use for it.
@@ -272,6 +276,10 @@ int MakeFolders(const std::filesystem::path& folder) {
 
 std::optional<int> ParseWindowScale(std::string_view text) {
     return ParseInteger(text, {MinWindowScale, MaxWindowScale});
+}
+
+std::optional<int> ParseOffsetMs(std::string_view text) {
+    return ParseInteger(text, {MinOffsetMs, MaxOffsetMs});
 }
 
 std::optional<std::string> PreferencesPath(const char* xdgConfigHome, const char* home) {

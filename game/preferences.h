@@ -1,5 +1,6 @@
 // The player's choices that "setting.dat" has no room for (its bytes stay as they always were):
-// today the window's scale and fullscreen. Start-up reads them, the window keys write them back.
+// the window's scale and fullscreen, and the player's timing offset. Start-up reads them, the
+// window keys write them back.
 //
 // The file is "preferences.ini" in the user's configuration folder, plain text, one setting a
 // line:
@@ -16,6 +17,7 @@
 // version does not know (a later version's, say) but not the player's comments.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +35,22 @@ struct Preferences {
     // Every game pixel shown as a scale × scale block, 1 to 16. None: chosen from the display.
     std::optional<int> scale;
     WindowMode windowMode = WindowMode::Windowed;
+    // Milliseconds every note of a play is due later than the music's schedule (earlier when
+    // negative): what the player's ears and hands need on this machine. 0 keeps the schedule.
+    int offsetMs = 0;
 };
+
+inline constexpr int MinOffsetMs = -300;
+inline constexpr int MaxOffsetMs = 300;
+
+// The offset a play applies and records: the setting, held within its range whoever set it.
+inline int AppliedOffsetMs(const Preferences& preferences) {
+    return std::clamp(preferences.offsetMs, MinOffsetMs, MaxOffsetMs);
+}
+
+// An offset as the file and the command line write it: an optional "-" and decimal digits,
+// MinOffsetMs to MaxOffsetMs.
+std::optional<int> ParseOffsetMs(std::string_view text);
 
 // A scale as the file and the command line write it: decimal digits, 1 to 16.
 std::optional<int> ParseWindowScale(std::string_view text);

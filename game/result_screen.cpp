@@ -6,8 +6,9 @@
 
 namespace {
 
-// Right of the prompt's start, under the figures' column, in the gap above the prompt.
-constexpr int NewRecordX = 160;
+constexpr int TimingLineY = 272;
+// Right of the timing line, in the same free line between GR.RATIO and the prompt.
+constexpr int NewRecordX = 228;
 constexpr int NewRecordY = 272;
 
 }  // namespace
@@ -20,7 +21,7 @@ std::string SevenWide(std::int32_t value) {
     return digits;
 }
 
-void ShowFailed(Game& game) {
+AfterPlay ShowFailed(Game& game) {
     Canvas canvas = CanvasOf(game);
     canvas.ClearWindow();
     canvas.SetTextSize(20);
@@ -29,14 +30,22 @@ void ShowFailed(Game& game) {
     const std::string_view text = "FAILED...";
     for (std::size_t i = 1; i <= text.size(); ++i) {
         canvas.PrintAt(100 + 14 * static_cast<int>(i), 140, text.substr(i - 1, 1));
-        WaitMs(game, 150);
+        if (WaitMsUnlessKey(game, 150, RetryKeys) == WaitEnd::KeyDown) {
+            return AfterPlay::Retry;
+        }
         canvas.PresentWindow();
     }
-    WaitMs(game, 2000);
+    return WaitMsUnlessKey(game, 2000, RetryKeys) == WaitEnd::KeyDown ? AfterPlay::Retry
+                                                                      : AfterPlay::MusicSelect;
+}
+
+std::string TimingLine(const TimingFigures& timing) {
+    return "TIMING  " + SignedMs(timing.median) + " / " + SignedMs(timing.mean);
 }
 
 void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
-                std::int32_t noteCount, const std::string& leaveKeyName) {
+                std::int32_t noteCount, const std::optional<TimingFigures>& timing,
+                const std::string& leaveKeyName) {
     canvas.ClearWindow();
 
     canvas.SetTextSize(18);
@@ -68,6 +77,12 @@ void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figur
 
     canvas.SetTextSize(12);
     canvas.SetTextWeight(FontWeight::Normal);
+    if (timing) {
+        // In the gap between the last row and the prompt, in the prompt's size.
+        canvas.SetTextColour(Cyan);
+        canvas.PrintAt(40, TimingLineY, TimingLine(*timing));
+        canvas.SetTextColour(White);
+    }
     canvas.PrintAt(40, 290, "Push " + leaveKeyName + " Key To Music Select");
     canvas.PresentWindow();
 }
@@ -80,37 +95,50 @@ void DrawNewRecord(Canvas& canvas) {
     canvas.PresentWindow();
 }
 
-void ShowResult(Game& game, records::NewRecord newRecord) {
+AfterPlay ShowResult(Game& game, records::NewRecord newRecord) {
     game.platform.SetMidiMusic("");
-    WaitMs(game, 1000);
+    if (WaitMsUnlessKey(game, 1000, RetryKeys) == WaitEnd::KeyDown) {
+        return AfterPlay::Retry;
+    }
 
     // A key still held from the last note does not end the screen before it is seen.
     WaitForLaneRelease(game, 0);
     Canvas canvas = CanvasOf(game);
     DrawResult(canvas, game.play.tally, FiguresFor(game.play.tally, game.chart.noteCount),
-               game.chart.noteCount, KeyName(game.keyConfig, 0));
+               game.chart.noteCount, FiguresOfErrors(game.play.hitErrors),
+               KeyName(game.keyConfig, 0));
     if (newRecord == records::NewRecord::Yes) {
         DrawNewRecord(canvas);
     }
 
     while (!LaneKeyDown(game, 0)) {
+        if (RetryKeyDown(game)) {
+            return AfterPlay::Retry;
+        }
         WaitMs(game, 1);
     }
+    return AfterPlay::MusicSelect;
 }
 
-void ShowPlayEnd(Game& game, PlayEnd end) {
+AfterPlay ShowPlayEnd(Game& game, PlayEnd end) {
+    if (end == PlayEnd::Retry) {
+        return AfterPlay::Retry;  // the play's music is stopped by the retry itself
+    }
     // Before any wait of the last screens, so that the result screen can tell a new record and
     // a player who closes the window at the result still has the play kept.
     const records::NewRecord newRecord = RecordPlayEnd(game, end);
     if (end == PlayEnd::Finished) {
         // An MP3 plays on through the result and music select screens.
-        ShowResult(game, newRecord);
-        return;
+        return ShowResult(game, newRecord);
     }
     game.platform.SetMidiMusic("");
     game.platform.Mp3Stop();
-    WaitMs(game, 1000);
-    if (end == PlayEnd::Failed) {
-        ShowFailed(game);
+    if (end == PlayEnd::Quit) {
+        WaitMs(game, 1000);
+        return AfterPlay::MusicSelect;
     }
+    if (WaitMsUnlessKey(game, 1000, RetryKeys) == WaitEnd::KeyDown) {
+        return AfterPlay::Retry;
+    }
+    return ShowFailed(game);
 }

@@ -4,28 +4,41 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
 #include "game/play_result.h"
 #include "game/records/record_book.h"
 #include "game/screen_helpers.h"
+#include "game/timing_figures.h"
+
+// Where the player goes from the end of a play: back to the music select screen, or into the
+// same stage again (a retry key on the result or failure screen, or during the play).
+enum class AfterPlay { MusicSelect, Retry };
 
 // What follows the play loop: the play is recorded first (RecordPlayEnd), then the result
 // screen after a finished play; after a failed or quit one both players stop, and a second
-// later a failed play spells out "FAILED...".
-void ShowPlayEnd(Game& game, PlayEnd end);
+// later a failed play spells out "FAILED...". A play ended by a retry key shows nothing.
+AfterPlay ShowPlayEnd(Game& game, PlayEnd end);
 
-void ShowFailed(Game& game);
+// Either screen ends early, with Retry, when a retry key goes down on it.
+AfterPlay ShowFailed(Game& game);
 
 // Stops the MIDI music (an MP3 plays on), shows the tally with its figures (FiguresFor) and
-// waits for a press of lane 1's key. A new record adds "NEW RECORD!" below the figures.
-void ShowResult(Game& game, records::NewRecord newRecord = records::NewRecord::No);
+// waits for a press of lane 1's key, or of a retry key. A new record adds "NEW RECORD!" below
+// the figures.
+AfterPlay ShowResult(Game& game, records::NewRecord newRecord = records::NewRecord::No);
 
-// The result screen's page: the rank, the counts, the figures and the prompt naming the key
-// that leaves it; presented at once.
+// The result screen's page: the rank, the counts, the figures, the median and mean of the hit
+// errors when any press was judged, and the prompt naming the key that leaves it; presented at
+// once.
 void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
-                std::int32_t noteCount, const std::string& leaveKeyName);
+                std::int32_t noteCount, const std::optional<TimingFigures>& timing,
+                const std::string& leaveKeyName);
+
+// "TIMING  +12ms / +9ms": the median, then the mean.
+std::string TimingLine(const TimingFigures& timing);
 
 // "NEW RECORD!" in the free line between GR.RATIO and the prompt; presented at once.
 void DrawNewRecord(Canvas& canvas);

@@ -28,6 +28,18 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
 }  // namespace
 
 void WaitMs(Game& game, std::int32_t ms) {
+    WaitMsUnlessKey(game, ms, {});
+}
+
+bool AnyKeyDown(Game& game, std::span<const int> keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](int key) { return KeyDown(game, key); });
+}
+
+bool RetryKeyDown(Game& game) {
+    return AnyKeyDown(game, RetryKeys);
+}
+
+WaitEnd WaitMsUnlessKey(Game& game, std::int32_t ms, std::span<const int> keys) {
     Platform& platform = game.platform;
     if (ms > 0) {
         const std::uint32_t target = static_cast<std::uint32_t>(ms);
@@ -37,6 +49,9 @@ void WaitMs(Game& game, std::int32_t ms) {
         // reached the target. The unsigned difference stays right across the counter's wrap.
         while (now - start < target) {
             now = platform.Ticks();
+            if (AnyKeyDown(game, keys)) {
+                return WaitEnd::KeyDown;
+            }
             platform.Sleep(1);
         }
     }
@@ -46,6 +61,7 @@ void WaitMs(Game& game, std::int32_t ms) {
     if (ms > 0) {
         WritePreferencesIfChanged(game);
     }
+    return WaitEnd::Elapsed;
 }
 
 std::uint16_t LaneKeyState(Game& game, int lane) {

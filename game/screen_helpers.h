@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@
 // counter's wrap ends on time), then runs the event pump once. ms <= 0 only pumps. Throws
 // WindowClosed when the player closed the window.
 void WaitMs(Game& game, std::int32_t ms);
+
+// WaitMs that also polls the keys (virtual-key codes) on each of its sleeps and ends at the first
+// poll that finds one of them down, without the pump. Untouched, it waits exactly as WaitMs.
+enum class WaitEnd { Elapsed, KeyDown };
+WaitEnd WaitMsUnlessKey(Game& game, std::int32_t ms, std::span<const int> keys);
+
+bool AnyKeyDown(Game& game, std::span<const int> keys);
+
+// The keys that end a play, or its result or failure screen, and start the stage again.
+inline constexpr int RetryKeys[] = {Vk::F5, Vk::Backspace};
+bool RetryKeyDown(Game& game);
 
 // The key state of lane 0..4's key from the key string; 0 when up. A lane beyond the key
 // string is never down.

@@ -37,7 +37,7 @@ void WritePreferencesIfChanged(Game& game) {
     const auto saved = SavePreferences(*kept.path, kept.values);
     if (!saved && !kept.failureReported) {
         kept.failureReported = true;
-        std::fprintf(stderr, "tovar_orb: the window's size cannot be kept in %s: %s\n",
+        std::fprintf(stderr, "tovar_orb: the preferences cannot be kept in %s: %s\n",
                      saved.error().path.c_str(), saved.error().reason.c_str());
     }
 }

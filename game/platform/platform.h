@@ -31,6 +31,9 @@ constexpr int Left = 37;
 constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int Backspace = 0x08;
+constexpr int F5 = 0x74;
+constexpr int F7 = 0x76;
 // Digits '0'..'9' are 48..57, letters 'A'..'Z' are 65..90: the code of the character.
 }  // namespace Vk
 

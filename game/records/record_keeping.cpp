@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/play_result.h"
 #include "game/screen_helpers.h"
+#include "game/timing_figures.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ records::PlayRecord BuildPlayRecord(const Game& game, PlayEnd end, std::string s
                                     std::string playedAt) {
     const PlayTally& tally = game.play.tally;
     const PlayFigures figures = FiguresFor(tally, game.chart.noteCount);
+    // The same rounded figures as the result screen shows.
+    const std::optional<TimingFigures> timing = FiguresOfErrors(game.play.hitErrors);
     return records::PlayRecord{
         .playedAt = std::move(playedAt),
         .stageId = std::move(stageId),
@@ -66,8 +69,7 @@ records::PlayRecord BuildPlayRecord(const Game& game, PlayEnd end, std::string s
         .title = game.chart.header.stageName,
         .mode = RecordedModeOf(game.playMode).value_or(records::RecordedMode::Normal),
         .keyType = game.keyConfig.keyType,
-        // The offset setting and the press timing come with the timing preferences.
-        .offsetMs = 0,
+        .offsetMs = AppliedOffsetMs(game.preferences.values),
         .ending =
             end == PlayEnd::Failed ? records::PlayEnding::Failed : records::PlayEnding::Finished,
         .score = tally.shownScore,
@@ -78,13 +80,15 @@ records::PlayRecord BuildPlayRecord(const Game& game, PlayEnd end, std::string s
         .maxCombo = tally.maxCombo,
         .greatRatio = figures.greatRatio,
         .rank = WithoutPadding(figures.rank),
-        .timingMedianMs = std::nullopt,
-        .timingMeanMs = std::nullopt,
+        .timingMedianMs = timing ? std::optional<double>(timing->median) : std::nullopt,
+        .timingMeanMs = timing ? std::optional<double>(timing->mean) : std::nullopt,
     };
 }
 
 records::NewRecord RecordPlayEnd(Game& game, PlayEnd end) {
-    if (end == PlayEnd::Quit || !RecordedModeOf(game.playMode) || !game.records.book) {
+    // A quit or retried play was abandoned, not played out.
+    if (end == PlayEnd::Quit || end == PlayEnd::Retry || !RecordedModeOf(game.playMode) ||
+        !game.records.book) {
         return records::NewRecord::No;
     }
     const std::optional<std::string> stageId = IdentityOfFile(game, game.chart.loadedFile);

@@ -22,18 +22,20 @@
 #include "game/replay/replay_platform.h"
 #include "game/sprites.h"
 #include "game/stage_loading.h"
+#include "game/timing_figures.h"
 #include "stage/file_io.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--keytype 0|1|2] [--keys KEYFILE] "
-    "[--frames DIR] [--real] [--scale K] [--turn-gaps FILE]";
+    "[--frames DIR] [--offset MS] [--real] [--scale K] [--turn-gaps FILE]";
 
 // What --help prints after the usage line.
 constexpr const char* Help =
     "Plays one stage file without the menus and prints the outcome: its title, positions and\n"
-    "notes, how the play ended, the judgements, score, max combo, gauge, ratio and rank.\n"
+    "notes, how the play ended, the judgements, score, max combo, gauge, ratio and rank, and\n"
+    "the median and mean of the judged presses' timing (ms, early negative; none without).\n"
     "\n"
     "  --mode MODE       normal (the default), easy or auto\n"
     "  --keytype N       the key set 0 (the default), 1 or 2\n"
@@ -41,6 +43,9 @@ constexpr const char* Help =
     "                    start, KEY a lane 1 to 5 or esc; without it no key is pressed\n"
     "                    (with --real: the keyboard)\n"
     "  --frames DIR      saves the frame of every position and the last screen as PNG files\n"
+    "  --offset MS       every note due MS ms later (earlier if negative), -300 to 300, as\n"
+    "                    the game's timing offset does; the key file's MS still count from\n"
+    "                    the music's start\n"
     "  --real            plays in a window, in real time, with the music; also prints the\n"
     "                    play's start tick and where the music's first sample lies in the\n"
     "                    sound output: its frame, the tick the mixer handed it over, the rate\n"
@@ -62,6 +67,7 @@ struct Options {
     std::string framesDir;
     std::string turnGapsFile;  // the real time between turns of the play loop, one a line (µs)
     int scale = 1;
+    int offsetMs = 0;
     Where where = Where::Simulated;
 };
 
@@ -87,7 +93,7 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
         if (arg == "--real") {
             options.where = Where::Real;
         } else if (arg == "--mode" || arg == "--keytype" || arg == "--keys" || arg == "--frames" ||
-                   arg == "--turn-gaps" || arg == "--scale") {
+                   arg == "--turn-gaps" || arg == "--scale" || arg == "--offset") {
             if (!hasValue) {
                 return ArgumentError{arg + " needs a value"};
             }
@@ -118,6 +124,14 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                                          "\""};
                 }
                 options.scale = *scale;
+            } else if (arg == "--offset") {
+                const std::optional<int> offset = ParseOffsetMs(value);
+                if (!offset) {
+                    return ArgumentError{"--offset is an integer from " +
+                                         std::to_string(MinOffsetMs) + " to " +
+                                         std::to_string(MaxOffsetMs) + ", not \"" + value + "\""};
+                }
+                options.offsetMs = *offset;
             } else {
                 options.turnGapsFile = value;
             }
@@ -165,6 +179,8 @@ const char* EndName(PlayOutcome outcome, EndReason reason) {
             return "quit";
         case EndReason::Failed:
             return "failed";
+        case EndReason::Retry:
+            return "retry";
         case EndReason::Running:
             break;
     }
@@ -207,6 +223,13 @@ void PrintOutcome(const Game& game, const char* end) {
     std::printf("gauge: %d\n", tally.gauge);
     std::printf("ratio: %d\n", figures.greatRatio);
     std::printf("rank: \"%.*s\"\n", static_cast<int>(figures.rank.size()), figures.rank.data());
+    const std::optional<TimingFigures> timing = FiguresOfErrors(game.play.hitErrors);
+    if (timing) {
+        std::printf("timing_median: %d\n", timing->median);
+        std::printf("timing_mean: %d\n", timing->mean);
+    } else {
+        std::printf("timing_median: none\ntiming_mean: none\n");
+    }
 }
 
 // Why a stage did not load, where the file itself is the reason: the game's message names none,
@@ -284,6 +307,7 @@ int Replay(const Options& options) {
     game.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
     game.keyConfig.keyString = KeyStringOfType(options.keyType);
     game.playMode = options.mode;
+    game.preferences.values.offsetMs = options.offsetMs;
     DrawBuiltInSprites(platform, game.surfaces);
     LibraryEntry entry;
     entry.fileName = file.filename().string();

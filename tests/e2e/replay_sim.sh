@@ -22,7 +22,7 @@ expect() {  # name value
 run "$fixtures/worked.sdt" --mode auto
 [ $status -eq 0 ] || fail "worked example exit $status"
 [ "$(cut -d: -f1 "$WORK/out" | tr '\n' ' ')" = \
-  "title positions notes end great good ok bad score maxcombo gauge ratio rank " ] ||
+  "title positions notes end great good ok bad score maxcombo gauge ratio rank timing_median timing_mean " ] ||
     fail "output lines out of order: $(cat "$WORK/out")"
 expect title "Night Train Remix"
 expect positions 20
@@ -60,6 +60,23 @@ for keytype in 0 1 2; do
     expect ratio 100
     expect rank '"MAX"'
 done
+# The presses' timing: all 5 ms late; with an offset of 5 the notes are due when pressed, with
+# one of -20 they are due 20 ms earlier still.
+run "$WORK/keys.sdt" --keys "$WORK/all-great.keys"
+expect timing_median 5
+expect timing_mean 5
+run "$WORK/keys.sdt" --keys "$WORK/all-great.keys" --offset 5
+expect great 17
+expect timing_median 0
+expect timing_mean 0
+run "$WORK/keys.sdt" --keys "$WORK/all-great.keys" --offset -20
+expect great 17
+expect timing_median 25
+for wrong in 301 -301 +5 1.5 ""; do
+    run "$WORK/keys.sdt" --offset "$wrong"
+    [ $status -eq 2 ] || fail "--offset '$wrong' exit $status"
+done
+
 # EASY halves the shown score of the same play.
 run "$WORK/keys.sdt" --keys "$WORK/all-great.keys" --mode easy
 expect rank '"MAX"'
@@ -72,6 +89,7 @@ run "$WORK/keys.sdt"
 expect end failed
 expect great 0
 expect bad 17
+expect timing_median none
 printf 'Short,,,,,,,120,1,,,0,120,Z-X-C\r\n' >"$WORK/short.sdt"
 run "$WORK/short.sdt"
 expect end finished

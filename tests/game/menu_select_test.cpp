@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/music_select.h"
+
+#include <stdlib.h>
 #include "library_fixture.h"
 
 namespace {
@@ -241,7 +243,41 @@ TEST(RunMusicSelect, HelpLinesFollowTheKeyType) {
         for (std::size_t n = 0; n < c.lines.size(); ++n) {
             EXPECT_EQ(g.LastTextAt(40, 224 + 18 * static_cast<int>(n)), c.lines[n]);
         }
+        // The calibration key beside the first line, clear of its longest text (20 characters
+        // of 8 pixels from x 40).
+        EXPECT_EQ(g.LastTextAt(CalibrationHelpX, 224), "F7 - TIMING");
+        EXPECT_GE(CalibrationHelpX, 40 + 20 * 8 + 8);
     }
+}
+
+TEST(RunMusicSelect, F7OpensTheCalibrationAndEscapeComesBack) {
+    TempFolder runtime;
+    const char* before = getenv("XDG_RUNTIME_DIR");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    SelectGame g(2);
+    g.PressInTurn(1, Vk::F7);
+    // The calibration's own first frame also shows the panel's frame: it is turn 2.
+    g.PressAfterTurn(2, Vk::Escape, 300, 400);
+    g.DecideAfterTurn(3);
+    RunMusicSelect(g.game);
+    if (before != nullptr) {
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    EXPECT_EQ(g.LastTextAt(50, 16), "MUSIC SELECT");
+    const std::vector<SimText> titles = g.TextsAt(50, 16);
+    EXPECT_TRUE(std::any_of(titles.begin(), titles.end(),
+                            [](const SimText& t) { return t.text == "TIMING CALIBRATION"; }));
+    // The click played and was stopped on the way out.
+    const std::vector<MusicCall>& calls = g.platform.MusicCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].path, runtime.File("tovar_orb/click.mid"));
+    EXPECT_EQ(calls[1].path, "");
+    EXPECT_EQ(g.game.preferences.values.offsetMs, 0);
+    EXPECT_EQ(g.game.library.selected, 0);
 }
 
 TEST(RunMusicSelect, FolderDialogRescansOnlyWhenThePathChanged) {

@@ -55,6 +55,12 @@ std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
             return {SDLK_RIGHT, SDLK_UNKNOWN};
         case Vk::Down:
             return {SDLK_DOWN, SDLK_UNKNOWN};
+        case Vk::Backspace:
+            return {SDLK_BACKSPACE, SDLK_UNKNOWN};
+        case Vk::F5:
+            return {SDLK_F5, SDLK_UNKNOWN};
+        case Vk::F7:
+            return {SDLK_F7, SDLK_UNKNOWN};
         default:
             return {SDLK_UNKNOWN, SDLK_UNKNOWN};
     }
