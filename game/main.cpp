@@ -1,5 +1,6 @@
 // tovar_orb: start-up, the endless cycle of screens, and the shutdown when the player closes
-// the window (the only way the game ends).
+// the window (the only way the game ends); or, with --play, one play of one stage file and the
+// end after it.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "game/command_line.h"
+#include "game/direct_play.h"
 #include "game/game.h"
 #include "game/key_config.h"
 #include "game/music_select.h"
@@ -82,6 +84,15 @@ int main(int argc, char** argv) {
         return ArgumentErrorExitStatus;
     }
     const auto& overrides = std::get<RunOverrides>(commandLine);
+    std::optional<ChartData> directChart;
+    if (overrides.directPlay) {
+        auto read = ReadDirectPlayStage(*overrides.directPlay);
+        if (const auto* wrong = std::get_if<ArgumentError>(&read)) {
+            std::fprintf(stderr, "tovar_orb: %s\n%s\n", wrong->reason.c_str(), GameUsage);
+            return ArgumentErrorExitStatus;
+        }
+        directChart = std::get<ChartData>(std::move(read));
+    }
 
     // A second start ends at once, before any window.
     const stage::InstanceLock instance = stage::TakeInstanceLock("tovar_orb");
@@ -103,10 +114,16 @@ int main(int argc, char** argv) {
     game.preferences.path = PreferencesPathOfEnvironment();
     ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
     try {
-        StartUp(game);
-        platform.SetWindowIcon(NoteIcon(game.surfaces));
-        ShowTitle(game);
-        RunMainCycle(game);
+        if (directChart) {
+            PrepareDirectPlay(game, *overrides.directPlay, std::move(*directChart));
+            platform.SetWindowIcon(NoteIcon(game.surfaces));
+            StartPlay(game, PlayFrom{overrides.directPlay->from});
+        } else {
+            StartUp(game);
+            platform.SetWindowIcon(NoteIcon(game.surfaces));
+            ShowTitle(game);
+            RunMainCycle(game);
+        }
     } catch (const WindowClosed&) {
         // The player closed the window inside a wait or a dialog.
     }

@@ -153,15 +153,43 @@ std::optional<PlayFailure> ResetPlay(Game& game) {
     return std::nullopt;
 }
 
+// A play from a later position: the clock where a whole play has it at that position, the
+// notes before it gone, and the music moved to its time, or silenced for the beat's clicks.
+BeatClicks MoveToPosition(Game& game, PlayFrom from) {
+    if (from.position <= 0) {
+        return BeatClicks::Off;
+    }
+    PlayState& play = game.play;
+    const PlayClock atZero = play.clock;
+    play.clock =
+        ClockAtPosition(atZero, from.position, game.chart.bpmChangePos, game.chart.bpmChangeBpm);
+    // The play is the chart from the position on: the notes before it are no part of it, in
+    // the play or in the result's counts.
+    for (int p = 0; p < play.clock.position; ++p) {
+        if (play.lanes.At(p) != 0) {
+            play.lanes.Erase(p);
+            game.chart.noteCount -= 1;
+        }
+    }
+    const auto ms = static_cast<std::uint32_t>(TicksSince(play.clock.stepStart, atZero.stepStart));
+    if (game.platform.SeekMusic(ms) == MusicSeek::Done) {
+        return BeatClicks::Off;
+    }
+    game.platform.SetMidiMusic("");
+    game.platform.Mp3Stop();
+    return BeatClicks::On;
+}
+
 // What the set-up ends in: the play ready to run, an MP3 that did not open (no play), or a
 // failure of the general error path.
 struct PlaySetUp {
     MusicStart music = MusicStart::Started;
     std::optional<PlayFailure> failure;
+    BeatClicks clicks = BeatClicks::Off;
 };
 
 // Everything from the cleared window to the start tick; a failure stops it where it is.
-PlaySetUp SetUpPlay(Game& game) {
+PlaySetUp SetUpPlay(Game& game, PlayFrom from) {
     ClearWindow(game);
     WaitOutKeys(game);
     game.play.lanes.cells = game.chart.lanes;
@@ -183,10 +211,11 @@ PlaySetUp SetUpPlay(Game& game) {
     if (auto failure = ResetPlay(game)) {
         return {.music = MusicStart::Started, .failure = failure};
     }
+    const BeatClicks clicks = MoveToPosition(game, from);
     // Taken after everything slow, so that none of it eats into the first positions.
     game.play.clock.stepStart = game.platform.Ticks();
     game.play.startTick = game.play.clock.stepStart;
-    return {};
+    return {.music = MusicStart::Started, .failure = std::nullopt, .clicks = clicks};
 }
 
 }  // namespace
@@ -198,12 +227,12 @@ bool IsPlainMediaName(const std::string& name) {
     return name != "." && name != "..";
 }
 
-PlayOutcome StartPlay(Game& game) {
+PlayOutcome StartPlay(Game& game, PlayFrom from) {
     game.play.startTick.reset();
     if (game.chart.loadedFile.empty()) {
         return PlayOutcome::NotPlayed;
     }
-    const PlaySetUp setUp = SetUpPlay(game);
+    const PlaySetUp setUp = SetUpPlay(game, from);
     if (setUp.failure) {
         game.platform.ShowMessageBox(setUp.failure->description,
                                      "エラー" + std::to_string(setUp.failure->number),
@@ -213,7 +242,7 @@ PlayOutcome StartPlay(Game& game) {
     if (setUp.music == MusicStart::Mp3Failed) {
         return PlayOutcome::NotPlayed;
     }
-    const PlayEnd end = RunPlayLoop(game);
+    const PlayEnd end = RunPlayLoop(game, setUp.clicks);
     ShowPlayEnd(game, end);
     return PlayOutcome::Played;
 }

@@ -69,6 +69,8 @@ class ReplayPlatform : public Platform, public PlayObserver {
     void Mp3SetVolume(int left, int right) override { inner_.Mp3SetVolume(left, right); }
     void Mp3Stop() override { inner_.Mp3Stop(); }
     void Mp3Free() override { inner_.Mp3Free(); }
+    MusicSeek SeekMusic(std::uint32_t ms) override { return inner_.SeekMusic(ms); }
+    void PlayClick() override { inner_.PlayClick(); }
 
   private:
     enum class Phase { SetUp, Playing, Over };

@@ -2,11 +2,14 @@
 // through the MP3 decoder. Used by the real platform for SetMidiMusic and the Mp3 calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/platform/platform.h"
 
 struct _Mix_Music;
+struct Mix_Chunk;
 
 // Error numbers that Open reports for an MP3 (shown to the player as "ErrNo : n").
 enum Mp3Error : int {
@@ -37,14 +40,25 @@ class MusicPlayer {
     void SetMp3Volume(int left, int right);  // 0 to 100 each
     void StopMp3();
 
+    // Moves the music that plays to this many ms from its start. The MP3 decoder can; the MIDI
+    // synthesiser cannot (the mixer refuses), so MIDI answers NotPossible.
+    MusicSeek Seek(std::uint32_t ms);
+    // A click of a few ms on a channel of its own, over the music.
+    void Click();
+
     // Whether music sounds now (tests and the replay tool look).
     bool Playing() const;
 
   private:
     enum class Kind { None, Midi, Mp3 };
     void StopAndFree();
+    void FreeClick();
 
     bool audioOpen_ = false;
     _Mix_Music* music_ = nullptr;
     Kind kind_ = Kind::None;
+    // The click's samples in the output's format, made when the output opens; the mixer's
+    // chunk only points at them.
+    std::vector<std::int16_t> clickSamples_;
+    Mix_Chunk* click_ = nullptr;
 };

@@ -548,3 +548,11 @@ void RealPlatform::Mp3Stop() {
 void RealPlatform::Mp3Free() {
     music_->Release();
 }
+
+MusicSeek RealPlatform::SeekMusic(std::uint32_t ms) {
+    return music_->Seek(ms);
+}
+
+void RealPlatform::PlayClick() {
+    music_->Click();
+}

@@ -74,6 +74,8 @@ class RealPlatform : public Platform {
     void Mp3SetVolume(int left, int right) override;
     void Mp3Stop() override;
     void Mp3Free() override;
+    MusicSeek SeekMusic(std::uint32_t ms) override;
+    void PlayClick() override;
 
     // Handles the window's pending events without acting on a close request; returns whether
     // one came. Used while a modal dialog runs.

@@ -59,13 +59,23 @@ struct SimMessageBox {
     MessageAnswer answer = MessageAnswer::Ok;
 };
 
-enum class MusicOp { SetMidiMusic, Mp3Init, Mp3Open, Mp3Play, Mp3SetVolume, Mp3Stop, Mp3Free };
+enum class MusicOp {
+    SetMidiMusic,
+    Mp3Init,
+    Mp3Open,
+    Mp3Play,
+    Mp3SetVolume,
+    Mp3Stop,
+    Mp3Free,
+    SeekMusic,
+    Click,
+};
 
 struct MusicCall {
     std::uint32_t tick = 0;
     MusicOp op = MusicOp::SetMidiMusic;
     std::string path;  // SetMidiMusic, Mp3Open
-    int left = 0;      // Mp3SetVolume
+    int left = 0;      // Mp3SetVolume; SeekMusic: the ms asked for
     int right = 0;
 };
 
@@ -91,6 +101,8 @@ class SimPlatform : public Platform {
     void QueueFolderAnswer(std::optional<std::string> folder);
     // The next Mp3Open calls fail with this error number.
     void FailMp3Open(int errorNo);
+    // How SeekMusic answers from now on (Done at the start: the music is an MP3 that seeks).
+    void AnswerMusicSeek(MusicSeek answer) { musicSeek_ = answer; }
     // A close request that the first event pump at or after this tick acts on.
     void RequestCloseAt(std::uint32_t tick);
     // Called on every presented or pumped frame, before it is stored.
@@ -140,6 +152,8 @@ class SimPlatform : public Platform {
     void Mp3SetVolume(int left, int right) override;
     void Mp3Stop() override;
     void Mp3Free() override;
+    MusicSeek SeekMusic(std::uint32_t ms) override;
+    void PlayClick() override;
 
   private:
     struct KeySpan {
@@ -170,6 +184,7 @@ class SimPlatform : public Platform {
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;
+    MusicSeek musicSeek_ = MusicSeek::Done;
     std::optional<std::uint32_t> closeAt_;
     std::function<void(const SimFrame&)> observer_;
 
