@@ -49,10 +49,12 @@ EditorSession::EditorSession(EditorHost& host, ProgramPlace place, stage::Random
 void EditorSession::StartUp() {
     ResetDocument();
     CheckGameExecutable();
+    RemoveStaleTestPlays();
 }
 
 void EditorSession::ResetDocument() {
     document_ = EditorDocument{};
+    documentFile_.clear();
     view_.caption = std::string(CaptionPrefix) + "NewData";
     ShowProperties();
     topPosition_ = 0;

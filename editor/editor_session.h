@@ -9,6 +9,7 @@
 #include "editor/editor_document.h"
 #include "editor/editor_host.h"
 #include "editor/window_view.h"
+#include "stage/result.h"
 #include "stage/scramble.h"
 
 namespace qxe {
@@ -42,7 +43,9 @@ enum class AfterCommand { Stay, Close };
 
 // Where the program runs: folders end with "/".
 struct ProgramPlace {
-    std::string programFolder;  // the folder of the editor's executable
+    std::string programFolder;         // the folder of the editor's executable
+    std::string stateFolder = "";      // the editor's state folder; empty: nowhere to keep state
+    std::string tempFolder = "/tmp/";  // where files without a place of their own go
 };
 
 class EditorSession {
@@ -98,11 +101,18 @@ class EditorSession {
     void MeasureDensity();
     void CheckGameExecutable();
     void StartGame();
+    // F5: the chart as it is, unsaved, played in the game from TestPlayPosition(); the document,
+    // its file and its unsaved state stay as they are.
+    void TestPlay();
+    // The position a test play starts from.
+    int TestPlayPosition() const;
 
   private:
     void CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
     std::string GamePath() const;
+    // The temporary stages of test plays whose end the editor did not see (it was closed).
+    void RemoveStaleTestPlays();
 
     EditorHost& host_;
     ProgramPlace place_;
@@ -111,7 +121,15 @@ class EditorSession {
     int topPosition_ = 0;
     WindowView view_;
     std::optional<TextBox> focusedBox_;
+    // The file the document was last loaded from or saved to; empty for a new document. Its
+    // folder holds the stage's media.
+    std::string documentFile_;
 };
+
+// The bytes a plain save writes for this document, with the save's default title BPM: the line
+// in CP932 and CR LF. Or the save's message for what keeps the game from playing it: no BPM at
+// position 0, a text the line cannot carry.
+stage::Result<std::string, std::string> PlayableStageBytes(EditorDocument document);
 
 // The header field that a property box edits.
 std::string& HeaderText(stage::StageHeader& header, PropertyBox box);

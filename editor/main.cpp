@@ -4,8 +4,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <chrono>
+#include <cstdlib>
 
 #include "editor/qt/editor_window.h"
+#include "editor/test_play.h"
 #include "qt_common/japanese_qt.h"
 #include "stage/single_instance.h"
 
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
 
     ProgramPlace place;
     place.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    place.stateFolder = EditorStateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    place.tempFolder = TemporaryFolder(std::getenv("TMPDIR"));
     EditorWindow window(place, stage::MakeRandomByteSource(seed));
     window.StartUp();
     window.move(window.screen()->availableGeometry().center() - window.rect().center());

@@ -69,6 +69,7 @@ class EditorWindow : public QWidget {
     void ConnectProperties();
     void ConnectCommandButtons();
     void ConnectFocus();
+    void ConnectTestPlay();
 
     // Running: the focus, the commands and the copy of the model's view into the controls.
     void FocusArrived(QWidget* now);
