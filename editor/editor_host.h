@@ -2,7 +2,9 @@
 // starting a program. EditorSession calls it; the Qt window implements it, model tests script it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qxe {
 
@@ -43,6 +45,13 @@ class EditorHost {
     // Starts a program detached, without arguments, in the current folder; false when it
     // could not be started.
     virtual bool StartProgram(const std::string& path) = 0;
+
+    // Starts a program with these arguments, each handed over as it is (no shell reads them),
+    // in the current folder, and calls `ended` once, on the window's thread, after it has ended,
+    // whether or not the editor still runs it. False when it could not be started (`ended` is
+    // then never called).
+    virtual bool StartWatchedProgram(const std::string& path, const std::vector<std::string>& args,
+                                     std::function<void()> ended) = 0;
 };
 
 }  // namespace qxe

@@ -54,6 +54,7 @@ void EditorSession::StartUp() {
     MarkSaved();
     CheckGameExecutable();
     OfferRecovery();
+    RemoveStaleTestPlays();
 }
 
 void EditorSession::ResetDocument() {
@@ -507,7 +508,7 @@ void EditorSession::Redo() {
 }
 
 std::string EditorSession::RecoveryPath() const {
-    return place_.recoveryFolder.empty() ? std::string() : place_.recoveryFolder + RecoveryFileName;
+    return place_.stateFolder.empty() ? std::string() : place_.stateFolder + RecoveryFileName;
 }
 
 void EditorSession::KeepRecoveryCopy() {
@@ -527,7 +528,7 @@ void EditorSession::KeepRecoveryCopy() {
     // A copy that cannot be written costs nothing but the copy: the document is untouched and the
     // next call tries again.
     std::error_code error;
-    std::filesystem::create_directories(place_.recoveryFolder, error);
+    std::filesystem::create_directories(place_.stateFolder, error);
     if (stage::WriteFileReplacing(path, RecoveryText(RecoveryCopy{document_, filePath_})) ==
         stage::WriteStatus::Written) {
         copyHolds_ = now;

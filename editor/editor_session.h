@@ -13,6 +13,7 @@
 #include "editor/editor_document.h"
 #include "editor/editor_host.h"
 #include "editor/window_view.h"
+#include "stage/result.h"
 #include "stage/scramble.h"
 
 namespace qxe {
@@ -46,13 +47,9 @@ enum class AfterCommand { Stay, Close };
 
 // Where the program runs: folders end with "/".
 struct ProgramPlace {
-    ProgramPlace() = default;
-    explicit ProgramPlace(std::string program, std::string recovery = std::string())
-        : programFolder(std::move(program)), recoveryFolder(std::move(recovery)) {}
-
-    std::string programFolder;  // the folder of the editor's executable
-    // The folder of the recovery copy; empty: no copy is kept.
-    std::string recoveryFolder;
+    std::string programFolder;         // the folder of the editor's executable
+    std::string stateFolder = "";      // the editor's state folder; empty: nowhere to keep state
+    std::string tempFolder = "/tmp/";  // where files without a place of their own go
 };
 
 // The grid's cursor: a chart position (0 to LastGridPosition) and a lane (0 for "Z" to
@@ -157,6 +154,9 @@ class EditorSession {
     void MeasureDensity();
     void CheckGameExecutable();
     void StartGame();
+    // F5: the chart as it is, unsaved, played in the game from the cursor's row; the document,
+    // its file and its unsaved state stay as they are.
+    void TestPlay();
 
   private:
     // Runs a change of the document; a change that changed something becomes one step of the
@@ -177,6 +177,8 @@ class EditorSession {
     void CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
     std::string GamePath() const;
+    // The temporary stages of test plays whose end the editor did not see (it was closed).
+    void RemoveStaleTestPlays();
 
     EditorHost& host_;
     ProgramPlace place_;
@@ -195,6 +197,11 @@ class EditorSession {
     // What the recovery copy holds, when there is one of this session.
     std::optional<HistoryStep> copyHolds_;
 };
+
+// The bytes a plain save writes for this document, with the save's default title BPM: the line
+// in CP932 and CR LF. Or the save's message for what keeps the game from playing it: no BPM at
+// position 0, a text the line cannot carry.
+stage::Result<std::string, std::string> PlayableStageBytes(EditorDocument document);
 
 // The header field that a property box edits.
 std::string& HeaderText(stage::StageHeader& header, PropertyBox box);

@@ -21,6 +21,7 @@ constexpr const char* ScrambledFilter = "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.
 constexpr const char* MusicFilter = "MIDIﾌｧｲﾙ(*.mid)|*.mid|MP3形式ﾌｧｲﾙ(*.mp3)|*.mp3";
 constexpr const char* PictureFilter = "画像ﾌｧｲﾙ(*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png";
 constexpr const char* NotAStageMessage = "このファイルはTovarinth用のデータではありません。";
+constexpr const char* NoFirstBpmMessage = "位置0000のBPMを設定してください。";
 
 // The process's current folder, ending with "/"; empty when it has gone.
 std::string CurrentFolder() {
@@ -39,7 +40,7 @@ std::string CurrentFolder() {
 // The first required field that is empty, as the message that names it.
 const char* MissingFieldMessage(const EditorDocument& document) {
     if (document.bpmChange[0] <= 0) {
-        return "位置0000のBPMを設定してください。";
+        return NoFirstBpmMessage;
     }
     if (document.header.stageName.empty()) {
         return "ｽﾃｰｼﾞ名を設定してください。";
@@ -126,6 +127,23 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 }  // namespace
+
+stage::Result<std::string, std::string> PlayableStageBytes(EditorDocument document) {
+    if (document.bpmChange[0] <= 0) {
+        return stage::Fail(std::string(NoFirstBpmMessage));
+    }
+    if (std::string unwritable = UnwritableFieldMessage(document.header); !unwritable.empty()) {
+        return stage::Fail(std::move(unwritable));
+    }
+    if (document.header.titleBpm.empty()) {
+        document.header.titleBpm = std::to_string(document.bpmChange[0]);
+    }
+    auto bytes = stage::EncodeCp932(stage::BuildStageLine(LineDocumentOf(document)));
+    if (!bytes) {
+        return stage::Fail(std::string("Shift_JISで保存できない文字があります。"));
+    }
+    return *bytes + "\r\n";
+}
 
 void EditorSession::SaveStage(SaveMode mode) {
     if (const char* missing = MissingFieldMessage(document_)) {

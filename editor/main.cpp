@@ -8,6 +8,7 @@
 
 #include "editor/qt/editor_window.h"
 #include "editor/recovery_copy.h"
+#include "editor/test_play.h"
 #include "qt_common/japanese_qt.h"
 #include "stage/single_instance.h"
 
@@ -29,8 +30,9 @@ int main(int argc, char** argv) {
 
     ProgramPlace place;
     place.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    place.recoveryFolder =
-        RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or("");
+    place.stateFolder =
+        EditorStateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or("");
+    place.tempFolder = TemporaryFolder(std::getenv("TMPDIR"));
     EditorWindow window(place, stage::MakeRandomByteSource(seed));
     window.StartUp();
     window.move(window.screen()->availableGeometry().center() - window.rect().center());

@@ -118,7 +118,7 @@ std::optional<RecoveryCopy> ReadRecoveryText(std::string_view text) {
     return copy;
 }
 
-std::optional<std::string> RecoveryFolder(const char* xdgStateHome, const char* home) {
+std::optional<std::string> EditorStateFolder(const char* xdgStateHome, const char* home) {
     // A relative XDG_STATE_HOME is invalid and to be ignored; a relative HOME would put the copy
     // wherever the editor happened to be started.
     if (xdgStateHome != nullptr && xdgStateHome[0] == '/') {

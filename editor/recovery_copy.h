@@ -29,6 +29,6 @@ std::optional<RecoveryCopy> ReadRecoveryText(std::string_view text);
 
 // "qxe/" in $XDG_STATE_HOME when that is an absolute path, else in $HOME/.local/state when HOME
 // is; nothing without either. The arguments are the variables' values, null when unset.
-std::optional<std::string> RecoveryFolder(const char* xdgStateHome, const char* home);
+std::optional<std::string> EditorStateFolder(const char* xdgStateHome, const char* home);
 
 }  // namespace qxe

@@ -44,4 +44,14 @@ bool ScriptedHost::StartProgram(const std::string& path) {
     return startSucceeds;
 }
 
+bool ScriptedHost::StartWatchedProgram(const std::string& path,
+                                       const std::vector<std::string>& args,
+                                       std::function<void()> ended) {
+    startedPrograms.push_back(path);
+    if (startSucceeds) {
+        watchedPrograms.push_back(WatchedProgram{path, args, std::move(ended)});
+    }
+    return startSucceeds;
+}
+
 }  // namespace qxe

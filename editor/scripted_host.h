@@ -14,6 +14,13 @@ namespace qxe {
 
 enum class FileDialogKind { Open, Save };
 
+// A program started with StartWatchedProgram; a test calls `ended` when the program would end.
+struct WatchedProgram {
+    std::string path;
+    std::vector<std::string> args;
+    std::function<void()> ended;
+};
+
 struct FileDialogCall {
     FileDialogKind kind = FileDialogKind::Open;
     std::string filter;
@@ -34,6 +41,8 @@ class ScriptedHost : public EditorHost {
     MessageAnswer ShowMessage(const Message& message) override;
     void Beep() override { ++beeps; }
     bool StartProgram(const std::string& path) override;
+    bool StartWatchedProgram(const std::string& path, const std::vector<std::string>& args,
+                             std::function<void()> ended) override;
 
     // Runs when a dialog or message box is asked for, before it is answered: a test looks at
     // what the user would see behind it.
@@ -46,6 +55,7 @@ class ScriptedHost : public EditorHost {
     std::vector<FileDialogCall> fileDialogs;
     std::vector<Message> messages;
     std::vector<std::string> startedPrograms;
+    std::vector<WatchedProgram> watchedPrograms;  // the started ones only
     int beeps = 0;
 
   private:

@@ -6,14 +6,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "game/game.h"
 #include "game/preferences.h"
 #include "game/records/records_report.h"
 
 inline constexpr const char* GameUsage =
-    "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [-h | --help]\n"
+    "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
+    "                 [--mode normal|easy|auto]] [-h | --help]\n"
     "       tovar_orb --records [--csv]";
 
 // What --help prints after the usage line.
@@ -26,6 +29,14 @@ inline constexpr const char* GameHelp =
     "  --fullscreen   starts in fullscreen: the picture at the largest whole scale that fits,\n"
     "                 centred on black\n"
     "  --windowed     starts in a window (of --fullscreen and --windowed the last one holds)\n"
+    "  --play FILE    plays that stage file at once, without the title and the music select\n"
+    "                 screen (its music and pictures are taken from its folder); the game ends\n"
+    "                 after the result screen, or when the play is left with Escape\n"
+    "  --from POSITION\n"
+    "                 with --play: starts the play at that chart position, 0 (the default) to\n"
+    "                 the stage's end position; the music starts at that time, or, where its\n"
+    "                 format cannot (MIDI), is silent and a click marks every beat\n"
+    "  --mode MODE    with --play: normal (the default), easy or auto\n"
     "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
     "                 last played) as a table and ends, without a window; with --csv as CSV\n"
     "                 with a header line. The records are records.sqlite3 in the data folder\n"
@@ -46,10 +57,19 @@ inline constexpr const char* GameHelp =
 
 inline constexpr int ArgumentErrorExitStatus = 2;
 
+// A play of one stage file straight away (--play), then the end of the program.
+struct DirectPlay {
+    std::string file;
+    int from = 0;  // 0..stage::MaxPosition here; the stage's own end is checked once it is read
+    PlayMode mode = PlayMode::Normal;
+    bool operator==(const DirectPlay&) const = default;
+};
+
 // What the command line asks of this run; none: the preferences file's choice.
 struct RunOverrides {
     std::optional<int> scale;
     std::optional<WindowMode> windowMode;
+    std::optional<DirectPlay> directPlay = std::nullopt;  // --play
 };
 
 // Print GameUsage and GameHelp to standard output and end with status 0.
@@ -59,6 +79,19 @@ struct HelpRequest {};
 struct ArgumentError {
     std::string reason;  // names the argument, cut short when it is long
 };
+
+// An argument as an error message quotes it: at most a line's worth, cut between characters,
+// and with no control character that could disturb the terminal.
+std::string Quoted(std::string_view arg);
+
+// A chart position in decimal digits, 0 to stage::MaxPosition; nothing for any other text.
+std::optional<int> ParsePlayPosition(std::string_view text);
+
+// "normal", "easy" or "auto"; nothing for any other text.
+std::optional<PlayMode> ParsePlayMode(std::string_view text);
+
+// The reason when `from` lies beyond the end position of a stage of positionCount positions.
+std::optional<ArgumentError> CheckPlayStart(int from, int positionCount);
 
 // Print the records (records::PrintRecordsReport) and end, before the instance lock: the
 // report may be read while a game is running.

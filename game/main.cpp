@@ -1,11 +1,13 @@
 // tovar_orb: start-up, the endless cycle of screens, and the shutdown when the player closes
-// the window (the only way the game ends).
+// the window (the only way the game ends); or, with --play, one play of one stage file and the
+// end after it.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "game/command_line.h"
+#include "game/direct_play.h"
 #include "game/game.h"
 #include "game/key_config.h"
 #include "game/music_select.h"
@@ -84,6 +86,15 @@ int main(int argc, char** argv) {
                                            stdout, stderr);
     }
     const auto& overrides = std::get<RunOverrides>(commandLine);
+    std::optional<ChartData> directChart;
+    if (overrides.directPlay) {
+        auto read = ReadDirectPlayStage(*overrides.directPlay);
+        if (const auto* wrong = std::get_if<ArgumentError>(&read)) {
+            std::fprintf(stderr, "tovar_orb: %s\n%s\n", wrong->reason.c_str(), GameUsage);
+            return ArgumentErrorExitStatus;
+        }
+        directChart = std::get<ChartData>(std::move(read));
+    }
 
     // A second start ends at once, before any window.
     const stage::InstanceLock instance = stage::TakeInstanceLock("tovar_orb");
@@ -111,10 +122,16 @@ int main(int argc, char** argv) {
     }
     platform.SetStageFolderDialog(RunStageFolderDialog);
     try {
-        StartUp(game);
-        platform.SetWindowIcon(NoteIcon(game.surfaces));
-        ShowTitle(game);
-        RunMainCycle(game);
+        if (directChart) {
+            PrepareDirectPlay(game, *overrides.directPlay, std::move(*directChart));
+            platform.SetWindowIcon(NoteIcon(game.surfaces));
+            StartPlay(game, PlayFrom{overrides.directPlay->from});
+        } else {
+            StartUp(game);
+            platform.SetWindowIcon(NoteIcon(game.surfaces));
+            ShowTitle(game);
+            RunMainCycle(game);
+        }
     } catch (const WindowClosed&) {
         // The player closed the window inside a wait or a dialog.
     }

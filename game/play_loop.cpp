@@ -7,14 +7,23 @@
 
 namespace {
 
+constexpr int PositionsPerBeat = 4;
+
+void ClickOnBeat(Game& game, BeatClicks clicks) {
+    if (clicks == BeatClicks::On && game.play.clock.position % PositionsPerBeat == 0) {
+        game.platform.PlayClick();
+    }
+}
+
 // Moves to the next position when its time has come. At most one position per turn: a loop
 // that fell behind catches up one position and one frame per turn, on the same schedule.
-bool StepIfDue(Game& game, Tick now) {
+bool StepIfDue(Game& game, Tick now, BeatClicks clicks) {
     PlayClock& clock = game.play.clock;
     if (TicksSince(now, clock.stepStart) < clock.stepLength) {
         return false;
     }
     AdvancePosition(clock);
+    ClickOnBeat(game, clicks);
     ApplyDueBpmChange(clock, game.chart.bpmChangePos, game.chart.bpmChangeBpm);
     FailIfGaugeEmpty(game.play, game.playMode);
     DrawPlayFrame(game);
@@ -45,12 +54,15 @@ void JudgeTurn(Game& game) {
     }
 }
 
-PlayEnd RunPlayLoop(Game& game) {
+PlayEnd RunPlayLoop(Game& game, BeatClicks clicks) {
     PlayClock& clock = game.play.clock;
+    if (clock.position < game.chart.positionCount) {
+        ClickOnBeat(game, clicks);  // the beat the play begins on
+    }
     while (clock.position < game.chart.positionCount && clock.endReason == EndReason::Running) {
         game.playObserver->TurnStarted(game.play);
         const Tick now = game.platform.Ticks();
-        const bool stepped = StepIfDue(game, now);
+        const bool stepped = StepIfDue(game, now, clicks);
         PollLaneKeys(game);
         JudgeTurn(game);
         if (KeyDown(game, Vk::Escape) && clock.endReason == EndReason::Running) {

@@ -6,7 +6,11 @@
 
 #include "game/game.h"
 
-PlayEnd RunPlayLoop(Game& game);
+// On: a click on every beat (every fourth position, counted from 0), for a play whose music
+// could not start at the play's first position.
+enum class BeatClicks { Off, On };
+
+PlayEnd RunPlayLoop(Game& game, BeatClicks clicks = BeatClicks::Off);
 
 // One turn's key work on the game's platform: the lane keys read into a press, then judged.
 void PollLaneKeys(Game& game);

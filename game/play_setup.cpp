@@ -159,15 +159,43 @@ std::optional<PlayFailure> ResetPlay(Game& game) {
     return std::nullopt;
 }
 
+// A play from a later position: the clock where a whole play has it at that position, the
+// notes before it gone, and the music moved to its time, or silenced for the beat's clicks.
+BeatClicks MoveToPosition(Game& game, PlayFrom from) {
+    if (from.position <= 0) {
+        return BeatClicks::Off;
+    }
+    PlayState& play = game.play;
+    const PlayClock atZero = play.clock;
+    play.clock =
+        ClockAtPosition(atZero, from.position, game.chart.bpmChangePos, game.chart.bpmChangeBpm);
+    // The play is the chart from the position on: the notes before it are no part of it, in
+    // the play or in the result's counts.
+    for (int p = 0; p < play.clock.position; ++p) {
+        if (play.lanes.At(p) != 0) {
+            play.lanes.Erase(p);
+            game.chart.noteCount -= 1;
+        }
+    }
+    const auto ms = static_cast<std::uint32_t>(TicksSince(play.clock.stepStart, atZero.stepStart));
+    if (game.platform.SeekMusic(ms) == MusicSeek::Done) {
+        return BeatClicks::Off;
+    }
+    game.platform.SetMidiMusic("");
+    game.platform.Mp3Stop();
+    return BeatClicks::On;
+}
+
 // What the set-up ends in: the play ready to run, an MP3 that did not open (no play), or a
 // failure of the general error path.
 struct PlaySetUp {
     MusicStart music = MusicStart::Started;
     std::optional<PlayFailure> failure;
+    BeatClicks clicks = BeatClicks::Off;
 };
 
 // Everything from the cleared window to the start tick; a failure stops it where it is.
-PlaySetUp SetUpPlay(Game& game) {
+PlaySetUp SetUpPlay(Game& game, PlayFrom from) {
     ClearWindow(game);
     WaitOutKeys(game);
     game.play.lanes.cells = game.chart.lanes;
@@ -189,15 +217,19 @@ PlaySetUp SetUpPlay(Game& game) {
     if (auto failure = ResetPlay(game)) {
         return {.music = MusicStart::Started, .failure = failure};
     }
+    const BeatClicks clicks = MoveToPosition(game, from);
     // Taken after everything slow, so that none of it eats into the first positions; at the
     // moment the music's first sample is heard, which the platform knows, not when it started.
+    // Music moved to a later position just now plays from the next mix on: the play starts at
+    // once.
     const Tick now = game.platform.Ticks();
-    game.play.startTick = now + static_cast<Tick>(game.platform.MusicOnsetDelay(now));
+    const std::int32_t heardIn = from.position <= 0 ? game.platform.MusicOnsetDelay(now) : 0;
+    game.play.startTick = now + static_cast<Tick>(heardIn);
     // The player's offset moves the whole schedule, so the playfield and the judgement move
     // together; a negative one starts with positions already due, which the loop catches up.
     game.play.clock.stepStart =
         *game.play.startTick + static_cast<Tick>(AppliedOffsetMs(game.preferences.values));
-    return {};
+    return {.music = MusicStart::Started, .failure = std::nullopt, .clicks = clicks};
 }
 
 }  // namespace
@@ -209,14 +241,18 @@ bool IsPlainMediaName(const std::string& name) {
     return name != "." && name != "..";
 }
 
-PlayOutcome StartPlay(Game& game) {
+PlayOutcome StartPlay(Game& game, PlayFrom from) {
+    // A play from a position leaves the notes before it out of the chart's count; a retry
+    // starts from the whole count again.
+    const std::int32_t noteCount = game.chart.noteCount;
     // Once, and again for every retry: a player may retry any number of times.
     for (;;) {
+        game.chart.noteCount = noteCount;
         game.play.startTick.reset();
         if (game.chart.loadedFile.empty()) {
             return PlayOutcome::NotPlayed;
         }
-        const PlaySetUp setUp = SetUpPlay(game);
+        const PlaySetUp setUp = SetUpPlay(game, from);
         if (setUp.failure) {
             game.platform.ShowMessageBox(setUp.failure->description,
                                          "エラー" + std::to_string(setUp.failure->number),
@@ -226,7 +262,7 @@ PlayOutcome StartPlay(Game& game) {
         if (setUp.music == MusicStart::Mp3Failed) {
             return PlayOutcome::NotPlayed;
         }
-        const PlayEnd end = RunPlayLoop(game);
+        const PlayEnd end = RunPlayLoop(game, setUp.clicks);
         if (ShowPlayEnd(game, end) == AfterPlay::MusicSelect) {
             return PlayOutcome::Played;
         }

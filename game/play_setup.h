@@ -14,8 +14,16 @@ enum class PlayOutcome {
     EndProgram,  // the general error path showed a failure; the program ends
 };
 
+// Where a play begins. A later position than 0 (a chart author's test play) runs the schedule as
+// a whole play has it from that position's time on: the notes before it are neither judged nor
+// missed, and the music starts at that time where its format can seek, else it is silenced and
+// the beats are clicked.
+struct PlayFrom {
+    int position = 0;
+};
+
 // Runs one play of game.chart. A failed stage load (empty loadedFile) skips the play.
-PlayOutcome StartPlay(Game& game);
+PlayOutcome StartPlay(Game& game, PlayFrom from = {});
 
 // A stage's media file name is taken only as a plain name inside the stage folder: a name with
 // a folder part ("/", "\", "..") or an absolute path is treated as a missing file.

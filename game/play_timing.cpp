@@ -51,3 +51,13 @@ void ApplyDueBpmChange(PlayClock& clock, std::span<const std::int16_t> changePos
     ApplyBpm(clock, changeBpm[index]);
     clock.nextChange = static_cast<std::int16_t>(clock.nextChange + 1);
 }
+
+PlayClock ClockAtPosition(PlayClock start, int position, std::span<const std::int16_t> changePos,
+                          std::span<const std::int16_t> changeBpm) {
+    const int target = position < stage::MaxPosition ? position : stage::MaxPosition;
+    while (start.position < target) {
+        AdvancePosition(start);
+        ApplyDueBpmChange(start, changePos, changeBpm);
+    }
+    return start;
+}

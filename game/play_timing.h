@@ -20,3 +20,11 @@ void AdvancePosition(PlayClock& clock);
 // strictly in list order, at most one per position; a change to a BPM of 0 or less is passed over.
 void ApplyDueBpmChange(PlayClock& clock, std::span<const std::int16_t> changePos,
                        std::span<const std::int16_t> changeBpm);
+
+// The clock as the schedule has it once `position` has become current, in a play that started
+// at position 0 with `start` (the first BPM applied): the same steps and BPM changes the play
+// loop takes, so stepStart - start.stepStart is the position's time in ms and a play begun there
+// keeps every later note exactly where a whole play has it. A position past the end of the
+// position range is taken as its last one.
+PlayClock ClockAtPosition(PlayClock start, int position, std::span<const std::int16_t> changePos,
+                          std::span<const std::int16_t> changeBpm);

@@ -3,10 +3,34 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <fstream>
 
 #include "editor/qt/file_dialogs.h"
 
 namespace qxe {
+
+namespace {
+
+// How often a started program is looked at: its end is seen within this time.
+constexpr int WatchIntervalMs = 250;
+
+// Whether the process still runs. A detached program is no child of ours, so its end is seen
+// by asking for it; one that has ended but not yet been reaped counts as ended.
+bool ProcessRuns(qint64 pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        return false;
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
+}  // namespace
 
 std::string DisplayText(const std::string& text) {
     std::string shown;
@@ -99,6 +123,33 @@ bool DesktopHost::StartProgram(const std::string& path) {
     }
     // No arguments and no working folder: the game inherits the editor's current folder.
     return QProcess::startDetached(QString::fromStdString(path), QStringList());
+}
+
+bool DesktopHost::StartWatchedProgram(const std::string& path, const std::vector<std::string>& args,
+                                      std::function<void()> ended) {
+    if (seam_) {
+        return seam_->StartWatchedProgram(path, args, std::move(ended));
+    }
+    QStringList arguments;
+    for (const std::string& arg : args) {
+        arguments << QString::fromStdString(arg);
+    }
+    // Detached, so that closing the editor leaves a game being played running.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QString::fromStdString(path), arguments, QString(), &pid)) {
+        return false;
+    }
+    auto* watch = new QTimer(owner_);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, pid, ended = std::move(ended)] {
+        if (ProcessRuns(pid)) {
+            return;
+        }
+        watch->stop();
+        watch->deleteLater();
+        ended();
+    });
+    watch->start(WatchIntervalMs);
+    return true;
 }
 
 }  // namespace qxe

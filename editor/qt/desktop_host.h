@@ -36,6 +36,8 @@ class DesktopHost : public EditorHost {
     MessageAnswer ShowMessage(const Message& message) override;
     void Beep() override;
     bool StartProgram(const std::string& path) override;
+    bool StartWatchedProgram(const std::string& path, const std::vector<std::string>& args,
+                             std::function<void()> ended) override;
 
   private:
     void BeforeModal() const;

@@ -160,6 +160,7 @@ EditorWindow::EditorWindow(ProgramPlace place, stage::RandomByteSource random)
     ConnectCommandButtons();
     ConnectFocus();
     ConnectHistoryAndRecovery();
+    ConnectTestPlay();
 }
 
 EditorWindow::~EditorWindow() {
@@ -406,6 +407,17 @@ void EditorWindow::ConnectCommandButtons() {
         connect(button, &QPushButton::clicked, this,
                 [this, command = command] { RunCommand(command); });
     }
+}
+
+void EditorWindow::ConnectTestPlay() {
+    // F5 from any control of the window, a text box being typed in too: what was typed is taken
+    // in first, so the play has it, as a click on a command would.
+    auto* testPlay = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    testPlay->setContext(Qt::WindowShortcut);
+    connect(testPlay, &QShortcut::activated, this, [this] {
+        model_.TestPlay();
+        Sync();
+    });
 }
 
 void EditorWindow::RunCommand(EditorCommand command) {

@@ -79,6 +79,7 @@ class EditorWindow : public QWidget {
     // A key while the grid has the focus; returns whether it was one of the grid's.
     bool GridKey(const QKeyEvent& key);
     void ClickCell(int k);
+    void ConnectTestPlay();
 
     // Running: the focus, the commands and the copy of the model's view into the controls.
     void FocusArrived(QWidget* now);

@@ -84,6 +84,9 @@ struct Mp3OpenResult {
     int errorNo = 0;
 };
 
+// Whether the music that plays could be moved to another time of it.
+enum class MusicSeek { Done, NotPossible };
+
 // A picture decoded by the other loader (BMP, GIF, JPEG, ...): the picture, or why not.
 struct PictureResult {
     std::optional<Surface> picture;
@@ -158,4 +161,9 @@ class Platform {
     // whatever the music's format puts before its first sample. 0 when no music plays or the
     // platform cannot tell. A play's schedule starts there.
     virtual std::int32_t MusicOnsetDelay(std::uint32_t now) = 0;
+    // Moves the music that plays now (MIDI or MP3) to this many ms from its start. NotPossible
+    // when nothing plays or its format cannot be moved; the music then plays on where it was.
+    virtual MusicSeek SeekMusic(std::uint32_t ms) = 0;
+    // A short click over the music (the beat of a play whose music cannot follow it).
+    virtual void PlayClick() = 0;
 };

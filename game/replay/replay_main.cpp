@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "game/command_line.h"
+#include "game/direct_play.h"
 #include "game/game.h"
 #include "game/platform/common/picture_saver.h"
 #include "game/platform/real/real_platform.h"
@@ -28,8 +30,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--keytype 0|1|2] [--keys KEYFILE] "
-    "[--frames DIR] [--offset MS] [--real] [--scale K] [--turn-gaps FILE]";
+    "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--from POSITION] [--keytype 0|1|2] "
+    "[--keys KEYFILE] [--frames DIR] [--offset MS] [--real] [--scale K] [--turn-gaps FILE]";
 
 // What --help prints after the usage line.
 constexpr const char* Help =
@@ -38,6 +40,9 @@ constexpr const char* Help =
     "the median and mean of the judged presses' timing (ms, early negative; none without).\n"
     "\n"
     "  --mode MODE       normal (the default), easy or auto\n"
+    "  --from POSITION   starts the play at that chart position, 0 (the default) to the\n"
+    "                    stage's end position: the notes before it are not played, and the\n"
+    "                    keys' times count from that position's time\n"
     "  --keytype N       the key set 0 (the default), 1 or 2\n"
     "  --keys KEYFILE    the keys pressed, as lines \"MS KEY down|up\": MS after the play's\n"
     "                    start, KEY a lane 1 to 5 or esc; without it no key is pressed\n"
@@ -62,6 +67,7 @@ enum class Where { Simulated, Real };
 struct Options {
     std::string stageFile;
     PlayMode mode = PlayMode::Normal;
+    int from = 0;
     int keyType = 0;
     std::string keyFile;
     std::string framesDir;
@@ -69,12 +75,6 @@ struct Options {
     int scale = 1;
     int offsetMs = 0;
     Where where = Where::Simulated;
-};
-
-struct HelpRequest {};
-
-struct ArgumentError {
-    std::string reason;
 };
 
 // A help request anywhere wins over everything else on the line, as people add it to the
@@ -93,21 +93,26 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
         if (arg == "--real") {
             options.where = Where::Real;
         } else if (arg == "--mode" || arg == "--keytype" || arg == "--keys" || arg == "--frames" ||
-                   arg == "--turn-gaps" || arg == "--scale" || arg == "--offset") {
+                   arg == "--turn-gaps" || arg == "--scale" || arg == "--offset" ||
+                   arg == "--from") {
             if (!hasValue) {
                 return ArgumentError{arg + " needs a value"};
             }
             const std::string& value = args[++i];
             if (arg == "--mode") {
-                if (value == "normal") {
-                    options.mode = PlayMode::Normal;
-                } else if (value == "easy") {
-                    options.mode = PlayMode::Easy;
-                } else if (value == "auto") {
-                    options.mode = PlayMode::Auto;
-                } else {
+                const std::optional<PlayMode> mode = ParsePlayMode(value);
+                if (!mode) {
                     return ArgumentError{"--mode is normal, easy or auto, not \"" + value + "\""};
                 }
+                options.mode = *mode;
+            } else if (arg == "--from") {
+                const std::optional<int> from = ParsePlayPosition(value);
+                if (!from) {
+                    return ArgumentError{"--from is a chart position from 0 to " +
+                                         std::to_string(stage::MaxPosition) + ", not \"" + value +
+                                         "\""};
+                }
+                options.from = *from;
             } else if (arg == "--keytype") {
                 if (value != "0" && value != "1" && value != "2") {
                     return ArgumentError{"--keytype is 0, 1 or 2, not \"" + value + "\""};
@@ -300,9 +305,7 @@ int Replay(const Options& options) {
 
     // The stage folder is the file's own folder, as the game's stage folder is for its stages.
     const std::filesystem::path file(options.stageFile);
-    std::string folder = file.parent_path().string();
-    folder = folder.empty() ? "./" : folder + "/";
-    Game game(platform, folder);
+    Game game(platform, StageFolderOf(options.stageFile));
     platform.Watch(game);
     game.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
     game.keyConfig.keyString = KeyStringOfType(options.keyType);
@@ -319,7 +322,13 @@ int Replay(const Options& options) {
     platform.Mp3Init();
     try {
         LoadStageForPlay(game);
-        outcome = StartPlay(game);
+        if (!game.chart.loadedFile.empty()) {
+            if (auto wrong = CheckPlayStart(options.from, game.chart.positionCount)) {
+                platform.Mp3Free();
+                return Fail(2, wrong->reason);
+            }
+        }
+        outcome = StartPlay(game, PlayFrom{options.from});
     } catch (const WindowClosed&) {
         closed = true;  // the player closed the window of a real play
         outcome = game.play.startTick ? PlayOutcome::Played : PlayOutcome::NotPlayed;

@@ -70,6 +70,8 @@ class ReplayPlatform : public Platform, public PlayObserver {
     void Mp3Stop() override { inner_.Mp3Stop(); }
     void Mp3Free() override { inner_.Mp3Free(); }
     std::int32_t MusicOnsetDelay(std::uint32_t now) override { return inner_.MusicOnsetDelay(now); }
+    MusicSeek SeekMusic(std::uint32_t ms) override { return inner_.SeekMusic(ms); }
+    void PlayClick() override { inner_.PlayClick(); }
 
   private:
     enum class Phase { SetUp, Playing, Over };

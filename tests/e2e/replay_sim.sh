@@ -183,4 +183,22 @@ for keys in "pipe:is not a regular file" "huge:is larger than 4194304 bytes"; do
         fail "$name key file: $(cat "$WORK/err")"
     [ ! -s "$WORK/out" ] || fail "$name key file played: $(cat "$WORK/out")"
 done
+# A play from a later position: only the notes from it on are played and counted (the note at 0,
+# which no play can hit, is no longer a BAD); a position past the end is a wrong argument.
+for case in "1:8:8" "5:6:6" "19:0:0"; do
+    IFS=: read -r from notes great <<<"$case"
+    run "$fixtures/worked.sdt" --mode auto --from "$from"
+    [ $status -eq 0 ] || fail "from $from: exit $status"
+    expect positions 20
+    expect notes "$notes"
+    expect great "$great"
+    expect bad 0
+    expect end finished
+done
+for from in 20 -1 x; do
+    run "$fixtures/worked.sdt" --mode auto --from "$from"
+    [ $status -eq 2 ] || fail "from $from: exit $status"
+    grep -q "^tovar-replay: --from is a" "$WORK/err" || fail "from $from: $(cat "$WORK/err")"
+    [ ! -s "$WORK/out" ] || fail "from $from played: $(cat "$WORK/out")"
+done
 echo "replay_sim: ok"

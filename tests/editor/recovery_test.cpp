@@ -204,12 +204,12 @@ TEST(RecoveryTextTest, AnyDamageReadsAsNothingOrAsADocumentTheEditorCanHold) {
 }
 
 TEST(RecoveryFolderTest, StateHomeThenHome) {
-    EXPECT_EQ(RecoveryFolder("/s", "/h"), "/s/qxe/");
-    EXPECT_EQ(RecoveryFolder(nullptr, "/h"), "/h/.local/state/qxe/");
-    EXPECT_EQ(RecoveryFolder("relative", "/h"), "/h/.local/state/qxe/");
-    EXPECT_EQ(RecoveryFolder("", "/h"), "/h/.local/state/qxe/");
-    EXPECT_EQ(RecoveryFolder(nullptr, "h"), std::nullopt);
-    EXPECT_EQ(RecoveryFolder(nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(EditorStateFolder("/s", "/h"), "/s/qxe/");
+    EXPECT_EQ(EditorStateFolder(nullptr, "/h"), "/h/.local/state/qxe/");
+    EXPECT_EQ(EditorStateFolder("relative", "/h"), "/h/.local/state/qxe/");
+    EXPECT_EQ(EditorStateFolder("", "/h"), "/h/.local/state/qxe/");
+    EXPECT_EQ(EditorStateFolder(nullptr, "h"), std::nullopt);
+    EXPECT_EQ(EditorStateFolder(nullptr, nullptr), std::nullopt);
 }
 
 }  // namespace

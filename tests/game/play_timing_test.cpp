@@ -192,3 +192,47 @@ TEST(ApplyDueBpmChange, TheZeroEntriesAfterTheListNeverMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The time of a position, in ms from position 0, with the BPM changes of the chart: worked out
+// by hand from the step lengths (125 ms at 120 BPM; 84 ms for phases 0..32 and 83 ms after at
+// 180 BPM; 112 ms for phases 0..93 at 134 BPM).
+TEST(ClockAtPosition, TheTimeOfAPositionFollowsTheBpmChanges) {
+    struct Case {
+        std::vector<std::int16_t> changePos;
+        std::vector<std::int16_t> changeBpm;
+        int position;
+        std::int32_t ms;
+        std::int32_t bpm;
+    };
+    const Case cases[] = {
+        {{0}, {120}, 0, 0, 120},
+        {{0}, {120}, 8, 1000, 120},
+        {{0}, {180}, 3, 252, 180},
+        {{0}, {180}, 34, 33 * 84 + 83, 180},  // phase 33 is the first step of 83 ms
+        {{0, 4}, {120, 180}, 4, 500, 180},
+        {{0, 4}, {120, 180}, 6, 500 + 84 + 84, 180},
+        {{0, 4, 6}, {120, 180, 134}, 9, 500 + 168 + 3 * 112, 134},
+        // A change at a position not after the one before is never applied, nor any after it.
+        {{0, 4, 4, 6}, {120, 180, 100, 134}, 8, 500 + 4 * 84, 180},
+        {{0, 4}, {120, 0}, 6, 750, 120},  // a BPM of 0 is passed over
+        // A position past the last one counts as the last.
+        {{0}, {120}, 5000, 2000 * 125, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        std::vector<std::int16_t> pos = c.changePos;
+        std::vector<std::int16_t> bpm = c.changeBpm;
+        pos.resize(8);
+        bpm.resize(8);
+        PlayClock start = StartedAt(bpm[0]);
+        start.stepStart = 5000;
+        const PlayClock clock = ClockAtPosition(start, c.position, pos, bpm);
+        EXPECT_EQ(clock.position, std::min(c.position, 2000));
+        EXPECT_EQ(TicksSince(clock.stepStart, start.stepStart), c.ms);
+        EXPECT_EQ(clock.currentBpm, c.bpm);
+    }
+}
+
+}  // namespace

@@ -114,6 +114,7 @@ struct RecordsGame : LibraryGame {
 
 TEST(RecordsPlay, AFinishedPlayIsRecordedWithEveryFieldOfThePlay) {
     RecordsGame g;
+    g.game.preferences.values.offsetMs = 45;  // the player's, whatever it is
     ASSERT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
     const PlayTally& tally = g.game.play.tally;
     ASSERT_EQ(tally.greatCount, 2) << "the hitter missed: the test's premise is gone";
@@ -126,7 +127,7 @@ TEST(RecordsPlay, AFinishedPlayIsRecordedWithEveryFieldOfThePlay) {
         .title = "Records Test",
         .mode = records::RecordedMode::Normal,
         .keyType = 0,
-        .offsetMs = 0,
+        .offsetMs = 45,
         .ending = records::PlayEnding::Finished,
         .score = tally.shownScore,
         .greatCount = 2,
@@ -136,8 +137,9 @@ TEST(RecordsPlay, AFinishedPlayIsRecordedWithEveryFieldOfThePlay) {
         .maxCombo = 2,
         .greatRatio = 100,
         .rank = "MAX",
-        .timingMedianMs = std::nullopt,
-        .timingMeanMs = std::nullopt,
+        // The hitter presses as each note's position begins; the play sees it 10 ms later.
+        .timingMedianMs = 10.0,
+        .timingMeanMs = 10.0,
     };
     EXPECT_GT(tally.shownScore, 0);
     EXPECT_EQ(plays[0], expected);
@@ -208,7 +210,7 @@ TEST(RecordsPlay, TheResultScreenTellsANewRecordOnlyWhenTheBestIsBeaten) {
     g.Play(0, PlayMode::Normal, RecordsGame::Hits::None);  // 0: nothing to beat
     EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);
     g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
-    EXPECT_EQ(g.WindowTextsAt(160, 272), std::vector<std::string>{"NEW RECORD!"});
+    EXPECT_EQ(g.WindowTextsAt(228, 272), std::vector<std::string>{"NEW RECORD!"});
     g.platform.ClearTexts();
     g.Play(1, PlayMode::Normal, RecordsGame::Hits::All);  // the same stage, the same score
     EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);

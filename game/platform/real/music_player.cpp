@@ -174,6 +174,24 @@ int QueuedFrames(int mixFrames) {
     return name == "disk" || name == "dummy" ? 0 : mixFrames;
 }
 
+// A 2 kHz tone of 15 ms that dies away: short enough to mark a beat exactly, clear over music.
+std::vector<std::int16_t> ClickSamples(int frequency, int channels) {
+    constexpr double Pitch = 2000.0;
+    constexpr double Pi = 3.14159265358979323846;
+    const int frames = frequency * 15 / 1000;
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / frequency;
+        const double fade = 1.0 - static_cast<double>(i) / frames;
+        const auto value = static_cast<std::int16_t>(12000.0 * fade * std::sin(2 * Pi * Pitch * t));
+        for (int c = 0; c < channels; ++c) {
+            samples.push_back(value);
+        }
+    }
+    return samples;
+}
+
 }  // namespace
 
 MusicPlayer::~MusicPlayer() {
@@ -198,17 +216,34 @@ void MusicPlayer::Start() {
     }
     int channels = 2;
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&rate_, &format, &channels);
+    const bool specKnown = Mix_QuerySpec(&rate_, &format, &channels) != 0;
     frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
     framesMixed_ = 0;
     startSeen_ = false;
     startPending_ = false;
     Mix_SetPostMix(&MusicPlayer::AfterMix, this);
     audioOpen_ = true;
+    // The output may differ from what was asked in rate and channels, never in format.
+    if (specKnown && format == AUDIO_S16SYS && rate_ > 0 && channels > 0) {
+        clickSamples_ = ClickSamples(rate_, channels);
+        click_ =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clickSamples_.data()),
+                              static_cast<Uint32>(clickSamples_.size() * sizeof(std::int16_t)));
+    }
+}
+
+void MusicPlayer::FreeClick() {
+    if (click_ != nullptr) {
+        Mix_HaltChannel(-1);
+        Mix_FreeChunk(click_);
+        click_ = nullptr;
+    }
+    clickSamples_.clear();
 }
 
 void MusicPlayer::Release() {
     StopAndFree();
+    FreeClick();
     if (audioOpen_) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
@@ -298,6 +333,20 @@ void MusicPlayer::SetMp3Volume(int left, int right) {
 void MusicPlayer::StopMp3() {
     if (kind_ == Kind::Mp3) {
         StopAndFree();
+    }
+}
+
+MusicSeek MusicPlayer::Seek(std::uint32_t ms) {
+    if (music_ == nullptr || Mix_PlayingMusic() == 0) {
+        return MusicSeek::NotPossible;
+    }
+    return Mix_SetMusicPosition(static_cast<double>(ms) / 1000.0) == 0 ? MusicSeek::Done
+                                                                       : MusicSeek::NotPossible;
+}
+
+void MusicPlayer::Click() {
+    if (click_ != nullptr) {
+        Mix_PlayChannel(-1, click_, 0);
     }
 }
 

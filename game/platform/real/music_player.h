@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/platform/platform.h"
 
 struct _Mix_Music;
+struct Mix_Chunk;
 
 // Where the music started last lies in the sound output: how many frames the mixer had handed the
 // output before the one that holds the music's first sample, and the tick, with its fraction, at
@@ -53,6 +55,12 @@ class MusicPlayer {
     void SetMp3Volume(int left, int right);  // 0 to 100 each
     void StopMp3();
 
+    // Moves the music that plays to this many ms from its start. The MP3 decoder can; the MIDI
+    // synthesiser cannot (the mixer refuses), so MIDI answers NotPossible.
+    MusicSeek Seek(std::uint32_t ms);
+    // A click of a few ms on a channel of its own, over the music.
+    void Click();
+
     // Whether music sounds now (tests and the replay tool look).
     bool Playing() const;
 
@@ -85,8 +93,13 @@ class MusicPlayer {
     int rate_ = 0;
     // Milliseconds from the music's first sample to the first sample of its own sound.
     double leadMs_ = 0.0;
+    void FreeClick();
 
     bool audioOpen_ = false;
     _Mix_Music* music_ = nullptr;
     Kind kind_ = Kind::None;
+    // The click's samples in the output's format, made when the output opens; the mixer's
+    // chunk only points at them.
+    std::vector<std::int16_t> clickSamples_;
+    Mix_Chunk* click_ = nullptr;
 };

@@ -665,3 +665,11 @@ std::int32_t RealPlatform::MusicOnsetDelay(std::uint32_t now) {
 std::optional<MusicStartRecord> RealPlatform::LastMusicStart() const {
     return music_->LastStart();
 }
+
+MusicSeek RealPlatform::SeekMusic(std::uint32_t ms) {
+    return music_->Seek(ms);
+}
+
+void RealPlatform::PlayClick() {
+    music_->Click();
+}

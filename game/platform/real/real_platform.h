@@ -93,6 +93,8 @@ class RealPlatform : public Platform {
     // Where the music started last lies in the sound output, once the mixer has taken it up;
     // the replay tool prints it to measure the music against the chart.
     std::optional<MusicStartRecord> LastMusicStart() const;
+    MusicSeek SeekMusic(std::uint32_t ms) override;
+    void PlayClick() override;
 
     // Handles the window's pending events without acting on a close request; returns whether
     // one came. Used while a modal dialog runs.

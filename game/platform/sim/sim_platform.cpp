@@ -239,3 +239,12 @@ void SimPlatform::Mp3Stop() {
 void SimPlatform::Mp3Free() {
     Log(MusicOp::Mp3Free);
 }
+
+MusicSeek SimPlatform::SeekMusic(std::uint32_t ms) {
+    Log(MusicOp::SeekMusic, {}, static_cast<int>(ms));
+    return musicSeek_;
+}
+
+void SimPlatform::PlayClick() {
+    Log(MusicOp::Click);
+}

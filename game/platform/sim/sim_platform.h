@@ -59,13 +59,23 @@ struct SimMessageBox {
     MessageAnswer answer = MessageAnswer::Ok;
 };
 
-enum class MusicOp { SetMidiMusic, Mp3Init, Mp3Open, Mp3Play, Mp3SetVolume, Mp3Stop, Mp3Free };
+enum class MusicOp {
+    SetMidiMusic,
+    Mp3Init,
+    Mp3Open,
+    Mp3Play,
+    Mp3SetVolume,
+    Mp3Stop,
+    Mp3Free,
+    SeekMusic,
+    Click,
+};
 
 struct MusicCall {
     std::uint32_t tick = 0;
     MusicOp op = MusicOp::SetMidiMusic;
     std::string path;  // SetMidiMusic, Mp3Open
-    int left = 0;      // Mp3SetVolume
+    int left = 0;      // Mp3SetVolume; SeekMusic: the ms asked for
     int right = 0;
 };
 
@@ -94,6 +104,8 @@ class SimPlatform : public Platform {
     // What MusicOnsetDelay answers from now on, as an output with that much delay would; 0 at
     // first, so the music is heard where it starts.
     void SetMusicOnsetDelay(std::int32_t ms) { musicOnsetDelay_ = ms; }
+    // How SeekMusic answers from now on (Done at the start: the music is an MP3 that seeks).
+    void AnswerMusicSeek(MusicSeek answer) { musicSeek_ = answer; }
     // A close request that the first event pump at or after this tick acts on.
     void RequestCloseAt(std::uint32_t tick);
     // Called on every presented or pumped frame, before it is stored.
@@ -145,6 +157,8 @@ class SimPlatform : public Platform {
     void Mp3Free() override;
     // Neither moves the clock nor is logged, so plays with a delay of 0 stay as they were.
     std::int32_t MusicOnsetDelay(std::uint32_t) override { return musicOnsetDelay_; }
+    MusicSeek SeekMusic(std::uint32_t ms) override;
+    void PlayClick() override;
 
   private:
     struct KeySpan {
@@ -176,6 +190,7 @@ class SimPlatform : public Platform {
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;
     std::int32_t musicOnsetDelay_ = 0;
+    MusicSeek musicSeek_ = MusicSeek::Done;
     std::optional<std::uint32_t> closeAt_;
     std::function<void(const SimFrame&)> observer_;
 

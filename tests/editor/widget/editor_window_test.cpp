@@ -98,6 +98,7 @@ class EditorWindowTest : public QObject {
     void wheelOverThePropertiesLeavesTheGrid();
     void saveShowsTheTitleBpmDefaultBehindItsDialog();
     void aBoxClickedInAnInactiveWindowIsTakenInToo();
+    void f5PlaysTheChartWithWhatWasJustTyped();
 
   private:
     // A editor started in `programFolder`, shown and active, with the seam answering.
@@ -702,6 +703,48 @@ void EditorWindowTest::aBoxClickedInAnInactiveWindowIsTakenInToo() {
     QTest::keyClick(editor->windowHandle(), Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(QFile::exists(path));
     QVERIFY2(SavedLine(path).startsWith("NewStage 2,"), qPrintable(SavedLine(path)));
+}
+
+void EditorWindowTest::f5PlaysTheChartWithWhatWasJustTyped() {
+    // Instance locks in a folder of this test's own: no game of the machine counts.
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    MakeSavable();
+    QTest::mouseClick(editor->noteCell(2 * stage::LaneCount + 1), Qt::LeftButton);
+    editor->gridScrollBar()->setValue(2);
+    // F5 from a box being typed in, and from the grid.
+    struct Case {
+        QWidget* focus;
+        const char* typed;
+        const char* expected;  // the played line, as a pattern
+    };
+    const Case cases[] = {
+        {editor->bpmBox(3), "150", "^NewStage,.*,0,140,5,150,--X-+$"},
+        {editor->noteCell(0), nullptr, "^NewStage,.*,0,140,5,150,--X-+$"},
+    };
+    for (const Case& c : cases) {
+        if (c.typed != nullptr) {
+            Type(static_cast<QLineEdit*>(c.focus), c.typed);
+        } else {
+            Focus(c.focus);
+        }
+        seam().watchedPrograms.clear();
+        QTest::keyClick(editor->windowHandle(), Qt::Key_F5);
+        QCOMPARE(seam().watchedPrograms.size(), std::size_t(1));
+        const WatchedProgram game = seam().watchedPrograms[0];
+        QCOMPARE(game.args.at(0), std::string("--play"));
+        QCOMPARE(game.args.at(3), std::string("2"));
+        const QString file = Text(game.args.at(1));
+        QVERIFY2(QRegularExpression(c.expected).match(SavedLine(file)).hasMatch(),
+                 qPrintable(SavedLine(file)));
+        QVERIFY(c.focus->hasFocus());
+        game.ended();
+        QVERIFY(!QFile::exists(file));
+    }
+    // Nothing was saved: the chart is still the unsaved new one.
+    QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData *"));
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }
 
 int RunEditorWindowTest(int argc, char** argv) {

@@ -107,6 +107,33 @@ TEST_F(MusicTest, StartingMidiEndsTheMp3AndAnMp3StopLeavesMidi) {
     EXPECT_FALSE(player.Playing());
 }
 
+// A play from a later position moves the music to its time: the MP3 decoder can, the MIDI
+// synthesiser cannot, and the play then clicks the beat instead.
+TEST_F(MusicTest, AnMp3SeeksAndMidiDoesNot) {
+    MusicPlayer player;
+    player.Start();
+    EXPECT_EQ(player.Seek(100), MusicSeek::NotPossible) << "nothing plays";
+    ASSERT_TRUE(player.OpenMp3(toneMp3_).opened);
+    player.PlayMp3();
+    EXPECT_EQ(player.Seek(100), MusicSeek::Done);
+    EXPECT_TRUE(player.Playing());
+    player.SetMidiMusic((folder_ / "note.mid").string());
+    ASSERT_TRUE(player.Playing());
+    EXPECT_EQ(player.Seek(100), MusicSeek::NotPossible);
+    EXPECT_TRUE(player.Playing()) << "a refused seek leaves the music as it was";
+    player.Release();
+}
+
+TEST_F(MusicTest, TheClickSoundsWithoutMusic) {
+    MusicPlayer player;
+    player.Start();
+    EXPECT_FALSE(player.Playing());
+    player.Click();
+    Let(300);
+    player.Release();
+    EXPECT_TRUE(AudioNotSilent());
+}
+
 TEST_F(MusicTest, Mp3OpenFailuresGiveTheirNumbers) {
     MusicPlayer player;
     EXPECT_EQ(player.OpenMp3(toneMp3_).errorNo, Mp3NoAudioDevice) << "before Start";

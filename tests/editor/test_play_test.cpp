@@ -1,0 +1,248 @@
+// F5, test play: the chart as it is written to a temporary stage beside its media, the game
+// started on it with the arguments of a play from the grid's position, the file removed when the
+// game ends or at the next start, and nothing started while a game runs.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "editor/test_play.h"
+#include "editor_fixture.h"
+#include "stage/single_instance.h"
+
+using namespace qxe;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private runtime folder for the instance locks, so that no game of the machine's user counts.
+class PrivateRuntime {
+  public:
+    PrivateRuntime() {
+        if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) {
+            saved_ = previous;
+        }
+        ::setenv("XDG_RUNTIME_DIR", folder_.Text().c_str(), 1);
+    }
+    ~PrivateRuntime() {
+        if (saved_) {
+            ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+
+  private:
+    TempFolder folder_;
+    std::optional<std::string> saved_;
+};
+
+// The files of test plays in a folder and its sub-folders.
+std::vector<fs::path> TestPlayFilesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(TestPlayFilePrefix) || name.starts_with(TestPlayFolderPrefix)) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+class TestPlayTest : public ::testing::Test {
+  public:
+    TestPlayTest() { StartSession(); }
+
+    // A session as the editor starts one, with its state and temporary folders in the scratch.
+    void StartSession() {
+        fs::create_directories(temp.path);
+        ProgramPlace place{programs.Text(), state.Text() + "qxe/", temp.Text()};
+        model.emplace(host, place, stage::MakeRandomByteSource(7));
+        model->StartUp();
+    }
+
+    void Type(int r, const std::string& bpm) {
+        model->TypeBpmText(r, bpm);
+        model->CommitBpmCell(r);
+    }
+
+    std::string ListFile() const { return state.Text() + "qxe/" + TestPlayListName; }
+
+    // The file argument of the last game started.
+    std::string PlayedFile() const {
+        EXPECT_FALSE(host.watchedPrograms.empty());
+        return host.watchedPrograms.empty() ? "" : host.watchedPrograms.back().args.at(1);
+    }
+
+    PrivateRuntime runtime;
+    TempFolder programs;  // the editor's folder
+    TempFolder media;     // the document's folder
+    TempFolder state;
+    TempFolder temp;
+    ScriptedHost host;
+    std::optional<EditorSession> model;
+};
+
+TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
+    Type(0, "150");
+    model->ToggleCell(0 * stage::LaneCount + 2);
+    model->TypePropertyText(PropertyBox::Genre, "Trance");
+    model->CommitProperty(PropertyBox::Genre);
+    model->TypePropertyText(PropertyBox::Music, "song.mp3");
+    model->CommitProperty(PropertyBox::Music);
+    host.AnswerNextFile(media.File("song.sdt"));
+    model->SaveStage(SaveMode::Plain);
+    const std::string saved = ReadFileBytes(media.File("song.sdt"));
+    // Changes after the save are played, not saved; and a text still being typed counts too.
+    model->Scroll(40);
+    model->ToggleCell(3 * stage::LaneCount + 4);
+    model->MoveFocus(TextBox{BpmBox{5}});
+    model->TypeBpmText(5, "175");
+    host.messages.clear();
+    const EditorDocument before = model->document();
+    const std::string caption = model->view().caption;
+
+    model->TestPlay();
+
+    ASSERT_EQ(host.watchedPrograms.size(), 1u);
+    const WatchedProgram& game = host.watchedPrograms[0];
+    EXPECT_EQ(game.path, programs.Text() + "tovar_orb");
+    const std::string file = game.args.at(1);
+    const std::vector<std::string> expected = {"--play", file, "--from", "40", "--mode", "normal"};
+    EXPECT_EQ(game.args, expected);
+    EXPECT_EQ(fs::path(file).parent_path(), media.path);
+    EXPECT_TRUE(fs::path(file).filename().string().starts_with(TestPlayFilePrefix));
+    EXPECT_EQ(fs::path(file).extension(), ".sdt");
+    EXPECT_TRUE(host.messages.empty());
+    // The typed BPM was taken in; nothing else of the document, its file or caption changed.
+    EXPECT_EQ(model->document().bpmChange[45], 175);
+    EXPECT_EQ(model->document().header, before.header);
+    EXPECT_EQ(model->document().lanes, before.lanes);
+    EXPECT_EQ(model->view().caption, caption);
+    EXPECT_EQ(ReadFileBytes(media.File("song.sdt")), saved);
+
+    // The temporary stage holds exactly what a plain save of the chart writes now.
+    const std::string played = ReadFileBytes(file);
+    host.AnswerNextFile(media.File("now.sdt"));
+    model->SaveStage(SaveMode::Plain);
+    EXPECT_EQ(played, ReadFileBytes(media.File("now.sdt")));
+    EXPECT_NE(played, saved);
+
+    // Listed until the game ends; then gone, and so is the list.
+    EXPECT_NE(ReadFileBytes(ListFile()).find(file), std::string::npos);
+    game.ended();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(ListFile()));
+    EXPECT_TRUE(TestPlayFilesIn(media.path).empty());
+}
+
+TEST_F(TestPlayTest, ANewDocumentPlaysFromAPrivateFolderRemovedWithIt) {
+    Type(0, "120");
+    model->ToggleCell(1);
+    model->TestPlay();
+    const std::string file = PlayedFile();
+    const fs::path folder = fs::path(file).parent_path();
+    EXPECT_EQ(folder.parent_path(), temp.path);
+    EXPECT_TRUE(folder.filename().string().starts_with(TestPlayFolderPrefix));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    // Its title BPM is the save's default, as a save would write it.
+    EXPECT_NE(ReadFileBytes(file).find(",120,1,,,0,120,"), std::string::npos);
+    EXPECT_TRUE(model->document().header.titleBpm.empty());
+    host.watchedPrograms[0].ended();
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(TestPlayTest, AGridBelowTheEndPlaysFromTheEnd) {
+    Type(0, "120");
+    model->TypeEndText("30");
+    model->CommitEndPosition();
+    for (const auto& [top, from] : std::vector<std::pair<int, std::string>>{
+             {0, "0"}, {29, "29"}, {30, "30"}, {31, "30"}, {1980, "30"}}) {
+        model->Scroll(top);
+        model->TestPlay();
+        ASSERT_FALSE(host.watchedPrograms.empty());
+        EXPECT_EQ(host.watchedPrograms.back().args.at(3), from) << top;
+    }
+}
+
+TEST_F(TestPlayTest, NothingStartsWhileAGameRunsOrWhenTheChartCannotBePlayed) {
+    struct Case {
+        const char* what;
+        bool gameRunning;
+        bool bpm;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a game runs", true, true, "Tovarinth ORB はすでに起動されています。"},
+        {"no BPM at 0", false, false, "位置0000のBPMを設定してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.messages.clear();
+        host.watchedPrograms.clear();
+        model->ResetDocument();
+        if (c.bpm) {
+            Type(0, "120");
+        }
+        if (c.gameRunning) {
+            const stage::InstanceLock game = stage::TakeInstanceLock("tovar_orb");
+            ASSERT_EQ(game.state, stage::InstanceState::First);
+            model->TestPlay();
+        } else {
+            model->TestPlay();
+        }
+        EXPECT_TRUE(host.watchedPrograms.empty());
+        EXPECT_TRUE(host.startedPrograms.empty());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.message);
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+        EXPECT_TRUE(TestPlayFilesIn(temp.path).empty());
+        EXPECT_FALSE(fs::exists(ListFile()));
+    }
+}
+
+TEST_F(TestPlayTest, AGameThatCannotStartLeavesNoFile) {
+    Type(0, "120");
+    host.startSucceeds = false;
+    model->TestPlay();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "tovar_orb を起動できませんでした。");
+    EXPECT_TRUE(TestPlayFilesIn(temp.path).empty());
+    EXPECT_FALSE(fs::exists(ListFile()));
+}
+
+TEST_F(TestPlayTest, FilesOfGamesThatEndedUnseenGoAtTheNextStart) {
+    Type(0, "120");
+    model->TestPlay();
+    model->TestPlay();
+    ASSERT_EQ(host.watchedPrograms.size(), 2u);
+    const std::string first = host.watchedPrograms[0].args.at(1);
+    const std::string second = host.watchedPrograms[1].args.at(1);
+    // Not ours, whatever the list says: kept.
+    const std::string other = media.File("other.sdt");
+    std::ofstream(other) << "x";
+    const std::string lookalike = media.File(std::string(TestPlayFilePrefix) + "link.sdt");
+    fs::create_symlink(other, lookalike);
+    {
+        std::ofstream list(ListFile(), std::ios::app);
+        list << other << "\n" << lookalike << "\nrelative/" << TestPlayFilePrefix << "a.sdt\n";
+    }
+
+    // While a game runs, it may be reading one of them: all stay.
+    {
+        const stage::InstanceLock game = stage::TakeInstanceLock("tovar_orb");
+        StartSession();
+        EXPECT_TRUE(fs::exists(first));
+        EXPECT_TRUE(fs::exists(second));
+        EXPECT_TRUE(fs::exists(ListFile()));
+    }
+    StartSession();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_FALSE(fs::exists(fs::path(first).parent_path()));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::is_symlink(lookalike));
+    EXPECT_FALSE(fs::exists(ListFile()));
+}
+
+}  // namespace
