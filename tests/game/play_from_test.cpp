@@ -251,4 +251,25 @@ TEST_F(PlayFromTest, MusicThatCannotSeekIsSilencedAndEveryBeatClicks) {
     }
 }
 
+// A retry plays from the same position again, and the result counts the same notes as one play.
+TEST_F(PlayFromTest, ARetryStartsAtThePositionAgainWithTheSameNotes) {
+    constexpr int From = 9;
+    const PlayRecord once = Play(From, {});
+    struct Ends : PlayObserver {
+        std::vector<PlayEnd> ends;
+        void PlayEnded(const PlayState&, PlayEnd end) override { ends.push_back(end); }
+    } ends;
+    PlayFixture run;
+    run.game.playObserver = &ends;
+    run.game.playMode = PlayMode::Easy;
+    run.LoadStage(Chart);
+    run.sim.AnswerMusicSeek(seekAnswer);
+    const Tick start = StartTickOf(From);
+    run.sim.PressKey(Vk::F5, start + 500, start + 600);
+    EndResultScreen(run.sim);
+    EXPECT_EQ(StartPlay(run.game, PlayFrom{From}), PlayOutcome::Played);
+    EXPECT_EQ(ends.ends, (std::vector<PlayEnd>{PlayEnd::Retry, PlayEnd::Finished}));
+    EXPECT_EQ(run.game.chart.noteCount, once.noteCount);
+}
+
 }  // namespace

@@ -37,6 +37,10 @@ class NoteHitter : public PlayObserver {
         if (enabled && position != lastPressed_ && state.lanes.At(position) == 1) {
             lastPressed_ = position;
             platform_.PressKey(laneOneKey, platform_.Now(), platform_.Now() + 30);
+            if (retryOnce && state.tally.greatCount > 0) {
+                retryOnce = false;  // the second note: start the stage again instead
+                platform_.PressKey(Vk::F5, platform_.Now() + 40, platform_.Now() + 80);
+            }
         }
     }
     // Half a second after the result screen has appeared, its key leaves it; after any other
@@ -46,6 +50,7 @@ class NoteHitter : public PlayObserver {
         platform_.PressKey(laneOneKey, platform_.Now() + 1500, platform_.Now() + 1600);
     }
     int laneOneKey = 'Z';
+    bool retryOnce = false;
 
   private:
     SimPlatform& platform_;
@@ -203,6 +208,16 @@ TEST(RecordsPlay, AutoPlaysAndQuitPlaysRecordNothing) {
         EXPECT_FALSE(g.RecordsFileExists());
         EXPECT_TRUE(g.platform.MessageBoxes().empty());
     }
+}
+
+TEST(RecordsPlay, ARetriedPlayIsNotRecordedAndThePlayAfterItIs) {
+    RecordsGame g;
+    g.hitter.retryOnce = true;
+    EXPECT_EQ(g.Play(0, PlayMode::Normal, RecordsGame::Hits::All), PlayOutcome::Played);
+    EXPECT_FALSE(g.hitter.retryOnce) << "the first play was not retried";
+    const std::vector<records::PlayRecord> plays = ReadAllPlays(g.records.path);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].greatCount, 2) << "the record is not of the whole second play";
 }
 
 TEST(RecordsPlay, TheResultScreenTellsANewRecordOnlyWhenTheBestIsBeaten) {
