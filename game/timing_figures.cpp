@@ -46,5 +46,9 @@ std::optional<TimingFigures> FiguresOfErrors(std::span<const std::int32_t> error
 }
 
 std::string SignedMs(std::int32_t ms) {
-    return (ms > 0 ? "+" : "") + std::to_string(ms) + "ms";
+    // Built by appending: GCC 12's optimiser warns wrongly about a literal + std::string here.
+    std::string text = ms > 0 ? "+" : "";
+    text += std::to_string(ms);
+    text += "ms";
+    return text;
 }
