@@ -117,7 +117,9 @@ void EditorSession::RefreshGrid(int top) {
         }
         row.visible = true;
         row.caption = FourDigits(p);
-        row.kind = p % 16 == 0 ? RowKind::Measure : p % 4 == 0 ? RowKind::Beat : RowKind::Plain;
+        row.kind = p % stage::PositionsPerMeasure == 0 ? RowKind::Measure
+                   : p % stage::PositionsPerBeat == 0  ? RowKind::Beat
+                                                       : RowKind::Plain;
         row.endRow = p == document_.endPosition;
         row.cursorLane.reset();
         if (p == cursor_.position) {

@@ -4,13 +4,12 @@
 #include "game/play_timing.h"
 #include "game/playfield.h"
 #include "game/screen_helpers.h"
+#include "stage/chart_time.h"
 
 namespace {
 
-constexpr int PositionsPerBeat = 4;
-
 void ClickOnBeat(Game& game, BeatClicks clicks) {
-    if (clicks == BeatClicks::On && game.play.clock.position % PositionsPerBeat == 0) {
+    if (clicks == BeatClicks::On && game.play.clock.position % stage::PositionsPerBeat == 0) {
         game.platform.PlayClick();
     }
 }

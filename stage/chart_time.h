@@ -12,6 +12,11 @@
 
 namespace stage {
 
+// A beat of a chart is four positions, a measure four beats: where a test play clicks and the
+// editor marks its rows.
+inline constexpr int PositionsPerBeat = 4;
+inline constexpr int PositionsPerMeasure = 16;
+
 // One step (position) lasts 15000 / BPM ms, held as whole milliseconds plus hundredths.
 struct StepSplit {
     std::int32_t whole = 0;
