@@ -33,12 +33,6 @@ struct StageLibrary {
     std::ptrdiff_t lastIndex() const { return static_cast<std::ptrdiff_t>(entries.size()) - 1; }
 };
 
-// The names of the stage files of a folder: regular files ending in ".sdt" or ".sdx" in any
-// letter case, hidden ones (a leading ".") left out, sorted by name without regard to letter
-// case. A folder that does not exist or cannot be listed has none. Also counts the files of
-// the stage folder dialog.
-std::vector<std::string> ListStageFiles(const std::string& folder);
-
 // Rebuilds the library from the game's stage folder behind "NOW LOADING..." with the busy
 // pointer, and selects the first entry. A file that cannot be read still gets its entry; its
 // message is shown as the scan reaches it.

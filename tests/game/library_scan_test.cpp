@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/screen_helpers.h"
+#include "game/stage_files.h"
 #include "game/stage_library.h"
 #include "game/stage_messages.h"
 #include "library_fixture.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/stage_library.h"
+#include "game/stage_files.h"
 
 namespace {
 
