@@ -12,7 +12,6 @@
 #include "game/key_config.h"
 #include "game/music_select.h"
 #include "game/platform/real/real_platform.h"
-#include "game/platform/real/stage_folder_dialog.h"
 #include "game/play_setup.h"
 #include "game/screen_helpers.h"
 #include "game/sprites.h"
@@ -101,8 +100,8 @@ int main(int argc, char** argv) {
     if (instance.state == stage::InstanceState::AlreadyRunning) {
         return 0;
     }
-    // The window first, black at its chosen size and mode; Qt and the fonts, which take most of
-    // the start, come after it.
+    // The window first, black at its chosen size and mode; the fonts, which take most of the
+    // start, come after it, and the dialogs only when the first one opens.
     auto opened = RealPlatform::OpenWindow();
     if (!opened) {
         RealPlatform::ShowFailedStart(ProgramTitle, opened.error());
@@ -116,11 +115,10 @@ int main(int argc, char** argv) {
     }
     ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
     platform.ShowWindow();
-    if (auto desktop = platform.OpenDesktop(); !desktop) {
-        RealPlatform::ShowFailedStart(ProgramTitle, desktop.error());
+    if (auto fonts = platform.OpenFonts(); !fonts) {
+        RealPlatform::ShowFailedStart(ProgramTitle, fonts.error());
         return 1;
     }
-    platform.SetStageFolderDialog(RunStageFolderDialog);
     try {
         if (directChart) {
             PrepareDirectPlay(game, *overrides.directPlay, std::move(*directChart));

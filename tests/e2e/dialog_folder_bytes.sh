@@ -15,7 +15,7 @@ SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
 game_dir="$WORK/g"$'\xff'"ame"
 mkdir -p "$game_dir"
-cp "$BIN/tovar_orb" "$game_dir/"
+copy_game_program "$game_dir"
 cp -r "$BIN/data" "$game_dir/data"
 rm -f "$game_dir/data/setting.dat"
 # Sorted after "data", so one step down from the game's folder is its stage folder.

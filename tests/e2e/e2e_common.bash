@@ -21,10 +21,16 @@ fresh_work() {
     private_user_folders
 }
 
+# copy_game_program FOLDER: the game's executable and its dialogs module, which it loads from
+# beside itself when the first dialog opens.
+copy_game_program() {
+    cp "$BIN/tovar_orb" "$BIN/tovar_orb_dialogs.so" "$1/"
+}
+
 # A private copy of the game and its demo stage folder in $WORK/game, with no "setting.dat",
 # so that the settings are written beside it and not into the build.
 copy_game_with_demo_stages() {
-    cp "$BIN/tovar_orb" "$WORK/game/"
+    copy_game_program "$WORK/game"
     cp -r "$BIN/data" "$WORK/game/data"
     rm -f "$WORK/game/data/setting.dat"
 }
@@ -34,7 +40,7 @@ copy_game_with_demo_stages() {
 copy_game_with() {
     data=$WORK/game/data
     mkdir -p "$data"
-    cp "$BIN/tovar_orb" "$WORK/game/"
+    copy_game_program "$WORK/game"
     local name
     for name in "$@"; do
         cp "$BIN/data/$name" "$data/"

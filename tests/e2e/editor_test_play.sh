@@ -18,7 +18,7 @@ export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" \
 # The game's sound goes to a file instead of a sound card.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
 # The editor starts the game beside itself: private copies of both.
-cp "$BIN/qxe" "$BIN/tovar_orb" "$WORK/programs/"
+cp "$BIN/qxe" "$BIN/tovar_orb" "$BIN/tovar_orb_dialogs.so" "$WORK/programs/"
 for name in 02_neon.sdt neon.mp3 bg_neon.png obj_neon.png; do
     cp "$BIN/data/$name" "$WORK/stages/"
 done

@@ -20,7 +20,7 @@ SHOTS=${SHOTS:-$WORK/shots}
 rm -rf "$WORK"
 mkdir -p "$WORK" "$SHOTS"
 # A private copy, so that setting.dat is written beside this copy and not into the build.
-cp "$BIN/tovar_orb" "$WORK/"
+cp "$BIN/tovar_orb" "$BIN/tovar_orb_dialogs.so" "$WORK/"
 cp -r "$BIN/data" "$WORK/data"
 rm -f "$WORK/data/setting.dat"
 

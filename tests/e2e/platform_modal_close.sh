@@ -7,7 +7,7 @@ source "$SRC/tests/e2e/e2e_common.bash"
 require xdotool xprop
 fresh_work
 # A private copy whose "setting.dat" is a folder: the save after the key configuration fails.
-cp "$BIN/tovar_orb" "$WORK/game/"
+copy_game_program "$WORK/game"
 mkdir -p "$WORK/game/data/setting.dat/inside"
 start_game "$WORK/game/tovar_orb"
 find_game_window

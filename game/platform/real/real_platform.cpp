@@ -2,28 +2,21 @@
 
 #include <SDL2/SDL.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
-#include <QTimer>
-#include <QWindow>
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 #include <utility>
 
 #include "game/platform/common/picture_loader.h"
 #include "game/platform/common/text_renderer.h"
-#include "game/platform/real/dialog_owner.h"
+#include "game/platform/real/desktop_dialogs.h"
+#include "game/platform/real/dialogs_loader.h"
 #include "game/platform/real/music_player.h"
 #include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
 #include "game/window_choice.h"
-#include "qt_common/japanese_qt.h"
 
 namespace {
 
-// How often the game window's events are handled while a Qt dialog runs modal over it.
-constexpr int ModalPumpMs = 15;
 // How long a tap between two polls is remembered: longer than the 100 ms turn of the slowest
 // screen, short enough that a press on one screen does not act on the next.
 constexpr std::uint32_t TapMemoryMs = 150;
@@ -66,71 +59,6 @@ std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
     }
 }
 
-QMessageBox::Icon QtIcon(MessageIcon icon) {
-    switch (icon) {
-        case MessageIcon::Warning:
-            return QMessageBox::Warning;
-        case MessageIcon::Information:
-            return QMessageBox::Information;
-        case MessageIcon::Question:
-            return QMessageBox::Question;
-        case MessageIcon::Critical:
-            return QMessageBox::Critical;
-        case MessageIcon::None:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButtons QtButtons(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::OkCancel:
-            return QMessageBox::Ok | QMessageBox::Cancel;
-        case MessageButtons::YesNo:
-            return QMessageBox::Yes | QMessageBox::No;
-        case MessageButtons::YesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MessageButtons::Ok:
-            break;
-    }
-    return QMessageBox::Ok;
-}
-
-MessageAnswer AnswerOf(int clicked, MessageButtons buttons) {
-    switch (clicked) {
-        case QMessageBox::Ok:
-            return MessageAnswer::Ok;
-        case QMessageBox::Yes:
-            return MessageAnswer::Yes;
-        case QMessageBox::No:
-            return MessageAnswer::No;
-        case QMessageBox::Cancel:
-            return MessageAnswer::Cancel;
-        default:
-            // Closed without a button: the safest answer the box offers.
-            if (buttons == MessageButtons::Ok) {
-                return MessageAnswer::Ok;
-            }
-            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-    }
-}
-
-// The game's messages break lines with CR; Qt breaks them with LF.
-QString MessageText(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += text[i];
-        }
-    }
-    return QString::fromStdString(out);
-}
-
 }  // namespace
 
 // What a new presentation changes of the window.
@@ -147,8 +75,8 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
         return opened;
     }
     opened.value()->ShowWindow();
-    if (auto desktop = opened.value()->OpenDesktop(); !desktop) {
-        return stage::Fail(desktop.error());
+    if (auto fonts = opened.value()->OpenFonts(); !fonts) {
+        return stage::Fail(fonts.error());
     }
     return opened;
 }
@@ -188,41 +116,31 @@ void RealPlatform::ShowWindow() {
     PresentWindow();
 }
 
-stage::Result<std::monostate, std::string> RealPlatform::OpenDesktop() {
-    if (QApplication::instance() == nullptr) {
-        ownApplication_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
-    }
-    // First of all, so that even the message of a failed start has Japanese buttons.
-    LoadQtJapanese(*QCoreApplication::instance());
+stage::Result<std::monostate, std::string> RealPlatform::OpenFonts() {
     auto text = TextRenderer::Open();
     if (!text) {
         SDL_HideWindow(window_);
         return stage::Fail(text.error());
     }
     text_ = std::move(text.value());
-    // Qt can wrap the game window only when both speak to the same kind of display.
-    if (x11_ && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        ownerWindow_.reset(QWindow::fromWinId(x11_->Id()));
-    }
     return std::monostate{};
 }
 
 void RealPlatform::ShowFailedStart(const std::string& caption, const std::string& why) {
-    int argc = 1;
-    char name[] = "tovar_orb";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> own;
-    if (QApplication::instance() == nullptr) {
-        own = std::make_unique<QApplication>(argc, argv);
-        LoadQtJapanese(*own);
+    const std::optional<std::string> folder = ExecutableFolder();
+    auto dialogs = LoadDialogsModule(folder.value_or("./"));
+    if (!dialogs) {
+        std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), why.c_str(),
+                     dialogs.error().c_str());
+        return;
     }
-    QMessageBox::warning(nullptr, QString::fromStdString(caption), QString::fromStdString(why));
+    dialogs.value()->ShowFailedStart(caption, why);
 }
 
 RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
     // Qt lets go of the game window before SDL destroys it.
-    ownerWindow_.reset();
+    dialogs_.reset();
     picture_.reset();
     x11_.reset();
     music_.reset();
@@ -538,22 +456,42 @@ void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& styl
     }
 }
 
-// Runs a Qt dialog modal while the game window keeps repainting; a close of the game window
-// ends the dialog and then unwinds.
-template <typename Dialog>
-auto RealPlatform::RunModal(Dialog dialog) {
-    QTimer pump;
-    QObject::connect(&pump, &QTimer::timeout, [this] {
+DesktopDialogs* RealPlatform::Dialogs() {
+    if (!dialogs_ && !dialogsMissing_) {
+        const std::optional<std::string> folder = ExecutableFolder();
+        auto loaded = LoadDialogsModule(folder.value_or("./"));
+        if (loaded) {
+            dialogs_ = std::move(loaded.value());
+        } else {
+            dialogsMissing_ = loaded.error();
+        }
+    }
+    return dialogs_.get();
+}
+
+void RealPlatform::UseDialogs(std::unique_ptr<DesktopDialogs> dialogs) {
+    dialogs_ = std::move(dialogs);
+    dialogsMissing_.reset();
+}
+
+// Runs a dialog modal while the game window keeps repainting; a close of the game window ends
+// the dialog and then unwinds.
+template <typename Ask>
+auto RealPlatform::AskModal(Ask ask) {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    const DialogOwnerWindow owner{x11_ ? x11_->Id() : 0, x, y, width, height};
+    const KeepWindowAlive keepAlive = [this] {
         if (DrainEvents()) {
             closeRequested_ = true;
-            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                open->done(QDialog::Rejected);
-            }
         }
-    });
-    pump.start(ModalPumpMs);
-    auto result = dialog();
-    pump.stop();
+        return closeRequested_;
+    };
+    auto result = ask(*dialogs_, owner, keepAlive);
     if (closeRequested_) {
         throw WindowClosed();
     }
@@ -580,46 +518,34 @@ void RealPlatform::TakeKeysAfresh() {
     SDL_SetWindowInputFocus(window_);
 }
 
-DialogOwner RealPlatform::Owner() const {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &width, &height);
-    return {ownerWindow_.get(), QRect(x, y, width, height)};
-}
-
 MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                            MessageIcon icon, MessageButtons buttons) {
-    return RunModal([&] {
-        QMessageBox box(QtIcon(icon), QString::fromStdString(caption), MessageText(text),
-                        QtButtons(buttons));
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::ApplicationModal);
-        PlaceDialog(box, Owner());
-        return AnswerOf(box.exec(), buttons);
+    if (Dialogs() == nullptr) {
+        // The player hears of it on standard error, and the box does what doing least does.
+        std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), text.c_str(),
+                     dialogsMissing_.value_or("").c_str());
+        return SafestAnswer(buttons);
+    }
+    return AskModal([&](DesktopDialogs& dialogs, const DialogOwnerWindow& owner,
+                        const KeepWindowAlive& keepAlive) {
+        return dialogs.ShowMessage(text, caption, icon, buttons, owner, keepAlive);
     });
 }
 
 std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& currentFolder) {
-    if (!folderDialog_) {
+    if (Dialogs() == nullptr) {
+        std::fprintf(stderr, "tovar_orb: no stage folder dialog: %s\n",
+                     dialogsMissing_.value_or("").c_str());
         return std::nullopt;
     }
-    return RunModal([&] { return folderDialog_(currentFolder, Owner()); });
+    return AskModal([&](DesktopDialogs& dialogs, const DialogOwnerWindow& owner,
+                        const KeepWindowAlive& keepAlive) {
+        return dialogs.ChooseStageFolder(currentFolder, owner, keepAlive);
+    });
 }
 
 std::string RealPlatform::DefaultStageFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return "data/";
-    }
-    std::string folder = exe.parent_path().string();
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
-    return folder + "data/";
+    return ExecutableFolder().value_or("") + "data/";
 }
 
 std::optional<Surface> RealPlatform::LoadPngPicture(const std::string& path) {

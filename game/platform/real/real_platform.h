@@ -1,12 +1,11 @@
 // The platform of the real game: an SDL window showing our 320 x 320 image at a whole-number
 // scale or fullscreen, through the window's own surface (no GPU library), SDL key states,
-// Qt message boxes and the stage folder dialog, the mixer for music, shared text and pictures.
-// Created by main window first and Qt after, so that the window shows at once; the replay
-// tool's real mode and the tests open it all in one.
+// message boxes and the stage folder dialog (Qt, loaded when the first one opens), the mixer for
+// music, shared text and pictures. Created by main window first and the fonts after, so that
+// the window shows at once; the replay tool's real mode and the tests open it all in one.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,43 +21,33 @@ struct SDL_Window;
 struct SDL_Rect;
 struct SDL_Cursor;
 union SDL_Event;
-// Only declared: its header brings Qt's macros (such as `forever`) into every file that
-// includes this one, the replay tool's among them.
-struct DialogOwner;
-class QApplication;
-class QWindow;
+class DesktopDialogs;
 class TextRenderer;
 class X11Picture;
 class X11Window;
 
-// The stage folder dialog: given the current stage folder and the game window that owns the
-// dialog, the chosen folder (ending in "/") or nothing when the player cancelled. Runs modal;
-// the platform keeps the game window alive around it.
-using StageFolderDialogRunner =
-    std::function<std::optional<std::string>(const std::string&, const DialogOwner&)>;
-
 class RealPlatform : public Platform {
   public:
-    // Opens the window and the desktop at once (OpenWindow, ShowWindow, OpenDesktop): for the
+    // Opens the window and the fonts at once (OpenWindow, ShowWindow, OpenFonts): for the
     // tools and tests, which do not mind how long the start takes.
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> Open();
     // The window alone, hidden until ShowWindow (caption "Tovarinth", centred, 320 x 320 at scale
-    // 1, not resizable), so that it can take its size and mode first: nothing of Qt and no
-    // fonts, which take most of the start. Fails with a sentence for the player.
+    // 1, not resizable), so that it can take its size and mode first: no fonts yet, which take
+    // most of the start. Fails with a sentence for the player.
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> OpenWindow();
     // Shows the window, black, as SetPresentation placed it.
     void ShowWindow();
-    // What comes after the window: a QApplication for the dialogs when the program has none,
-    // Qt's Japanese texts for it, the game window as the dialogs' owner, and the fonts. Fails
-    // with a sentence for the player, for example when no Japanese fixed-pitch face is
-    // installed; the window is hidden again then, so that the message stands alone.
-    stage::Result<std::monostate, std::string> OpenDesktop();
-    // The message of a failed start, in a message box with Japanese buttons; makes the
-    // QApplication it needs when there is none.
+    // The fonts, after the window. Fails with a sentence for the player, for example when no
+    // Japanese fixed-pitch face is installed; the window is hidden again then, so that the
+    // message stands alone.
+    stage::Result<std::monostate, std::string> OpenFonts();
+    // The message of a failed start, in a message box with Japanese buttons; on standard error
+    // as well when the dialogs cannot be loaded.
     static void ShowFailedStart(const std::string& caption, const std::string& why);
     ~RealPlatform() override;
 
-    void SetStageFolderDialog(StageFolderDialogRunner dialog) { folderDialog_ = std::move(dialog); }
+    // Dialogs to use instead of those of the dialogs module beside the executable (tests).
+    void UseDialogs(std::unique_ptr<DesktopDialogs> dialogs);
     // The window's icon: the picture with its white pixels transparent.
     void SetWindowIcon(const Surface& picture);
 
@@ -111,9 +100,9 @@ class RealPlatform : public Platform {
     struct WindowChange;
     void PlaceX11Window(const WindowChange& change);
     void PlaceSdlWindow(const WindowChange& change);
-    template <typename Dialog>
-    auto RunModal(Dialog dialog);
-    DialogOwner Owner() const;
+    DesktopDialogs* Dialogs();
+    template <typename Ask>
+    auto AskModal(Ask ask);
     void TakeKeysAfresh();
 
     SDL_Window* window_ = nullptr;
@@ -128,19 +117,16 @@ class RealPlatform : public Platform {
     std::vector<WindowKey> windowKeys_;
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
     std::array<bool, 512> enterOfChord_{};
-    // Only when the program made none; destroyed last of what is Qt's.
-    int qtArgc_ = 1;
-    char qtName_[10] = "tovar_orb";
-    char* qtArgv_[2] = {qtName_, nullptr};
-    std::unique_ptr<QApplication> ownApplication_;
+    // Loaded when the first dialog opens; let go of before the window goes.
+    std::unique_ptr<DesktopDialogs> dialogs_;
+    // Why the dialogs cannot be loaded, once that is known; asked only once.
+    std::optional<std::string> dialogsMissing_;
     // The game window under SDL as X11 and Qt know it; none on other window systems.
     std::unique_ptr<X11Window> x11_;
     // Our picture put straight on the X11 window; none where SDL's window surface shows it.
     std::unique_ptr<X11Picture> picture_;
-    std::unique_ptr<QWindow> ownerWindow_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
-    StageFolderDialogRunner folderDialog_;
     // A key that went down since its last query counts as down once, so a tap between two
     // polls is not lost; only for a short while, so a press that no screen asked about does
     // not act on a later screen.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/platform/real/dialog_owner.h"
+#include "game/platform/real/qt_dialogs.h"
 #include "game/platform/real/real_platform.h"
 
 namespace {
@@ -65,10 +66,15 @@ class PlatformDialogTest : public ::testing::Test {
             return;
         }
         platform_ = opened.value().release();
+        // The test's own application, so that the dialogs can be replaced without ending it.
+        application_ = new QApplication(argc_, argv_);
+        platform_->UseDialogs(OpenQtDialogs());
     }
     static void TearDownTestSuite() {
         delete platform_;
         platform_ = nullptr;
+        delete application_;
+        application_ = nullptr;
         delete whyNot_;
         whyNot_ = nullptr;
     }
@@ -104,6 +110,10 @@ class PlatformDialogTest : public ::testing::Test {
         return answer;
     }
 
+    static inline int argc_ = 1;
+    static inline char name_[] = "platform_dialog_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline QApplication* application_ = nullptr;
     static inline RealPlatform* platform_ = nullptr;
     static inline std::string* whyNot_ = nullptr;
 };
@@ -149,12 +159,14 @@ TEST_F(PlatformDialogTest, MessageBoxOpensCentredOverTheGameWindow) {
 TEST_F(PlatformDialogTest, FolderDialogIsToldWhereTheGameWindowIs) {
     DialogOwner owner;
     std::string asked;
-    platform_->SetStageFolderDialog([&](const std::string& folder, const DialogOwner& given) {
+    platform_->UseDialogs(OpenQtDialogs([&](const std::string& folder, const DialogOwner& given) {
         asked = folder;
         owner = given;
         return std::optional<std::string>("/stages/other/");
-    });
-    EXPECT_EQ(platform_->ChooseStageFolder("/stages/").value_or("none"), "/stages/other/");
+    }));
+    const std::optional<std::string> chosen = platform_->ChooseStageFolder("/stages/");
+    platform_->UseDialogs(OpenQtDialogs());
+    EXPECT_EQ(chosen.value_or("none"), "/stages/other/");
     EXPECT_EQ(asked, "/stages/");
     EXPECT_EQ(owner.area, GameWindowArea());
     EXPECT_TRUE(owner.area.isValid());
