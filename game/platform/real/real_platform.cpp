@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "game/platform/common/picture_loader.h"
@@ -59,6 +62,31 @@ std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
     }
 }
 
+// SDL opens an X input method for its windows, which reads and parses the locale's whole
+// Compose table: a good part of the time before the window shows. The game reads keys and never
+// composed text, so unless the player names a table of their own, SDL is given an empty one; the
+// variable is gone again before anything else reads it (the Qt dialogs, which do take text).
+// Made before any other thread of the program runs, as the environment is not thread-safe.
+class EmptyComposeTable {
+  public:
+    EmptyComposeTable() : set_(std::getenv(ComposeVariable) == nullptr) {
+        if (set_) {
+            setenv(ComposeVariable, "/dev/null", 1);
+        }
+    }
+    ~EmptyComposeTable() {
+        if (set_) {
+            unsetenv(ComposeVariable);
+        }
+    }
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+  private:
+    static constexpr const char* ComposeVariable = "XCOMPOSEFILE";
+    bool set_ = false;
+};
+
 }  // namespace
 
 // What a new presentation changes of the window.
@@ -87,7 +115,7 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::OpenWind
     // by whole numbers, and a GPU library without a GPU driver costs most of the memory and the
     // start-up time of the game.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (const EmptyComposeTable emptyCompose; SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
     platform->music_ = std::make_unique<MusicPlayer>();
@@ -100,19 +128,25 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::OpenWind
     }
     platform->x11_ = X11Window::Open(platform->window_);
     if (platform->x11_) {
-        const SDL_Rect display = platform->WholeDisplay();
-        platform->picture_ =
-            X11Picture::Open(platform->x11_->Connection(), platform->x11_->Id(),
-                             WindowSize * LargestFittingScale(display.w, display.h));
+        platform->picture_ = X11Picture::Open(platform->x11_->Connection(), platform->x11_->Id());
     }
-    platform->busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-    platform->arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
     return platform;
 }
 
 void RealPlatform::ShowWindow() {
     SDL_ShowWindow(window_);
+    // Once the window is on the screen (black): the picture's buffer, as large as the largest
+    // picture the display can show, so that no later change of size waits for memory, and the
+    // pointer shapes, which read the cursor theme.
+    if (picture_) {
+        const SDL_Rect display = WholeDisplay();
+        if (!picture_->Reserve(WindowSize * LargestFittingScale(display.w, display.h))) {
+            picture_.reset();
+        }
+    }
+    busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     PresentWindow();
 }
 
@@ -326,6 +360,10 @@ PictureLayout RealPlatform::LayoutIn(int width, int height) const {
 }
 
 void RealPlatform::ShowImage() {
+    // A window not on the screen yet shows nothing; ShowWindow presents what there is.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) {
+        return;
+    }
     if (!picture_) {
         ShowOnSurface();
         return;
@@ -450,7 +488,7 @@ void RealPlatform::SetPointer(PointerShape shape) {
 
 void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                             std::string_view text) {
-    // No fonts before OpenDesktop: nothing to write with yet.
+    // No fonts before OpenFonts: nothing to write with yet.
     if (text_) {
         text_->Draw(target, x, y, style, text);
     }

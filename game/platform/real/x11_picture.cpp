@@ -53,8 +53,7 @@ struct X11Picture::Segment {
 X11Picture::X11Picture(_XDisplay* display, std::uintptr_t window)
     : display_(display), window_(window) {}
 
-std::unique_ptr<X11Picture> X11Picture::Open(_XDisplay* display, std::uintptr_t window,
-                                             int largestSide) {
+std::unique_ptr<X11Picture> X11Picture::Open(_XDisplay* display, std::uintptr_t window) {
     XWindowAttributes attributes{};
     if (display == nullptr ||
         XGetWindowAttributes(display, static_cast<Window>(window), &attributes) == 0 ||
@@ -69,10 +68,14 @@ std::unique_ptr<X11Picture> X11Picture::Open(_XDisplay* display, std::uintptr_t 
     // window grows or shows a part again.
     XSetWindowBackground(display, static_cast<Window>(window), 0);
     picture->gc_ = XCreateGC(display, static_cast<Window>(window), 0, nullptr);
-    if (picture->gc_ == nullptr || !picture->MakeBuffer(std::max(WindowSize, largestSide))) {
+    if (picture->gc_ == nullptr) {
         return nullptr;
     }
     return picture;
+}
+
+bool X11Picture::Reserve(int side) {
+    return side <= side_ || MakeBuffer(std::max(WindowSize, side));
 }
 
 X11Picture::~X11Picture() {

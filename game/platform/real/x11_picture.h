@@ -19,14 +19,17 @@ struct _XGC;
 class X11Picture {
   public:
     // Nothing when the window's pixels are not 0x00RRGGBB in 32 bits as ours are; the caller then
-    // shows the picture some other way. `largestSide` is the side of the largest scaled picture
-    // to be expected; a larger one later grows the buffer.
-    static std::unique_ptr<X11Picture> Open(_XDisplay* display, std::uintptr_t window,
-                                            int largestSide);
+    // shows the picture some other way. Gives the window its black background at once, and no
+    // buffer yet, so that the window can show before the buffer is made.
+    static std::unique_ptr<X11Picture> Open(_XDisplay* display, std::uintptr_t window);
     ~X11Picture();
     X11Picture(const X11Picture&) = delete;
     X11Picture& operator=(const X11Picture&) = delete;
 
+    // Makes the buffer for pictures up to `side` (the largest the display can show), its memory
+    // touched now, while nothing waits; a larger picture later grows it. False when no buffer
+    // can be had: the caller then shows the picture some other way.
+    bool Reserve(int side);
     // Scales the image into the buffer and puts it on the window at the layout; the rest of the
     // window is its black background. Waits for the server to have taken the pixels (one round
     // trip), so that the next frame may write the buffer again.
