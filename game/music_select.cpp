@@ -123,26 +123,28 @@ void DrawHelp(Canvas& canvas, const KeyConfig& keys) {
     canvas.PrintAt(CalibrationHelpX, 224, "F7 - TIMING");
 }
 
-// The shown stage's best in the mode shown, right of the help lines, where the widest help line
-// of any key type leaves room: "BEST" and the rank letters, then the score; "NO RECORD" before
-// the first play. Nothing in AUTO, which keeps no records.
+// The shown stage's best in the mode shown, right of the second and third help lines, where the
+// widest help line of any key type leaves room (the first has the calibration's key beside it):
+// "BEST" and the rank letters, then the score; "NO RECORD" before the first play. Nothing in
+// AUTO, which keeps no records.
 void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOfStage>& best) {
     if (mode == PlayMode::Auto) {
         return;
     }
     constexpr int BestX = 262;
+    constexpr int BestY = 244;
     canvas.SetTextWeight(FontWeight::Normal);
     canvas.SetTextSize(9);
     canvas.SetTextColour(Yellow);
     if (!best) {
-        canvas.MoveTextPen(BestX, 226);
+        canvas.MoveTextPen(BestX, BestY);
         canvas.PrintText("NO RECORD");
         return;
     }
-    canvas.MoveTextPen(BestX, 226);
+    canvas.MoveTextPen(BestX, BestY);
     canvas.PrintText("BEST " + best->rank);
     canvas.SetTextColour(White);
-    canvas.MoveTextPen(BestX, 244);
+    canvas.MoveTextPen(BestX, BestY + 18);
     canvas.PrintText(SevenWide(static_cast<std::int32_t>(best->score)));
 }
 

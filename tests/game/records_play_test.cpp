@@ -3,11 +3,14 @@
 // RECORD!", and the warning when the file cannot be kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/key_config.h"
 #include "game/music_select.h"
+#include "game/platform/common/text_renderer.h"
 #include "game/play_setup.h"
 #include "game/records/record_keeping.h"
 #include "game/records/stage_identity.h"
@@ -94,7 +97,8 @@ struct RecordsGame : LibraryGame {
     void ShowSelect(std::size_t entry, PlayMode mode) {
         game.library.selected = entry;
         game.playMode = mode;
-        platform.PressKey('Z', platform.Now() + 400, platform.Now() + 700);
+        const auto decide = static_cast<unsigned char>(game.keyConfig.keyString[0]);
+        platform.PressKey(decide, platform.Now() + 400, platform.Now() + 700);
         RunMusicSelect(game);
     }
 
@@ -237,25 +241,74 @@ TEST(RecordsPlay, TheResultScreenTellsANewRecordOnlyWhenTheBestIsBeaten) {
 TEST(RecordsPlay, TheSelectScreenShowsTheBestOfTheModeShown) {
     RecordsGame g;
     g.ShowSelect(0, PlayMode::Normal);
-    EXPECT_EQ(g.WindowTextsAt(262, 226).back(), "NO RECORD");
-    EXPECT_TRUE(g.WindowTextsAt(262, 244).empty());
+    EXPECT_EQ(g.WindowTextsAt(262, 244).back(), "NO RECORD");
+    EXPECT_TRUE(g.WindowTextsAt(262, 262).empty());
 
     g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
     const std::int32_t best = g.game.play.tally.shownScore;
     g.Play(1, PlayMode::Normal, RecordsGame::Hits::None);  // lower: the best stays
     g.platform.ClearTexts();
     g.ShowSelect(1, PlayMode::Normal);  // the other file of the same stage
-    EXPECT_EQ(g.WindowTextsAt(262, 226).back(), "BEST MAX");
-    EXPECT_EQ(g.WindowTextsAt(262, 244).back(), SevenWide(best));
+    EXPECT_EQ(g.WindowTextsAt(262, 244).back(), "BEST MAX");
+    EXPECT_EQ(g.WindowTextsAt(262, 262).back(), SevenWide(best));
 
     g.platform.ClearTexts();
     g.ShowSelect(0, PlayMode::Easy);
-    EXPECT_EQ(g.WindowTextsAt(262, 226).back(), "NO RECORD");
+    EXPECT_EQ(g.WindowTextsAt(262, 244).back(), "NO RECORD");
 
     g.platform.ClearTexts();
     g.ShowSelect(0, PlayMode::Auto);
-    EXPECT_TRUE(g.WindowTextsAt(262, 226).empty()) << "AUTO keeps no records";
+    EXPECT_TRUE(g.WindowTextsAt(262, 244).empty()) << "AUTO keeps no records";
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
+}
+
+// Every text of the select screen in its own place: the best, the help lines and the key of the
+// calibration never cover one another, with any key set, with a record and without.
+TEST(RecordsPlay, TheBestStandsClearOfEveryOtherTextOfTheSelectScreen) {
+    auto fonts = TextRenderer::Open();
+    ASSERT_TRUE(fonts) << fonts.error();
+    struct Box {
+        int left;
+        int top;
+        int right;
+        int bottom;
+        std::string text;
+    };
+    for (int keyType = 0; keyType < KeyTypeCount; ++keyType) {
+        RecordsGame g;
+        g.game.keyConfig = {KeyStringOfType(keyType), static_cast<std::int16_t>(keyType)};
+        g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
+        for (const std::size_t entry : {std::size_t{0}, std::size_t{2}}) {  // a best; none
+            SCOPED_TRACE("key type " + std::to_string(keyType) + ", entry " +
+                         std::to_string(entry));
+            g.platform.ClearTexts();
+            g.ShowSelect(entry, PlayMode::Normal);
+            std::vector<Box> boxes;
+            for (const SimText& shown : g.platform.Texts()) {
+                const Box box{shown.x, shown.y,
+                              shown.x + fonts.value()->Measure(shown.style, shown.text),
+                              shown.y + shown.style.points * 4 / 3, shown.text};
+                const bool again = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+                    return b.left == box.left && b.top == box.top && b.text == box.text;
+                });
+                if (shown.onWindow && !shown.text.empty() && !again) {
+                    boxes.push_back(box);
+                }
+            }
+            ASSERT_GT(boxes.size(), 8u);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box& a = boxes[i];
+                    const Box& b = boxes[j];
+                    const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom &&
+                                         b.top < a.bottom;
+                    EXPECT_FALSE(overlap)
+                        << '"' << a.text << "\" at " << a.left << "," << a.top << " and \""
+                        << b.text << "\" at " << b.left << "," << b.top;
+                }
+            }
+        }
+    }
 }
 
 // Each fault: two plays go on to their result screens, the warning comes once, and a file that
