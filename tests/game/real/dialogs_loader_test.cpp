@@ -58,7 +58,8 @@ TEST(DialogsModule, TheModuleBesideTheExecutableShowsAMessageBox) {
         }
         shown = box->text().toStdString();
         for (QAbstractButton* button : box->buttons()) {
-            shown += "|" + button->text().toStdString();
+            shown += '|';
+            shown += button->text().toStdString();
         }
         box->button(QMessageBox::No)->click();
     });
