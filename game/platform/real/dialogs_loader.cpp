@@ -53,3 +53,12 @@ stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsModule(
     }
     return std::unique_ptr<DesktopDialogs>(dialogs);
 }
+
+stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsBesideProgram() {
+    const std::optional<std::string> folder = ExecutableFolder();
+    if (!folder) {
+        return stage::Fail(std::string("the program's folder is unknown, and with it its ") +
+                           DialogsModuleFile);
+    }
+    return LoadDialogsModule(*folder);
+}

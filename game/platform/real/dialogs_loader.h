@@ -16,3 +16,7 @@ std::optional<std::string> ExecutableFolder();
 // file, not a module of ours, a module of another build, or Qt failing to load.
 stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsModule(
     const std::string& folder);
+
+// The dialogs of the module beside the running executable; none when the system does not say
+// where that is (never a module from wherever the program happens to run).
+stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsBesideProgram();

@@ -103,6 +103,7 @@ class QtDialogs : public DesktopDialogs {
         // First of all, so that even the message of a failed start has Japanese buttons.
         LoadQtJapanese(*QCoreApplication::instance());
     }
+
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons, const DialogOwnerWindow& owner,
                               const KeepWindowAlive& keepAlive) override {

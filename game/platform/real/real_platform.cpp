@@ -87,6 +87,12 @@ class EmptyComposeTable {
     bool set_ = false;
 };
 
+// What a message box would have said, on standard error, with why there was no box.
+void ReportWithoutBox(const std::string& caption, const std::string& text, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), text.c_str(),
+                 why.c_str());
+}
+
 }  // namespace
 
 // What a new presentation changes of the window.
@@ -161,11 +167,9 @@ stage::Result<std::monostate, std::string> RealPlatform::OpenFonts() {
 }
 
 void RealPlatform::ShowFailedStart(const std::string& caption, const std::string& why) {
-    const std::optional<std::string> folder = ExecutableFolder();
-    auto dialogs = LoadDialogsModule(folder.value_or("./"));
+    auto dialogs = LoadDialogsBesideProgram();
     if (!dialogs) {
-        std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), why.c_str(),
-                     dialogs.error().c_str());
+        ReportWithoutBox(caption, why, dialogs.error());
         return;
     }
     dialogs.value()->ShowFailedStart(caption, why);
@@ -496,8 +500,7 @@ void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& styl
 
 DesktopDialogs* RealPlatform::Dialogs() {
     if (!dialogs_ && !dialogsMissing_) {
-        const std::optional<std::string> folder = ExecutableFolder();
-        auto loaded = LoadDialogsModule(folder.value_or("./"));
+        auto loaded = LoadDialogsBesideProgram();
         if (loaded) {
             dialogs_ = std::move(loaded.value());
         } else {
@@ -560,8 +563,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
                                            MessageIcon icon, MessageButtons buttons) {
     if (Dialogs() == nullptr) {
         // The player hears of it on standard error, and the box does what doing least does.
-        std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), text.c_str(),
-                     dialogsMissing_.value_or("").c_str());
+        ReportWithoutBox(caption, text, dialogsMissing_.value_or(""));
         return SafestAnswer(buttons);
     }
     return AskModal([&](DesktopDialogs& dialogs, const DialogOwnerWindow& owner,
