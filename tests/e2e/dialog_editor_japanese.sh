@@ -18,41 +18,9 @@ cd "$WORK/stages"
 
 editor=""
 trap '[ -n "$editor" ] && kill "$editor" 2>/dev/null || true' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$SRC/tests/e2e/editor_common.bash"
 
-# wait_titled TITLE: the visible window of the editor titled exactly TITLE, as $found.
-wait_titled() {
-    found=""
-    local candidate
-    for _ in $(seq 100); do
-        for candidate in $(xdotool search --onlyvisible --pid "$editor" 2>/dev/null || true); do
-            if xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$1\""; then
-                found=$candidate
-            fi
-        done
-        [ -n "$found" ] && { sleep 0.5; return 0; }
-        sleep 0.1
-    done
-    fail "no window titled $1"
-}
-gone() {  # gone WINDOW: waits until WINDOW is no longer shown
-    for _ in $(seq 50); do
-        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-        sleep 0.1
-    done
-    fail "window $1 is still shown"
-}
-# With no window manager the editor window gets the keyboard back only when given it.
-keys_to_main_window() {
-    xdotool windowfocus --sync "$main_window"
-    xdotool key "$@"
-}
-
-"$BIN/qxe" &
-editor=$!
-main_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' |
-    head -n1) || fail "no editor window"
-sleep 1
+start_editor "$BIN/qxe"
 
 keys_to_main_window alt+l
 wait_titled "ファイルを開く"

@@ -5,7 +5,7 @@
 # F5 while it runs only says so, the play's end closes the game and the temporary stage is gone.
 # The stage file itself is untouched. Screenshots are kept in $WORK/shots.
 set -euo pipefail
-for tool in xdotool import convert xwininfo; do
+for tool in xdotool xprop import convert xwininfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
 done
 [ -x "$BIN/qxe" ] && [ -x "$BIN/tovar_orb" ] || { echo "FAIL: qxe or tovar_orb not built"; exit 1; }
@@ -37,40 +37,11 @@ pkill_game() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-wait_titled() {  # wait_titled TITLE: a visible window with exactly that title, as $found
-    found=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n1) ||
-        fail "no window titled $1"
-    sleep 0.5
-}
-gone() {
-    for _ in $(seq 50); do
-        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-        sleep 0.1
-    done
-    fail "window $1 is still shown"
-}
-# With no window manager the editor window gets the keyboard back only when given it.
-keys_to_main_window() {
-    xdotool windowfocus --sync "$main_window"
-    xdotool key "$@"
-}
+source "$SRC/tests/e2e/editor_common.bash"
 temp_stages() { find "$WORK/stages" "$WORK/state" -name '.qxe-testplay-*' 2>/dev/null; }
 
-"$WORK/programs/qxe" &
-editor=$!
-main_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' |
-    head -n1) || fail "no editor window"
-sleep 1
-
-keys_to_main_window alt+l
-wait_titled "ファイルを開く"
-xdotool type "$WORK/stages/02_neon.sdt"
-xdotool key Return
-gone "$found"
-xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : 02_neon.sdt$' \
-    >/dev/null || fail "the stage was not loaded"
+start_editor "$WORK/programs/qxe"
+load_stage_by_keys "$WORK/stages/02_neon.sdt"
 
 # Down the chart with the wheel, to where its notes begin.
 xdotool mousemove --window "$main_window" 120 250
