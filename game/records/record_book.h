@@ -70,8 +70,8 @@ inline constexpr const char* RecordsFileName = "records.sqlite3";
 // file, takes several synced writes), short enough that a file locked for good costs a play's
 // end no more than a second.
 inline constexpr int RecordsBusyTimeoutMs = 1000;
-// A play takes under 300 bytes with its index entry: a million plays fit many times over. A
-// larger file is no records file of this game, and none is opened.
+// A play takes under 300 bytes with its index entry: three million plays fit. A larger file is
+// no records file of this game, and none is opened.
 inline constexpr std::int64_t MaxRecordsFileBytes = std::int64_t{1} << 30;
 
 // The book in the SQLite file at `path`, created with its folder at the first Add. It opens the

@@ -28,7 +28,7 @@ struct RecordKeeping {
     // None: this run keeps no records (no data folder, or a test that does not ask for them).
     std::unique_ptr<records::RecordBook> book;
     records::StageIdentityCache identities;
-    Recording run = Recording::On;
+    Recording run = Recording::On;  // Off: --no-record
     // Decided by the play set-up before each play (DecidePlayRecording); off until then, so a
     // play that no set-up decided on is never recorded.
     Recording currentPlay = Recording::Off;
