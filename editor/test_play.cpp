@@ -174,7 +174,7 @@ void RemoveStaleTestPlayFiles(const std::string& stateFolder) {
 }
 
 std::vector<std::string> TestPlayArguments(const std::string& file, int position) {
-    return {"--play", file, "--from", std::to_string(position), "--mode", "normal"};
+    return {"--play", file, "--from", std::to_string(position), "--mode", "normal", "--no-record"};
 }
 
 GameInstance RunningGame(const std::string& gameName) {

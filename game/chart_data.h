@@ -12,6 +12,9 @@ struct ChartData {
     stage::StageHeader header;  // as read by the last load
     // The stage file's name; empty before the first load and after a failed one.
     std::string loadedFile;
+    // records::StageIdentityOfText of the text the chart was read from: the records name the
+    // stage that was played, whatever its file holds by the play's end.
+    std::string stageId;
     std::string displayTitle;  // stageName + " " + subTitle, the caption during play
 
     // 0 = no note; 1 to 5 = a note on lane 1 ("Z", leftmost) to lane 5 ("B", rightmost).

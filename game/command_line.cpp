@@ -159,6 +159,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (wrong) {
                 return *wrong;
             }
+        } else if (arg == "--no-record") {
+            overrides.recording = Recording::Off;
         } else if (arg == "--fullscreen") {
             overrides.windowMode = WindowMode::Fullscreen;
         } else if (arg == "--windowed") {

@@ -16,7 +16,7 @@
 
 inline constexpr const char* GameUsage =
     "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
-    "                 [--mode normal|easy|auto]] [-h | --help]\n"
+    "                 [--mode normal|easy|auto]] [--no-record] [-h | --help]\n"
     "       tovar_orb --records [--csv]";
 
 // What --help prints after the usage line.
@@ -37,11 +37,17 @@ inline constexpr const char* GameHelp =
     "                 the stage's end position; the music starts at that time, or, where its\n"
     "                 format cannot (MIDI), is silent and a click marks every beat\n"
     "  --mode MODE    with --play: normal (the default), easy or auto\n"
+    "  --no-record    keeps no play of this run in the records (the editor's test plays use\n"
+    "                 it); the bests are still shown\n"
     "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
     "                 last played) as a table and ends, without a window; with --csv as CSV\n"
-    "                 with a header line. The records are records.sqlite3 in the data folder\n"
-    "                 ($XDG_DATA_HOME/tovar_orb/, else ~/.local/share/tovar_orb/); every play\n"
-    "                 in normal or EASY mode that ends in its result or fails is kept there\n"
+    "                 with a header line. It only reads: it never creates or changes a file.\n"
+    "                 The records are records.sqlite3 in the data folder\n"
+    "                 ($XDG_DATA_HOME/tovar_orb/, else ~/.local/share/tovar_orb/); every whole\n"
+    "                 play in normal or EASY mode that ends in its result or fails is kept\n"
+    "                 there. Never recorded: a play from a later position than 0 (--from), a\n"
+    "                 play of a run with --no-record (every test play the editor starts), an\n"
+    "                 AUTO play, and a play left with Escape or retried\n"
     "  -h, --help     prints this help\n"
     "\n"
     "Keys that change the window, at any screen:\n"
@@ -70,6 +76,7 @@ struct RunOverrides {
     std::optional<int> scale;
     std::optional<WindowMode> windowMode;
     std::optional<DirectPlay> directPlay = std::nullopt;  // --play
+    Recording recording = Recording::On;                  // Off: --no-record
 };
 
 // Print GameUsage and GameHelp to standard output and end with status 0.

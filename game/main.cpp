@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     if (const auto recordsPath = records::RecordsPathOfEnvironment()) {
         game.records.book = records::OpenSqliteRecordBook(*recordsPath);
     }
+    game.records.run = overrides.recording;
     ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
     platform.ShowWindow();
     if (auto fonts = platform.OpenFonts(); !fonts) {

@@ -252,6 +252,7 @@ PlayOutcome StartPlay(Game& game, PlayFrom from) {
         if (game.chart.loadedFile.empty()) {
             return PlayOutcome::NotPlayed;
         }
+        DecidePlayRecording(game, from.position);
         const PlaySetUp setUp = SetUpPlay(game, from);
         if (setUp.failure) {
             game.platform.ShowMessageBox(setUp.failure->description,

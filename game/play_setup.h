@@ -17,7 +17,7 @@ enum class PlayOutcome {
 // Where a play begins. A later position than 0 (a chart author's test play) runs the schedule as
 // a whole play has it from that position's time on: the notes before it are neither judged nor
 // missed, and the music starts at that time where its format can seek, else it is silenced and
-// the beats are clicked.
+// the beats are clicked. Such a play is not the whole stage and is never recorded.
 struct PlayFrom {
     int position = 0;
 };

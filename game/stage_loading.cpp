@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "game/records/stage_identity.h"
 #include "game/screen_helpers.h"
 #include "game/stage_messages.h"
 #include "stage/stage_file.h"
@@ -30,6 +31,7 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
     }
     chart.noteCount = stageText.noteCount;
     chart.positionCount = stageText.positionCount;
+    chart.stageId = records::StageIdentityOfText(text);
     return chart;
 }
 

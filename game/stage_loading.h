@@ -9,9 +9,10 @@
 
 struct Game;
 
-// The chart of a plain stage text, its loadedFile left empty. Nothing when the text does not
-// read as a stage, and also when its BPM list is empty or starts with a BPM of 0 or less: the
-// play could not schedule a single position of such a chart.
+// The chart of a plain stage text, its loadedFile left empty and its stageId the text's
+// identity. Nothing when the text does not read as a stage, and also when its BPM list is empty
+// or starts with a BPM of 0 or less: the play could not schedule a single position of such a
+// chart.
 std::optional<ChartData> ChartFromStageText(std::string_view text);
 
 // Loads the file of the selected library entry from the stage folder into game.chart, read

@@ -1,10 +1,15 @@
 #include "game/records/record_book.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace records {
@@ -43,6 +48,10 @@ CREATE INDEX plays_best ON plays (stage_id, mode, score DESC, id);
 
 constexpr std::int64_t SchemaVersion = Migrations.size();
 
+// PRAGMA application_id of the records ("TORB"), set in the transaction that creates the
+// schema; the first version of the game did not set it.
+constexpr std::int64_t RecordsApplicationId = 0x544F5242;
+
 DbError NewerSchema(std::int64_t version) {
     return DbError{SQLITE_ERROR,
                    "the records were written by a newer version of the game "
@@ -50,48 +59,192 @@ DbError NewerSchema(std::int64_t version) {
                        std::to_string(version) + ")"};
 }
 
-DbStatus Migrate(Connection& db) {
-    auto version = db.QueryInteger("PRAGMA user_version");
-    if (!version) {
-        return stage::Fail(version.error());
+DbError ForeignFile() {
+    return DbError{SQLITE_NOTADB,
+                   "the file is not the game's records but another database; it is left as it is"};
+}
+
+// The reason names the file, not its folder: the message that shows it names the folder.
+DbError FileError(const std::string& path, const std::string& what) {
+    return DbError{SQLITE_CANTOPEN, std::filesystem::path(path).filename().string() + " " + what};
+}
+
+// The state of one file before SQLite opens it: a pipe at a path SQLite reads would stop the
+// game at its first look, and a device or a huge file is no records file.
+DbResult<RecordsFileState> InspectFile(const std::string& path, std::int64_t maxBytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return RecordsFileState::Missing;
+        }
+        return stage::Fail(FileError(path, std::string("cannot be read: ") + std::strerror(errno)));
     }
-    if (*version > SchemaVersion) {
-        return stage::Fail(NewerSchema(*version));
+    if (!S_ISREG(status.st_mode)) {
+        return stage::Fail(FileError(path, "is not a regular file"));
     }
-    for (std::int64_t step = *version; step < SchemaVersion; ++step) {
-        const std::string sql = std::string("BEGIN IMMEDIATE;") + Migrations[step] +
-                                "PRAGMA user_version = " + std::to_string(step + 1) + ";COMMIT;";
-        if (auto done = db.Execute(sql); !done) {
-            (void)db.Execute("ROLLBACK");
-            return done;
+    if (status.st_size > maxBytes) {
+        return stage::Fail(FileError(path, "is far too large for the records (" +
+                                               std::to_string(status.st_size >> 20) + " MB)"));
+    }
+    return RecordsFileState::Present;
+}
+
+// The companions SQLite opens beside the file: its write-ahead log, the log's shared index and
+// the rollback journal. Each is missing or a regular file, or the file is not opened at all.
+constexpr std::array<const char*, 3> CompanionEndings = {"-wal", "-shm", "-journal"};
+
+DbStatus CheckCompanions(const std::string& path) {
+    for (const char* ending : CompanionEndings) {
+        auto state = InspectFile(path + ending, std::numeric_limits<std::int64_t>::max());
+        if (!state) {
+            return stage::Fail(state.error());
         }
     }
     return std::monostate{};
 }
 
+// The schema's objects as SQLite keeps them (kind, name, table and the text that made them),
+// without SQLite's own: two files hold the same schema exactly when these texts are equal.
+DbResult<std::string> SchemaText(Connection& db) {
+    auto statement = db.Prepare(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master "
+        "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+    if (!statement) {
+        return stage::Fail(statement.error());
+    }
+    std::string text;
+    for (;;) {
+        auto step = statement->Step();
+        if (!step) {
+            return stage::Fail(step.error());
+        }
+        if (*step == StepResult::Done) {
+            return text;
+        }
+        for (int column = 0; column < 4; ++column) {
+            text += statement->ColumnText(column) + '\x1f';
+        }
+        text += '\x1e';
+    }
+}
+
+// The schema of `version` as this game makes it, built in memory from the migrations.
+DbResult<std::string> SchemaTextOfVersion(std::int64_t version) {
+    auto db = Connection::Open(":memory:", OpenMode::ReadWriteCreate, 0);
+    if (!db) {
+        return stage::Fail(db.error());
+    }
+    for (std::int64_t step = 0; step < version; ++step) {
+        if (auto done = db->Execute(Migrations[step]); !done) {
+            return stage::Fail(done.error());
+        }
+    }
+    return SchemaText(*db);
+}
+
+// What the file at the records path holds, read inside the caller's transaction.
+struct OurSchema {
+    std::int64_t version = 0;  // 0: no schema yet (a new or empty database)
+    enum class Marked { No, Yes } marked = Marked::No;  // carries the application id
+};
+
+// The file is ours when it carries our application id and the schema of its version, or when
+// it carries no id and either nothing at all (a file just made, or an empty database such as
+// the first version left when its first write failed) or exactly the schema of its version
+// (the first version of the game set no id). Everything else is another program's.
+DbResult<OurSchema> FindOurSchema(Connection& db) {
+    auto pages = db.QueryInteger("PRAGMA page_count");
+    if (!pages) {
+        return stage::Fail(pages.error());
+    }
+    if (*pages == 0) {
+        return OurSchema{};
+    }
+    auto id = db.QueryInteger("PRAGMA application_id");
+    auto version = db.QueryInteger("PRAGMA user_version");
+    auto schema = SchemaText(db);
+    for (const DbError* error : {id ? nullptr : &id.error(), version ? nullptr : &version.error(),
+                                 schema ? nullptr : &schema.error()}) {
+        if (error != nullptr) {
+            return stage::Fail(*error);
+        }
+    }
+    const bool marked = *id == RecordsApplicationId;
+    if (!marked && *id != 0) {
+        return stage::Fail(ForeignFile());
+    }
+    if (*version > SchemaVersion || *version < 0) {
+        return stage::Fail(marked ? NewerSchema(*version) : ForeignFile());
+    }
+    auto expected = SchemaTextOfVersion(*version);
+    if (!expected) {
+        return stage::Fail(expected.error());
+    }
+    if (*schema != *expected) {
+        return stage::Fail(ForeignFile());
+    }
+    return OurSchema{*version, marked ? OurSchema::Marked::Yes : OurSchema::Marked::No};
+}
+
+// The schema is decided and made in one write transaction: of two games that find no file, the
+// second reads what the first committed, and a file that is not ours is never written.
+DbStatus PrepareSchema(Connection& db) {
+    if (auto begun = db.Execute("BEGIN IMMEDIATE"); !begun) {
+        return begun;
+    }
+    auto found = FindOurSchema(db);
+    if (!found) {
+        (void)db.Execute("ROLLBACK");
+        return stage::Fail(found.error());
+    }
+    std::string sql;
+    for (std::int64_t step = found->version; step < SchemaVersion; ++step) {
+        sql += Migrations[step];
+    }
+    if (found->version < SchemaVersion || found->marked == OurSchema::Marked::No) {
+        sql += "PRAGMA application_id = " + std::to_string(RecordsApplicationId) +
+               ";PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
+    }
+    if (auto done = db.Execute(sql + "COMMIT;"); !done) {
+        (void)db.Execute("ROLLBACK");
+        return done;
+    }
+    return std::monostate{};
+}
+
 DbResult<Connection> OpenForWriting(const std::string& path) {
+    auto state = InspectRecordsFile(path);
+    if (!state) {
+        return stage::Fail(state.error());
+    }
+    if (auto companions = CheckCompanions(path); !companions) {
+        return stage::Fail(companions.error());
+    }
+    // SQLite would open a file the player made read-only for reading, and make the log's index
+    // beside it just as read-only, which would then stop every write after the file is made
+    // writable again.
+    if (*state == RecordsFileState::Present && ::access(path.c_str(), W_OK) != 0) {
+        return stage::Fail(
+            FileError(path, std::string("cannot be written: ") + std::strerror(errno)));
+    }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     auto db = Connection::Open(path, OpenMode::ReadWriteCreate, RecordsBusyTimeoutMs);
     if (!db) {
         return db;
     }
-    // Asked before anything is changed: a file of a later game, or no database at all, is
-    // left exactly as it is.
-    auto version = db->QueryInteger("PRAGMA user_version");
-    if (!version) {
-        return stage::Fail(version.error());
-    }
-    if (*version > SchemaVersion) {
-        return stage::Fail(NewerSchema(*version));
+    if (auto prepared = PrepareSchema(*db); !prepared) {
+        return stage::Fail(prepared.error());
     }
     // WAL lets the command line read while the game writes; in WAL, NORMAL keeps the file
-    // consistent and only a power cut can lose the last play.
-    if (auto done = db->Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"); !done) {
-        return stage::Fail(done.error());
-    }
-    if (auto done = Migrate(*db); !done) {
-        return stage::Fail(done.error());
+    // consistent and only a power cut can lose the last play. The mode needs the file to
+    // itself for a moment: while another game holds it, this one writes in the rollback
+    // journal's mode, as safely, and a later start switches.
+    auto mode = db->QueryText("PRAGMA journal_mode = WAL");
+    if (mode && *mode == "wal") {
+        if (auto done = db->Execute("PRAGMA synchronous = NORMAL"); !done) {
+            return stage::Fail(done.error());
+        }
     }
     return db;
 }
@@ -187,9 +340,14 @@ class SqliteRecordBook final : public RecordBook {
     DbResult<std::optional<BestOfStage>> BestOf(const std::string& stageId,
                                                 RecordedMode mode) override {
         // A look-up before the first recorded play finds nothing, and need not make the file.
-        std::error_code error;
-        if (!connection_ && !std::filesystem::exists(path_, error) && !error) {
-            return std::optional<BestOfStage>();
+        if (!connection_) {
+            auto state = InspectRecordsFile(path_);
+            if (!state) {
+                return stage::Fail(state.error());
+            }
+            if (*state == RecordsFileState::Missing) {
+                return std::optional<BestOfStage>();
+            }
         }
         auto db = Opened();
         if (!db) {
@@ -216,37 +374,49 @@ class SqliteRecordBook final : public RecordBook {
     std::optional<Connection> connection_;
 };
 
-}  // namespace
+// What tells a changed file from the same one: where it is, its size and its times.
+struct FileFingerprint {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileFingerprint&) const = default;
+};
 
-std::string_view ModeName(RecordedMode mode) {
-    return mode == RecordedMode::Easy ? "EASY" : "normal";
+DbResult<FileFingerprint> Fingerprint(const std::string& path) {
+    if (auto state = InspectRecordsFile(path); !state) {
+        return stage::Fail(state.error());
+    } else if (*state == RecordsFileState::Missing) {
+        return stage::Fail(FileError(path, "does not exist"));
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return stage::Fail(FileError(path, std::string("cannot be read: ") + std::strerror(errno)));
+    }
+    constexpr std::int64_t NsPerSecond = 1'000'000'000;
+    return FileFingerprint{
+        status.st_dev,
+        status.st_ino,
+        status.st_size,
+        status.st_mtim.tv_sec * NsPerSecond + status.st_mtim.tv_nsec,
+        status.st_ctim.tv_sec * NsPerSecond + status.st_ctim.tv_nsec,
+    };
 }
 
-std::string_view EndingName(PlayEnding ending) {
-    return ending == PlayEnding::Failed ? "failed" : "finished";
+// Both files a game in WAL mode keeps beside the records while it has them open, as regular
+// files: only then does a reader neither create one nor wait on a pipe.
+bool WriterFilesPresent(const std::string& path) {
+    for (const char* ending : {"-wal", "-shm"}) {
+        auto state = InspectFile(path + ending, std::numeric_limits<std::int64_t>::max());
+        if (!state || *state == RecordsFileState::Missing) {
+            return false;
+        }
+    }
+    return true;
 }
 
-std::unique_ptr<RecordBook> OpenSqliteRecordBook(const std::string& path) {
-    return std::make_unique<SqliteRecordBook>(path);
-}
-
-DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path) {
-    auto db = Connection::Open(path, OpenMode::ReadOnly, RecordsBusyTimeoutMs);
-    if (!db) {
-        return stage::Fail(db.error());
-    }
-    auto version = db->QueryInteger("PRAGMA user_version");
-    if (!version) {
-        return stage::Fail(version.error());
-    }
-    if (*version > SchemaVersion) {
-        return stage::Fail(NewerSchema(*version));
-    }
-    std::vector<StageSummary> summaries;
-    if (*version == 0) {
-        return summaries;  // created, but no play was ever written
-    }
-    auto statement = db->Prepare(R"sql(
+constexpr const char* SummaryQuery = R"sql(
 SELECT
     (SELECT title FROM plays AS latest WHERE latest.stage_id = groups.stage_id
         ORDER BY latest.id DESC LIMIT 1),
@@ -257,7 +427,18 @@ JOIN plays AS best ON best.id = (
     SELECT id FROM plays WHERE stage_id = groups.stage_id AND mode = groups.mode
     ORDER BY score DESC, id LIMIT 1)
 ORDER BY 1, groups.mode DESC, groups.stage_id
-)sql");
+)sql";
+
+DbResult<std::vector<StageSummary>> QuerySummaries(Connection& db) {
+    auto found = FindOurSchema(db);
+    if (!found) {
+        return stage::Fail(found.error());
+    }
+    std::vector<StageSummary> summaries;
+    if (found->version == 0) {
+        return summaries;  // created, but no play was ever written
+    }
+    auto statement = db.Prepare(SummaryQuery);
     if (!statement) {
         return stage::Fail(statement.error());
     }
@@ -278,6 +459,68 @@ ORDER BY 1, groups.mode DESC, groups.stage_id
             .lastPlayed = statement->ColumnText(5),
         });
     }
+}
+
+// The schema check and the query in one read transaction, so both see the same file.
+DbResult<std::vector<StageSummary>> ReadSummariesWith(const std::string& path, OpenMode mode) {
+    auto db = Connection::Open(path, mode, RecordsBusyTimeoutMs);
+    if (!db) {
+        return stage::Fail(db.error());
+    }
+    if (auto begun = db->Execute("BEGIN"); !begun) {
+        return stage::Fail(begun.error());
+    }
+    auto summaries = QuerySummaries(*db);
+    (void)db->Execute("COMMIT");
+    return summaries;
+}
+
+}  // namespace
+
+std::string_view ModeName(RecordedMode mode) {
+    return mode == RecordedMode::Easy ? "EASY" : "normal";
+}
+
+std::string_view EndingName(PlayEnding ending) {
+    return ending == PlayEnding::Failed ? "failed" : "finished";
+}
+
+std::unique_ptr<RecordBook> OpenSqliteRecordBook(const std::string& path) {
+    return std::make_unique<SqliteRecordBook>(path);
+}
+
+DbResult<RecordsFileState> InspectRecordsFile(const std::string& path) {
+    return InspectFile(path, MaxRecordsFileBytes);
+}
+
+DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path) {
+    // A game that has the file open keeps its log and the log's index beside it; reading
+    // through them sees its latest plays and creates nothing. Without them every play is in the
+    // file itself, which a read as an unchanging file sees whole without making them.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto before = Fingerprint(path);
+        if (!before) {
+            return stage::Fail(before.error());
+        }
+        if (WriterFilesPresent(path)) {
+            auto shared = ReadSummariesWith(path, OpenMode::ReadOnly);
+            if (shared) {
+                return shared;
+            }
+            // The index cannot be used (left read-only, or in a folder that cannot be
+            // written): what the game last wrote into the file itself is all there is to read.
+        }
+        auto read = ReadSummariesWith(path, OpenMode::ReadOnlyUnchanging);
+        auto after = Fingerprint(path);
+        if (!after) {
+            return stage::Fail(after.error());
+        }
+        if (*before == *after) {
+            return read;
+        }
+        // A game wrote its log into the file during the read: read again.
+    }
+    return stage::Fail(DbError{SQLITE_BUSY, "the records kept changing while they were read"});
 }
 
 std::optional<std::string> RecordsPath(const char* xdgDataHome, const char* home) {

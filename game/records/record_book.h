@@ -1,7 +1,9 @@
 // The player's records: one row per recorded play in "records.sqlite3", the best per stage and
 // mode, and the summary the command line prints. The game's rules reach the database only
 // through RecordBook; the SQLite book creates its file at the first play it adds, so a game
-// that never records leaves no file.
+// that never records leaves no file. A file is taken for the records only when it carries the
+// game's application id and schema (or is empty, or holds exactly the schema of a version that
+// set no id yet): another program's database at the path is never changed.
 #pragma once
 
 #include <cstdint>
@@ -64,11 +66,23 @@ class RecordBook {
 };
 
 inline constexpr const char* RecordsFileName = "records.sqlite3";
-// Long enough to pass a writer's short commit, short enough that the player never notices.
-inline constexpr int RecordsBusyTimeoutMs = 100;
+// Long enough to pass another game's commit on a slow disk (the first play's, which makes the
+// file, takes several synced writes), short enough that a file locked for good costs a play's
+// end no more than a second.
+inline constexpr int RecordsBusyTimeoutMs = 1000;
+// A play takes under 300 bytes with its index entry: three million plays fit. A larger file is
+// no records file of this game, and none is opened.
+inline constexpr std::int64_t MaxRecordsFileBytes = std::int64_t{1} << 30;
 
-// The book in the SQLite file at `path`, created with its folder at the first Add.
+// The book in the SQLite file at `path`, created with its folder at the first Add. It opens the
+// file only when it is missing or a regular file within MaxRecordsFileBytes (never a pipe or a
+// device, which would stop the game), and changes it only when it is the game's own.
 std::unique_ptr<RecordBook> OpenSqliteRecordBook(const std::string& path);
+
+// What lies at the records path, asked before SQLite opens it. A link is followed, as SQLite
+// follows it; anything but a regular file within MaxRecordsFileBytes is an error with a reason.
+enum class RecordsFileState { Missing, Present };
+DbResult<RecordsFileState> InspectRecordsFile(const std::string& path);
 
 // Each stage's best per mode, for the command line: ordered by title, then mode.
 struct StageSummary {
@@ -81,7 +95,10 @@ struct StageSummary {
     bool operator==(const StageSummary&) const = default;
 };
 
-// Opens the file read-only (never creating or changing it; a game may be writing it).
+// Reads without ever writing, creating or locking out anything: through the shared index of a
+// game that has the file open, else as an unchanging file, checked afterwards to have stayed as
+// it was. So it works in a folder the user cannot write and on a full disk, leaves no "-wal" or
+// "-shm" file behind, and a missing file is an error, never created.
 DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path);
 
 // "tovar_orb/records.sqlite3" in $XDG_DATA_HOME when that is an absolute path, else in

@@ -85,21 +85,21 @@ records::PlayRecord BuildPlayRecord(const Game& game, PlayEnd end, std::string s
     };
 }
 
+void DecidePlayRecording(Game& game, int fromPosition) {
+    game.records.currentPlay =
+        fromPosition == 0 && game.records.run == Recording::On ? Recording::On : Recording::Off;
+}
+
 records::NewRecord RecordPlayEnd(Game& game, PlayEnd end) {
     // A quit or retried play was abandoned, not played out.
     if (end == PlayEnd::Quit || end == PlayEnd::Retry || !RecordedModeOf(game.playMode) ||
-        !game.records.book) {
+        !game.records.book || game.records.currentPlay != Recording::On ||
+        game.chart.stageId.empty()) {
         return records::NewRecord::No;
     }
-    const std::optional<std::string> stageId = IdentityOfFile(game, game.chart.loadedFile);
     game.records.shownBest.reset();
-    if (!stageId) {
-        // The file changed under the game after it was loaded; what was played is unknown.
-        WarnOnce(game, {0, "the stage file could not be read again"});
-        return records::NewRecord::No;
-    }
-    const auto added =
-        game.records.book->Add(BuildPlayRecord(game, end, *stageId, game.records.utcNow()));
+    const auto added = game.records.book->Add(
+        BuildPlayRecord(game, end, game.chart.stageId, game.records.utcNow()));
     if (!added) {
         WarnOnce(game, added.error());
         return records::NewRecord::No;

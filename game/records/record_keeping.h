@@ -17,6 +17,10 @@ struct Game;
 
 inline constexpr const char* RecordsWarning = "記録を保存できません。";
 
+// Whether plays go into the records: for a whole run (--no-record turns it off, as the editor's
+// test plays do) and for the play in progress.
+enum class Recording { Off, On };
+
 // Now in UTC, ISO 8601 to the second: "2026-12-13T08:30:05Z".
 std::string CurrentUtcTime();
 
@@ -24,6 +28,10 @@ struct RecordKeeping {
     // None: this run keeps no records (no data folder, or a test that does not ask for them).
     std::unique_ptr<records::RecordBook> book;
     records::StageIdentityCache identities;
+    Recording run = Recording::On;  // Off: --no-record
+    // Decided by the play set-up before each play (DecidePlayRecording); off until then, so a
+    // play that no set-up decided on is never recorded.
+    Recording currentPlay = Recording::Off;
     // The wall clock of the play's "when"; the tests fix it.
     std::function<std::string()> utcNow = CurrentUtcTime;
     bool warningShown = false;  // the failure is told once per run; the game plays on
@@ -43,9 +51,16 @@ struct RecordKeeping {
 records::PlayRecord BuildPlayRecord(const Game& game, PlayEnd end, std::string stageId,
                                     std::string playedAt);
 
-// Records a finished or failed play that was not in AUTO mode; a quit records nothing. Yes when
-// its score beat the stage's best in its mode (and so the result screen says so). A failure
-// shows the warning (once) and answers No.
+// The play set-up's decision before each play, retries included: the records hold only whole
+// plays of the stage as it was loaded, so a play from a later position than 0 (a chart author's
+// test) is never recorded, nor any play of a run with recording off. Such plays are judged
+// and shown as any other.
+void DecidePlayRecording(Game& game, int fromPosition);
+
+// Records a finished or failed play that the set-up decided to record and that was not in AUTO
+// mode; a quit records nothing. The stage is the one loaded for the play (game.chart.stageId),
+// whatever the file holds by now. Yes when its score beat the stage's best in its mode (and so
+// the result screen says so). A failure shows the warning (once) and answers No.
 records::NewRecord RecordPlayEnd(Game& game, PlayEnd end);
 
 // The best of the music select screen's stage in the mode shown; none for AUTO, when nothing

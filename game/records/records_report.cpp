@@ -160,8 +160,14 @@ int PrintRecordsReport(ReportFormat format, const std::optional<std::string>& pa
         std::fprintf(err, "tovar_orb: no records: neither XDG_DATA_HOME nor HOME names a folder\n");
         return NoRecordsExitStatus;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(*path, error) && !error) {
+    // Asked before SQLite opens anything: a pipe or a device at the path would never answer.
+    const auto state = InspectRecordsFile(*path);
+    if (!state) {
+        std::fprintf(err, "tovar_orb: cannot read the records in %s: %s\n", path->c_str(),
+                     state.error().reason.c_str());
+        return NoRecordsExitStatus;
+    }
+    if (*state == RecordsFileState::Missing) {
         std::fprintf(err,
                      "tovar_orb: no records yet: %s does not exist (a play in normal or EASY "
                      "mode creates it)\n",

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 namespace records {
@@ -13,14 +15,43 @@ DbError ErrorOf(sqlite3* db, int code) {
     return DbError{code & 0xff, message != nullptr ? message : sqlite3_errstr(code)};
 }
 
+// A path as a "file:" URI: every byte outside the unreserved characters and "/" escaped, so
+// that no "?", "#" or "%" of a folder's name is taken for part of the URI.
+std::string FileUri(const std::string& path) {
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += Digits[byte >> 4];
+            uri += Digits[byte & 0x0f];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 DbResult<Connection> Connection::Open(const std::string& path, OpenMode mode, int busyTimeoutMs) {
-    const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
-                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = path;
+    switch (mode) {
+        case OpenMode::ReadWriteCreate:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case OpenMode::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case OpenMode::ReadOnlyUnchanging:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = FileUri(path) + "?immutable=1";
+            break;
+    }
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     // Owned from here on, also when the open failed: SQLite hands back a handle to close.
     Connection connection(db);
     if (code != SQLITE_OK) {
@@ -77,6 +108,18 @@ DbResult<std::int64_t> Connection::QueryInteger(const std::string& sql) {
         return stage::Fail(step.error());
     }
     return *step == StepResult::Row ? statement->ColumnInteger(0) : 0;
+}
+
+DbResult<std::string> Connection::QueryText(const std::string& sql) {
+    auto statement = Prepare(sql);
+    if (!statement) {
+        return stage::Fail(statement.error());
+    }
+    auto step = statement->Step();
+    if (!step) {
+        return stage::Fail(step.error());
+    }
+    return *step == StepResult::Row ? statement->ColumnText(0) : std::string();
 }
 
 Statement::Statement(Statement&& other) noexcept

@@ -25,7 +25,10 @@ template <typename T>
 using DbResult = stage::Result<T, DbError>;
 using DbStatus = DbResult<std::monostate>;
 
-enum class OpenMode { ReadWriteCreate, ReadOnly };
+// ReadOnlyUnchanging reads the file as SQLite's "immutable" file: no lock, no "-wal" or "-shm"
+// file opened or created, and what a writer keeps in its "-wal" file is not seen. Only for a
+// reader that checks afterwards that the file did not change while it read.
+enum class OpenMode { ReadWriteCreate, ReadOnly, ReadOnlyUnchanging };
 
 class Statement;
 
@@ -46,6 +49,8 @@ class Connection {
     DbResult<Statement> Prepare(std::string_view sql);
     // The first column of the first row as an integer (PRAGMA user_version and the like).
     DbResult<std::int64_t> QueryInteger(const std::string& sql);
+    // The first column of the first row as text (PRAGMA journal_mode and the like).
+    DbResult<std::string> QueryText(const std::string& sql);
 
     DbError LastError() const;
 

@@ -108,7 +108,8 @@ TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
     const WatchedProgram& game = host.watchedPrograms[0];
     EXPECT_EQ(game.path, programs.Text() + "tovar_orb");
     const std::string file = game.args.at(1);
-    const std::vector<std::string> expected = {"--play", file, "--from", "40", "--mode", "normal"};
+    const std::vector<std::string> expected = {"--play", file,     "--from",     "40",
+                                               "--mode", "normal", "--no-record"};
     EXPECT_EQ(game.args, expected);
     EXPECT_EQ(fs::path(file).parent_path(), media.path);
     EXPECT_TRUE(fs::path(file).filename().string().starts_with(TestPlayFilePrefix));

@@ -128,7 +128,10 @@ TEST(RecordBook, ARecordsFileOfANewerSchemaIsLeftAlone) {
     RecordsFolder f;
     {
         records::Connection db = f.Other();
-        ASSERT_TRUE(db.Execute("CREATE TABLE later (x); PRAGMA user_version = 7;").ok());
+        // A later game's file carries the game's application id ("TORB") as every one does.
+        ASSERT_TRUE(db.Execute("CREATE TABLE later (x); PRAGMA user_version = 7;"
+                               "PRAGMA application_id = 1414484546;")
+                        .ok());
     }
     const std::string before = ReadFileBytes(f.path);
     auto book = records::OpenSqliteRecordBook(f.path);

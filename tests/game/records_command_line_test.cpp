@@ -42,10 +42,39 @@ TEST(RecordsCommandLine, TheReportTakesNoWindowOptionAndCsvNeedsTheReport) {
     }
 }
 
+TEST(RecordsCommandLine, NoRecordTurnsTheRunsRecordingOffWithOrWithoutAPlay) {
+    struct Case {
+        std::vector<std::string> args;
+        Recording recording;
+        bool directPlay;
+    };
+    const Case cases[] = {
+        {{}, Recording::On, false},
+        {{"--no-record"}, Recording::Off, false},
+        {{"--play", "a.sdt", "--from", "8"}, Recording::On, true},
+        {{"--play", "a.sdt", "--from", "8", "--mode", "normal", "--no-record"},
+         Recording::Off,
+         true},
+        {{"--no-record", "--play", "a.sdt", "--scale", "2"}, Recording::Off, true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine parsed = ParseCommandLine(c.args);
+        const auto* run = std::get_if<RunOverrides>(&parsed);
+        ASSERT_NE(run, nullptr) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run->recording, c.recording) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run->directPlay.has_value(), c.directPlay);
+    }
+    const CommandLine report = ParseCommandLine({"--records", "--no-record"});
+    ASSERT_TRUE(std::holds_alternative<ArgumentError>(report));
+    EXPECT_EQ(std::get<ArgumentError>(report).reason,
+              "--records takes only --csv, not \"--no-record\"");
+}
+
 TEST(RecordsCommandLine, HelpNamesTheReportAndWhereTheRecordsAre) {
     const std::string help = std::string(GameUsage) + "\n" + GameHelp;
     for (const char* text : {"--records", "--csv", "records.sqlite3", "$XDG_DATA_HOME/tovar_orb/",
-                             "~/.local/share/tovar_orb/"}) {
+                             "~/.local/share/tovar_orb/", "--no-record", "Never recorded", "--from",
+                             "test play the editor starts", "only reads"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
 }

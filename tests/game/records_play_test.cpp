@@ -78,9 +78,10 @@ struct RecordsGame : LibraryGame {
     enum class Hits { None, All };
     enum class Ending { Natural, Escape };
 
-    // Loads the library's entry and plays it through StartPlay, as the main cycle does.
+    // Loads the library's entry and plays it through StartPlay, as the main cycle does (or, from
+    // a later position, as a test play does).
     PlayOutcome Play(std::size_t entry, PlayMode mode, Hits hits = Hits::None,
-                     Ending ending = Ending::Natural) {
+                     Ending ending = Ending::Natural, PlayFrom from = {}) {
         game.library.selected = entry;
         game.playMode = mode;
         hitter.enabled = hits == Hits::All;
@@ -90,7 +91,7 @@ struct RecordsGame : LibraryGame {
         if (ending == Ending::Escape) {
             platform.PressKey(Vk::Escape, now + 3000, now + 3100);
         }
-        return StartPlay(game);
+        return StartPlay(game, from);
     }
 
     // The music select screen until lane 1's key decides, a moment after it opened.
@@ -212,6 +213,64 @@ TEST(RecordsPlay, AutoPlaysAndQuitPlaysRecordNothing) {
         EXPECT_FALSE(g.RecordsFileExists());
         EXPECT_TRUE(g.platform.MessageBoxes().empty());
     }
+}
+
+// Plays that are not the whole stage as the player played it: judged and shown as any other,
+// but no best, no history and no "NEW RECORD!".
+TEST(RecordsPlay, PlaysFromALaterPositionAndPlaysOfARunWithoutRecordingAreNeverRecorded) {
+    struct Case {
+        const char* what;
+        PlayFrom from;
+        Recording run;
+    };
+    const Case cases[] = {
+        {"from position 4", PlayFrom{4}, Recording::On},
+        {"from the stage's last note", PlayFrom{10}, Recording::On},
+        {"--no-record, from position 0", PlayFrom{0}, Recording::Off},
+        {"--no-record, from position 4", PlayFrom{4}, Recording::Off},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordsGame g;
+        g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);  // a best to beat
+        const std::vector<records::PlayRecord> before = ReadAllPlays(g.records.path);
+        ASSERT_EQ(before.size(), 1u);
+        g.game.records.run = c.run;
+        g.game.play.tally = PlayTally{};
+        g.platform.ClearTexts();
+        for (const PlayMode mode : {PlayMode::Normal, PlayMode::Easy}) {
+            EXPECT_EQ(g.Play(0, mode, RecordsGame::Hits::All, RecordsGame::Ending::Natural, c.from),
+                      PlayOutcome::Played);
+        }
+        EXPECT_EQ(g.WindowTextCount("RESULT - RANK MAX"), 2) << "the plays were not shown";
+        EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);
+        EXPECT_EQ(ReadAllPlays(g.records.path), before);
+        EXPECT_TRUE(g.platform.MessageBoxes().empty());
+        // The best stays on show, and the next whole play of a recording run counts again.
+        g.game.records.run = Recording::On;
+        g.platform.ClearTexts();
+        g.ShowSelect(0, PlayMode::Normal);
+        EXPECT_EQ(g.WindowTextsAt(262, 244).back(), "BEST MAX");
+        g.Play(0, PlayMode::Easy, RecordsGame::Hits::All);
+        EXPECT_EQ(ReadAllPlays(g.records.path).size(), 2u);
+    }
+}
+
+// A chart author saves over the stage file while the game plays it: the record is of the chart
+// that was played, by the bytes loaded for the play.
+TEST(RecordsPlay, TheRecordNamesTheStageAsLoadedNotAsTheFileHoldsAfterThePlay) {
+    RecordsGame g;
+    g.game.library.selected = 0;
+    g.game.playMode = PlayMode::Normal;
+    LoadStageForPlay(g.game);
+    const std::string edited = "Edited,Sub,Genre,Artist,,,,120,2,,,0,120,Z---------------";
+    g.WritePlain("a.sdt", edited);
+    ASSERT_EQ(StartPlay(g.game), PlayOutcome::Played);
+    const std::vector<records::PlayRecord> plays = ReadAllPlays(g.records.path);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].stageId, records::StageIdentityOfText(ShortStage));
+    EXPECT_EQ(plays[0].title, "Records Test");
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
 }
 
 TEST(RecordsPlay, ARetriedPlayIsNotRecordedAndThePlayAfterItIs) {
