@@ -173,8 +173,10 @@ void RemoveStaleTestPlayFiles(const std::string& stateFolder) {
     WriteList(stateFolder, {});
 }
 
-std::vector<std::string> TestPlayArguments(const std::string& file, int position) {
-    return {"--play", file, "--from", std::to_string(position), "--mode", "normal"};
+std::vector<std::string> TestPlayArguments(const std::string& file, int position,
+                                           TestPlayMode mode) {
+    const char* modeName = mode == TestPlayMode::Auto ? "auto" : "normal";
+    return {"--play", file, "--from", std::to_string(position), "--mode", modeName};
 }
 
 GameInstance RunningGame(const std::string& gameName) {
