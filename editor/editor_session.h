@@ -222,7 +222,7 @@ class EditorSession {
     std::optional<HistoryStep> copyHolds_;
     // While the question about restoring an earlier copy is open.
     bool offeringRecovery_ = false;
-    // The editor is about to end with its work settled: saved, discarded or left in the copy.
+    // The editor is about to end with nothing unsaved left to keep: saved, discarded or none.
     bool ending_ = false;
     // When the copy that lags behind is to be written.
     std::optional<std::int64_t> copyDueAt_;
