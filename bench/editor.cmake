@@ -1,5 +1,6 @@
 # The editor's commands on a full chart: a note click with its grid refresh, a row insertion and
-# deletion, an insertion undone and redone, a note key, a scroll, the density measure, and a save
-# and a load of 2000 positions.
+# deletion, an insertion undone and redone, a note key, a burst of note keys with the recovery
+# copy following them, one write of that copy, the undo history of 100 000 keys, a scroll, the
+# density measure, and a save and a load of 2000 positions.
 add_executable(bench_editor ${CMAKE_CURRENT_LIST_DIR}/editor_commands_bench.cpp)
 target_link_libraries(bench_editor PRIVATE qxe_model benchmark::benchmark)

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +21,8 @@ struct FullChart {
     std::string folder =
         (std::filesystem::temp_directory_path() / ("qxe_bench_" + std::to_string(::getpid())))
             .string();
-    EditorSession model{host, ProgramPlace{folder + "/"}, stage::MakeRandomByteSource(1)};
+    EditorSession model{host, ProgramPlace{folder + "/", folder + "/state/"},
+                        stage::MakeRandomByteSource(1)};
 
     FullChart() {
         std::filesystem::create_directories(folder);
@@ -79,6 +82,63 @@ void BM_NoteKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NoteKey);
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Keyboard charting at full speed with the recovery copy following it, as the window drives
+// it: a burst of 1 442 note keys (a real two-minute chart's), each followed by the copy's look
+// at the clock, and the one write the burst costs a second later. Reported per key.
+void BM_NoteKeyBurstWithRecoveryCopy(benchmark::State& state) {
+    constexpr int BurstKeys = 1442;
+    FullChart chart;
+    for (auto _ : state) {
+        chart.model.MoveCursor(CursorMove::Home);
+        for (int key = 0; key < BurstKeys; ++key) {
+            chart.model.PutNote(key % stage::LaneCount);
+            chart.model.FollowRecoveryCopy(SteadyMs());
+        }
+        if (chart.model.FollowRecoveryCopy(SteadyMs() + RecoveryCopyDelayMs)) {
+            state.SkipWithError("the burst's copy was not written");
+        }
+    }
+    state.counters["per_key"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * BurstKeys,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NoteKeyBurstWithRecoveryCopy)->Unit(benchmark::kMillisecond);
+
+// One write of the recovery copy of the full chart, made durable before it replaces the last.
+void BM_RecoveryCopyWrite(benchmark::State& state) {
+    FullChart chart;
+    for (auto _ : state) {
+        chart.model.ToggleCell(7);
+        chart.model.KeepRecoveryCopy();
+    }
+}
+BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMicrosecond);
+
+// Undo history: what a note key's step takes, over 100 000 keys.
+void BM_HistoryOfKeys(benchmark::State& state) {
+    constexpr int Keys = 100000;
+    for (auto _ : state) {
+        ScriptedHost host;
+        EditorSession model{host, ProgramPlace{"/nonexistent/"}, stage::MakeRandomByteSource(1)};
+        model.StartUp();
+        for (int key = 0; key < Keys; ++key) {
+            if (model.CursorPosition() == LastGridPosition) {
+                model.MoveCursor(CursorMove::Home);
+            }
+            model.PutNote(key % stage::LaneCount);
+        }
+        state.counters["bytes_per_step"] = static_cast<double>(model.history().memoryUsed()) / Keys;
+        state.counters["steps_kept"] = static_cast<double>(model.history().undoCount());
+    }
+}
+BENCHMARK(BM_HistoryOfKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Scroll(benchmark::State& state) {
     FullChart chart;

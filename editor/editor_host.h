@@ -9,10 +9,12 @@
 namespace qxe {
 
 enum class MessageIcon { None, Warning, Question };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+// SaveDiscardCancel: the question before unsaved work would be replaced or left, with the
+// buttons "保存", "保存しない" and "キャンセル".
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 // The button of a question that Enter presses.
-enum class DefaultAnswer { Yes, No };
+enum class DefaultAnswer { Yes, No, Cancel };
 
 struct Message {
     std::string text;  // lines separated by CR LF

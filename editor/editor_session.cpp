@@ -75,7 +75,7 @@ void EditorSession::Edit(StepKind kind, const std::function<void()>& change) {
     }
     change();
     if (document_ != before.document || (before.filePath && *before.filePath != filePath_)) {
-        history_.Record(std::move(before));
+        history_.Record(before, document_);
     }
     ShowCaption();
     ShowTopTime();
@@ -359,19 +359,36 @@ AfterCommand EditorSession::RunCommand(EditorCommand command) {
 }
 
 void EditorSession::NewCommand() {
+    // The answer about unsaved work is the decision; only without any comes the plain question.
+    const UnsavedWork work = AskAboutUnsavedWork();
+    if (work == UnsavedWork::Kept) {
+        return;
+    }
     const Message question{"新規作成します。よろしいですか？", AppTitle, MessageIcon::Question,
                            MessageButtons::YesNo};
-    if (host_.ShowMessage(question) == MessageAnswer::Yes) {
-        Edit(StepKind::File, [&] { ResetDocument(); });
-        MarkSaved();
-        RemoveRecoveryCopy();
+    if (work == UnsavedWork::None && host_.ShowMessage(question) != MessageAnswer::Yes) {
+        return;
     }
+    Edit(StepKind::File, [&] { ResetDocument(); });
+    MarkSaved();
+    RemoveRecoveryCopy();
 }
 
 bool EditorSession::ExitCommand() {
+    const UnsavedWork work = AskAboutUnsavedWork();
+    if (work == UnsavedWork::Kept) {
+        return false;
+    }
     const Message question{"終了しますか？", AppTitle, MessageIcon::Question,
                            MessageButtons::YesNo};
-    return host_.ShowMessage(question) == MessageAnswer::Yes;
+    if (work == UnsavedWork::None && host_.ShowMessage(question) != MessageAnswer::Yes) {
+        return false;
+    }
+    if (work == UnsavedWork::Discarded) {
+        RemoveRecoveryCopy();
+    }
+    ending_ = true;
+    return true;
 }
 
 void EditorSession::ShowWarning(const std::string& text, const char* caption) {
@@ -515,7 +532,7 @@ std::string EditorSession::RecoveryPath() const {
 
 void EditorSession::KeepRecoveryCopy() {
     const std::string path = RecoveryPath();
-    if (path.empty()) {
+    if (path.empty() || offeringRecovery_ || ending_) {
         return;
     }
     if (!HasUnsavedChanges()) {
@@ -562,14 +579,22 @@ void EditorSession::OfferRecovery() {
     }
     const Message question{"保存されていない編集内容が残っています。\r\n復元しますか？", AppTitle,
                            MessageIcon::Question, MessageButtons::YesNo};
-    if (host_.ShowMessage(question) != MessageAnswer::Yes) {
+    // The copy is the only place of that work until the author has answered: nothing that runs
+    // while the question is open may replace or remove it.
+    offeringRecovery_ = true;
+    const MessageAnswer answer = host_.ShowMessage(question);
+    offeringRecovery_ = false;
+    if (answer != MessageAnswer::Yes) {
         RemoveRecoveryCopy();
         return;
     }
     document_ = std::move(copy->document);
     filePath_ = std::move(copy->filePath);
-    copyHolds_ = HistoryStep{document_, filePath_};
     ShowDocument();
+    // Written again at once, whatever became of the file meanwhile: the restored work is
+    // unsaved, and a second crash must find it too.
+    copyHolds_.reset();
+    KeepRecoveryCopy();
 }
 
 std::string TimeText(std::int64_t milliseconds) {

@@ -12,6 +12,7 @@
 #include "editor/edit_history.h"
 #include "editor/editor_document.h"
 #include "editor/editor_host.h"
+#include "editor/test_play.h"
 #include "editor/window_view.h"
 #include "stage/result.h"
 #include "stage/scramble.h"
@@ -44,6 +45,11 @@ enum class EditorCommand {
 };
 
 enum class AfterCommand { Stay, Close };
+
+// How long unsaved changes wait for the recovery copy: a burst of keys costs one write.
+inline constexpr std::int64_t RecoveryCopyDelayMs = 1000;
+// How long after a copy that could not be written the next try comes.
+inline constexpr std::int64_t RecoveryCopyRetryMs = 10000;
 
 // Where the program runs: folders end with "/".
 struct ProgramPlace {
@@ -137,9 +143,23 @@ class EditorSession {
     const std::string& filePath() const { return filePath_; }
 
     // The recovery copy: written while there are unsaved changes that it does not hold yet,
-    // removed when there are none. The window calls it after every command and on a timer.
+    // removed when there are none. The window calls it at once after every command, an undo or
+    // a redo; every other change reaches it through FollowRecoveryCopy.
     void KeepRecoveryCopy();
     std::string RecoveryPath() const;
+    // Whether the copy lags behind: unsaved changes it does not hold, or a copy of work that is
+    // no longer unsaved. Never while the author decides whether to restore an earlier copy,
+    // which stays as it is until then, nor once the work was settled for the editor's end.
+    bool RecoveryCopyBehind() const;
+    // Called by the window after every event it handed to the session, and again when the wait
+    // it was given has passed, with a steady clock's milliseconds: the copy is written once it
+    // has lagged behind for RecoveryCopyDelayMs. Returns how long to wait before the next call;
+    // nothing when the copy is up to date.
+    std::optional<std::int64_t> FollowRecoveryCopy(std::int64_t nowMs);
+
+    // The window's close box. With unsaved changes it first asks whether to save them, as New,
+    // Load and Exit do; true when the window may close.
+    bool CloseWindow();
 
     // Every button of the window: takes the typed text in, then runs the command.
     AfterCommand RunCommand(EditorCommand command);
@@ -154,9 +174,9 @@ class EditorSession {
     void MeasureDensity();
     void CheckGameExecutable();
     void StartGame();
-    // F5: the chart as it is, unsaved, played in the game from the cursor's row; the document,
-    // its file and its unsaved state stay as they are.
-    void TestPlay();
+    // F5 (Shift+F5 in AUTO mode): the chart as it is, unsaved, played in the game from the
+    // cursor's row; the document, its file and its unsaved state stay as they are.
+    void TestPlay(TestPlayMode mode = TestPlayMode::Normal);
 
   private:
     // Runs a change of the document; a change that changed something becomes one step of the
@@ -173,6 +193,10 @@ class EditorSession {
     void RemoveRecoveryCopy();
     // Marks the current document as the one in its file.
     void MarkSaved();
+    // Before New, a load or the editor's end: with unsaved changes asks whether to save them,
+    // Cancel being the answer Enter gives.
+    enum class UnsavedWork { None, Saved, Discarded, Kept };
+    UnsavedWork AskAboutUnsavedWork();
 
     void CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
@@ -196,6 +220,12 @@ class EditorSession {
     std::string savedPath_;
     // What the recovery copy holds, when there is one of this session.
     std::optional<HistoryStep> copyHolds_;
+    // While the question about restoring an earlier copy is open.
+    bool offeringRecovery_ = false;
+    // The editor is about to end with nothing unsaved left to keep: saved, discarded or none.
+    bool ending_ = false;
+    // When the copy that lags behind is to be written.
+    std::optional<std::int64_t> copyDueAt_;
 };
 
 // The bytes a plain save writes for this document, with the save's default title BPM: the line

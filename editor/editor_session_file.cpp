@@ -207,6 +207,9 @@ void EditorSession::SaveStage(SaveMode mode) {
 }
 
 void EditorSession::LoadStage() {
+    if (AskAboutUnsavedWork() == UnsavedWork::Kept) {
+        return;
+    }
     const std::string path = host_.OpenFileDialog(PlainFilter, CurrentFolder());
     if (path.empty()) {
         return;

@@ -32,7 +32,15 @@ MessageAnswer ScriptedHost::ShowMessage(const Message& message) {
         whenAsked();
     }
     if (nextAnswers.empty()) {
-        return message.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        switch (message.buttons) {
+            case MessageButtons::Ok:
+                return MessageAnswer::Ok;
+            case MessageButtons::YesNo:
+                return MessageAnswer::No;
+            case MessageButtons::SaveDiscardCancel:
+                return MessageAnswer::Cancel;
+        }
+        return MessageAnswer::Ok;
     }
     const MessageAnswer answer = nextAnswers.front();
     nextAnswers.pop_front();

@@ -29,8 +29,8 @@ struct FileDialogCall {
 
 class ScriptedHost : public EditorHost {
   public:
-    // An empty path answers like Cancel. With nothing queued, file dialogs answer Cancel and
-    // questions No.
+    // An empty path answers like Cancel. With nothing queued, file dialogs answer Cancel,
+    // questions No and the question about unsaved work Cancel.
     void AnswerNextFile(std::string path) { nextFiles.push_back(std::move(path)); }
     void AnswerNextMessage(MessageAnswer answer) { nextAnswers.push_back(answer); }
 

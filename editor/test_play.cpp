@@ -173,8 +173,11 @@ void RemoveStaleTestPlayFiles(const std::string& stateFolder) {
     WriteList(stateFolder, {});
 }
 
-std::vector<std::string> TestPlayArguments(const std::string& file, int position) {
-    return {"--play", file, "--from", std::to_string(position), "--mode", "normal", "--no-record"};
+std::vector<std::string> TestPlayArguments(const std::string& file, int position,
+                                           TestPlayMode mode) {
+    const char* modeName = mode == TestPlayMode::Auto ? "auto" : "normal";
+    // A test play is a chart in the making: it never counts as a play of the stage.
+    return {"--play", file, "--from", std::to_string(position), "--mode", modeName, "--no-record"};
 }
 
 GameInstance RunningGame(const std::string& gameName) {

@@ -41,8 +41,12 @@ void ForgetTestPlayFile(const std::string& stateFolder, const TestPlayFile& file
 // makes are touched, whatever the list holds.
 void RemoveStaleTestPlayFiles(const std::string& stateFolder);
 
+// The game's play modes a test play starts in: AUTO plays every note, to watch a section.
+enum class TestPlayMode { Normal, Auto };
+
 // The game's arguments for a test play of `file` from `position`, one list item each.
-std::vector<std::string> TestPlayArguments(const std::string& file, int position);
+std::vector<std::string> TestPlayArguments(const std::string& file, int position,
+                                           TestPlayMode mode);
 
 enum class GameInstance { NotRunning, Running };
 

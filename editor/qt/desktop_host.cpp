@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -28,6 +29,24 @@ bool ProcessRuns(qint64 pid) {
     std::getline(stat, line);
     const auto close = line.rfind(')');
     return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
+// Our own captions with access keys, so that the keyboard reaches every answer; Escape and
+// the box's close button answer Cancel, Enter the default, which always keeps the work.
+MessageAnswer AskSaveDiscardCancel(QMessageBox& box) {
+    QPushButton* save = box.addButton("保存(&S)", QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton("保存しない(&N)", QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton("キャンセル", QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return MessageAnswer::Save;
+    }
+    if (box.clickedButton() == discard) {
+        return MessageAnswer::Discard;
+    }
+    return MessageAnswer::Cancel;
 }
 
 }  // namespace
@@ -75,7 +94,6 @@ std::string DesktopHost::ChooseFile(FileDialogKind kind, const std::string& filt
 
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     BeforeModal();
-    const bool question = message.buttons == MessageButtons::YesNo;
     if (seam_) {
         return seam_->ShowMessage(message);
     }
@@ -91,22 +109,25 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
             icon = QMessageBox::Question;
             break;
     }
-    const QMessageBox::StandardButtons buttons =
-        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(icon, QString::fromStdString(message.caption),
-                    QString::fromStdString(DisplayText(message.text)), buttons, owner_);
+                    QString::fromStdString(DisplayText(message.text)), QMessageBox::NoButton,
+                    owner_);
     box.setTextFormat(Qt::PlainText);
-    if (question) {
-        box.setDefaultButton(message.defaultAnswer == DefaultAnswer::No ? QMessageBox::No
-                                                                        : QMessageBox::Yes);
-    } else {
-        box.setDefaultButton(QMessageBox::Ok);
+    switch (message.buttons) {
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.exec();
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(message.defaultAnswer == DefaultAnswer::No ? QMessageBox::No
+                                                                            : QMessageBox::Yes);
+            return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+        case MessageButtons::SaveDiscardCancel:
+            return AskSaveDiscardCancel(box);
     }
-    const int pressed = box.exec();
-    if (!question) {
-        return MessageAnswer::Ok;
-    }
-    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    return MessageAnswer::Ok;
 }
 
 void DesktopHost::Beep() {

@@ -114,9 +114,6 @@ void SetText(QLabel* label, const std::string& text) {
     }
 }
 
-// How often unsaved work is copied for recovery when no command has copied it.
-constexpr int RecoveryIntervalMs = 10000;
-
 const QColor EndRowColour(200, 0, 0);
 const QColor MeasureRowColour(0, 60, 200);
 
@@ -412,12 +409,17 @@ void EditorWindow::ConnectCommandButtons() {
 void EditorWindow::ConnectTestPlay() {
     // F5 from any control of the window, a text box being typed in too: what was typed is taken
     // in first, so the play has it, as a click on a command would.
-    auto* testPlay = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    testPlay->setContext(Qt::WindowShortcut);
-    connect(testPlay, &QShortcut::activated, this, [this] {
-        model_.TestPlay();
-        Sync();
-    });
+    // Shift+F5 plays in AUTO mode, to watch a section.
+    for (const auto& [keys, mode] :
+         {std::pair{QKeySequence(Qt::Key_F5), TestPlayMode::Normal},
+          std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F5), TestPlayMode::Auto}}) {
+        auto* testPlay = new QShortcut(keys, this);
+        testPlay->setContext(Qt::WindowShortcut);
+        connect(testPlay, &QShortcut::activated, this, [this, mode = mode] {
+            model_.TestPlay(mode);
+            Sync();
+        });
+    }
 }
 
 void EditorWindow::RunCommand(EditorCommand command) {
@@ -449,9 +451,19 @@ void EditorWindow::ConnectHistoryAndRecovery() {
             redo);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this),
             &QShortcut::activated, this, redo);
-    QTimer* recovery = new QTimer(this);
-    connect(recovery, &QTimer::timeout, this, [this] { model_.KeepRecoveryCopy(); });
-    recovery->start(RecoveryIntervalMs);
+    // Every other change reaches the copy within a second, through Sync, which follows every
+    // event the model is given.
+    recoveryClock_.start();
+    recoveryTimer_.setSingleShot(true);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { FollowRecoveryCopy(); });
+}
+
+void EditorWindow::FollowRecoveryCopy() {
+    const std::optional<std::int64_t> wait = model_.FollowRecoveryCopy(recoveryClock_.elapsed());
+    // A timer already running is due at the moment the model asked for first.
+    if (wait && !recoveryTimer_.isActive()) {
+        recoveryTimer_.start(static_cast<int>(*wait));
+    }
 }
 
 void EditorWindow::ClickCell(int k) {
@@ -513,6 +525,11 @@ bool EditorWindow::GridKey(const QKeyEvent& key) {
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (!model_.CloseWindow()) {
+        event->ignore();
+        Sync();
+        return;
+    }
     model_.KeepRecoveryCopy();
     QWidget::closeEvent(event);
 }
@@ -537,6 +554,7 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void EditorWindow::Sync() {
+    FollowRecoveryCopy();
     const WindowView& view = model_.view();
     setWindowTitle(QString::fromStdString(view.caption));
     const CursorLook cursorLook =

@@ -3,6 +3,8 @@
 // back.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -53,7 +55,7 @@ class EditorWindow : public QWidget {
   protected:
     // The wheel over the grid scrolls it as the wheel over the grid's scroll bar does.
     void wheelEvent(QWheelEvent* event) override;
-    // The close box asks nothing; unsaved work stays in the recovery copy.
+    // The close box asks about unsaved work as Exit does; Cancel keeps the window open.
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -76,6 +78,8 @@ class EditorWindow : public QWidget {
     void ConnectCommandButtons();
     void ConnectFocus();
     void ConnectHistoryAndRecovery();
+    // Hands the time to the model's recovery copy and waits as long as it asks.
+    void FollowRecoveryCopy();
     // A key while the grid has the focus; returns whether it was one of the grid's.
     bool GridKey(const QKeyEvent& key);
     void ClickCell(int k);
@@ -104,6 +108,9 @@ class EditorWindow : public QWidget {
     QLabel* aboutLine_ = nullptr;
     GridKeys* gridKeys_ = nullptr;
     QLabel* topTime_ = nullptr;
+
+    QElapsedTimer recoveryClock_;
+    QTimer recoveryTimer_;
 
     QMetaObject::Connection focusConnection_;
     // The control of the window that last held the focus.

@@ -2,7 +2,8 @@
 # The real qxe on Xvfb charted with the keyboard only: 16 notes with Z X C V B, four undone with
 # Ctrl+Z, two redone with Ctrl+Y and Ctrl+Shift+Z, saved: the file holds the 14 notes expected.
 # The caption carries " *" while the work is unsaved; the editor killed with unsaved work
-# offers it back at the next start, and Yes restores it. Screenshots are kept in $WORK/shots.
+# offers it back at the next start, and Yes restores it; Exit then asks about the unsaved work.
+# Screenshots are kept in $WORK/shots.
 set -euo pipefail
 for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
@@ -110,9 +111,10 @@ click_at 104 40
 xdotool key alt+x
 question=$(wait_window TovarinthStageEditor)
 shot exit_question
-xdotool key alt+y
+# The unsaved work: "保存しない" by its access key ends the editor, and the copy goes with it.
+xdotool key alt+n
 for _ in $(seq 50); do kill -0 "$editor" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$editor" 2>/dev/null && fail "Exit answered Yes left the editor running"
+kill -0 "$editor" 2>/dev/null && fail "Exit with the work discarded left the editor running"
 editor=""
-[ -f "$WORK/state/qxe/recovery.txt" ] || fail "the exit removed the unsaved work's copy"
+[ ! -e "$WORK/state/qxe/recovery.txt" ] || fail "the discarded work's copy is left"
 echo "screenshots in $WORK/shots"

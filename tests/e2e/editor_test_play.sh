@@ -3,7 +3,9 @@
 # F5 starts the game beside it on a temporary copy of the chart, beside the stage's media, from
 # the grid's top row; the game window shows the play (its caption the stage's title), a second
 # F5 while it runs only says so, the play's end closes the game and the temporary stage is gone.
-# The stage file itself is untouched. Screenshots are kept in $WORK/shots.
+# The stage file itself is untouched. A chart never saved: F5 says that its music cannot be
+# found and, answered with Enter, plays without it; Shift+F5 plays in AUTO mode. Screenshots are
+# kept in $WORK/shots.
 set -euo pipefail
 for tool in xdotool xprop import convert xwininfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: no $tool"; exit 1; }
@@ -106,4 +108,73 @@ done
 cmp "$WORK/stages/02_neon.sdt" "$BIN/data/02_neon.sdt" || fail "the stage file changed"
 [ "$(xdotool getwindowname "$main_window")" = "$top" ] || fail "the editor's caption changed"
 import -window "$main_window" "$WORK/shots/editor_after.png"
+
+# waits for the game the editor starts and puts its arguments in $args and its pid in $pid
+wait_game() {
+    for _ in $(seq 100); do
+        [ -n "$(game_pid)" ] && break
+        sleep 0.1
+    done
+    pid=$(game_pid)
+    [ -n "$pid" ] || fail "$1 started no game"
+    args=$(tr '\0' '\n' <"/proc/$pid/cmdline")
+}
+# plays a while, makes sure the game said nothing (its messages are captioned "Tovarinth ORB"),
+# then ends the play with Escape
+play_and_escape() {  # play_and_escape SHOT
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --class '^tovar_orb$' | head -1) ||
+        fail "no game window"
+    sleep 3.5
+    import -window root "$WORK/shots/$1.png"
+    xdotool search --onlyvisible --name '^Tovarinth ORB$' >/dev/null 2>&1 &&
+        fail "the game showed a message: see $1.png"
+    xdotool windowfocus --sync "$window" key Escape
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Escape did not end the game"
+    for _ in $(seq 30); do
+        [ -z "$(temp_stages)" ] && break
+        sleep 0.1
+    done
+}
+
+# A chart never saved names music the game cannot find beside it: F5 says so first, and Enter
+# plays without it instead of the game ending in its open error.
+keys_to_main_window alt+n
+wait_titled TovarinthStageEditor
+xdotool key Return
+gone "$found"
+xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' >/dev/null
+xdotool mousemove --window "$main_window" 290 41 click 1
+xdotool type 150
+xdotool mousemove --window "$main_window" 520 128 click 1
+xdotool type neon.mp3
+xdotool mousemove --window "$main_window" 104 40 click 1
+sleep 0.3
+keys_to_main_window F5
+wait_titled TovarinthStageEditor
+import -window root "$WORK/shots/never_saved_question.png"
+[ -z "$(game_pid)" ] || fail "the game started before the question was answered"
+xdotool key Return
+gone "$found"
+wait_game "F5 on a chart never saved"
+file=$(sed -n 3p <<<"$args")
+[ "$(sed -n 6,7p <<<"$args" | tr '\n' ' ')" = "--mode normal " ] || fail "the arguments: $args"
+[ "$(dirname "$(dirname "$file")")" = "$WORK/state" ] ||
+    fail "a chart never saved is not played from a private folder: $file"
+grep -q neon.mp3 "$file" && fail "the music the game cannot find is still named in $file"
+play_and_escape never_saved_playing
+
+# Shift+F5 plays the same in AUTO mode.
+keys_to_main_window shift+F5
+wait_titled TovarinthStageEditor
+xdotool key Return
+gone "$found"
+wait_game "Shift+F5"
+[ "$(sed -n 6,7p <<<"$args" | tr '\n' ' ')" = "--mode auto " ] || fail "Shift+F5's arguments: $args"
+play_and_escape auto_playing
+[ -z "$(temp_stages)" ] || fail "a temporary stage is left: $(temp_stages)"
 echo "PASS (played from $from)"

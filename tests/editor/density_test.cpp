@@ -46,8 +46,7 @@ TEST_F(DensityTest, MeasuresNotesPerThousandPositionsOfTheEndPosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.endPosition << " / " << c.notes);
-        host.AnswerNextMessage(MessageAnswer::Yes);
-        model.NewCommand();
+        NewDocument();
         FillNotes(c.notes);
         EnterEnd(std::to_string(c.endPosition));
         EXPECT_EQ(ChartDensity(model.document()), c.density);

@@ -44,6 +44,14 @@ std::string EditorTest::SaveAs(const std::string& name, SaveMode mode) {
 }
 
 void EditorTest::LoadFrom(const std::string& path) {
+    if (model.HasUnsavedChanges()) {
+        host.AnswerNextMessage(MessageAnswer::Discard);
+    }
     host.AnswerNextFile(path);
     model.LoadStage();
+}
+
+void EditorTest::NewDocument() {
+    host.AnswerNextMessage(model.HasUnsavedChanges() ? MessageAnswer::Discard : MessageAnswer::Yes);
+    model.NewCommand();
 }

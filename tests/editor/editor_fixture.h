@@ -25,7 +25,10 @@ class EditorTest : public ::testing::Test {
     void EnterProperty(PropertyBox box, const std::string& text);
     // Saves through the scripted dialog into `name` in the scratch folder; returns the path.
     std::string SaveAs(const std::string& name, SaveMode mode = SaveMode::Plain);
+    // Loads through the scripted dialog; unsaved work is discarded first.
     void LoadFrom(const std::string& path);
+    // New, answered so that it goes through: unsaved work discarded, else Yes.
+    void NewDocument();
 
     TempFolder scratch;
     TempFolder state;  // the user's state folder: the recovery copy goes into its "qxe/"

@@ -284,8 +284,12 @@ TEST_F(GridTest, AHiddenSelectedRowOnlyClearsSlot2000) {
 }
 
 TEST_F(GridTest, NewAnsweredNoChangesNothingAndYesResets) {
+    // Saved, so that New asks its own question rather than the one about unsaved work.
     model.ToggleCell(0);
+    MakeSavable();
     EnterProperty(PropertyBox::Genre, "Rock");
+    SaveAs("rock.sdt");
+    host.messages.clear();
     model.NewCommand();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], (Message{"新規作成します。よろしいですか？", "TovarinthStageEditor",

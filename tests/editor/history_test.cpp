@@ -54,11 +54,7 @@ const std::vector<ChangeCase> ChangeCases = {
          t.model.MoveCursor(CursorMove::Down);
          t.model.ClearCursorRow();
      }},
-    {"New",
-     [](HistoryTest& t) {
-         t.host.AnswerNextMessage(MessageAnswer::Yes);
-         t.model.NewCommand();
-     }},
+    {"New", [](HistoryTest& t) { t.NewDocument(); }},
 };
 
 TEST_F(HistoryTest, EveryKindOfChangeIsUndoneAndRedoneExactly) {
@@ -90,13 +86,11 @@ TEST_F(HistoryTest, ALoadIsUndoneWithItsFileNameAndRedone) {
     const std::string path = SaveAs("first.sdt");
 
     // Another stage replaces the chart; the undo brings the edited one back under its name.
-    host.AnswerNextMessage(MessageAnswer::Yes);
-    model.NewCommand();
+    NewDocument();
     MakeSavable(90);
     model.ToggleCell(4);
     const std::string other = SaveAs("second.sdt");
-    host.AnswerNextMessage(MessageAnswer::Yes);
-    model.NewCommand();
+    NewDocument();
     LoadFrom(path);
     const EditorDocument loaded = model.document();
     model.ToggleCell(1);
@@ -136,6 +130,74 @@ TEST_F(HistoryTest, AThousandStepsGoBackOneByOne) {
         model.Redo();
         ASSERT_EQ(model.document(), states[i]) << i;
     }
+}
+
+// The history is bounded by memory, not by a count: a long session of note keys is kept whole
+// and goes back to the very start.
+TEST_F(HistoryTest, AHundredThousandKeysAreKeptBackToTheStart) {
+    constexpr std::size_t Keys = 100000;
+    const EditorDocument start = model.document();
+    for (std::size_t i = 0; i < Keys; ++i) {
+        if (model.CursorPosition() == LastGridPosition) {
+            model.MoveCursor(CursorMove::Home);
+        }
+        model.PutNote(static_cast<int>(i % stage::LaneCount));
+    }
+    ASSERT_EQ(model.history().undoCount(), Keys);
+    // A key's step takes some tens of bytes.
+    EXPECT_LT(model.history().memoryUsed(), Keys * 128);
+    const EditorDocument end = model.document();
+    while (model.history().undoCount() > 0) {
+        model.Undo();
+    }
+    EXPECT_EQ(model.document(), start);
+    EXPECT_EQ(model.history().redoCount(), Keys);
+    while (model.history().redoCount() > 0) {
+        model.Redo();
+    }
+    EXPECT_EQ(model.document(), end);
+}
+
+// Beyond the bound the oldest steps go, never the newest, and what is kept still goes back
+// exactly.
+TEST(EditHistoryBoundTest, TheOldestStepsGoBeyondTheBound) {
+    // A full chart shifted by one position: every slot differs from the one before.
+    const auto chart = [](int shift) {
+        EditorDocument document;
+        for (int p = 0; p < stage::PositionSlots; ++p) {
+            document.lanes[p] = static_cast<std::uint8_t>(1 + (p + shift) % stage::LaneCount);
+            document.bpmChange[p] = static_cast<std::int16_t>(100 + (p + shift) % 7);
+        }
+        return document;
+    };
+    constexpr std::size_t Bound = 64 * 1024;
+    EditHistory history(Bound);
+    history.Record(HistoryStep{chart(0), std::nullopt}, chart(1));
+    const std::size_t stepBytes = history.memoryUsed();
+    ASSERT_GT(stepBytes, Bound / 8);  // large steps, a few fit
+    for (int i = 1; i < 40; ++i) {
+        history.Record(HistoryStep{chart(i), std::nullopt}, chart(i + 1));
+        ASSERT_LE(history.memoryUsed(), Bound);
+    }
+    const std::size_t kept = history.undoCount();
+    EXPECT_EQ(kept, Bound / stepBytes);
+    HistoryStep now{chart(40), std::string("/s.sdt")};
+    for (std::size_t i = 0; i < kept; ++i) {
+        auto back = history.Undo(now);
+        ASSERT_TRUE(back.has_value());
+        ASSERT_EQ(back->document, chart(39 - static_cast<int>(i)));
+        EXPECT_FALSE(back->filePath.has_value());
+        now = HistoryStep{back->document, std::string("/s.sdt")};
+    }
+    EXPECT_FALSE(history.Undo(now).has_value());
+
+    // A single step larger than the whole bound is still kept: the last change can always be
+    // undone.
+    EditHistory tiny(16);
+    tiny.Record(HistoryStep{chart(0), std::nullopt}, chart(1));
+    tiny.Record(HistoryStep{chart(1), std::nullopt}, chart(2));
+    EXPECT_EQ(tiny.undoCount(), 1u);
+    EXPECT_EQ(tiny.Undo(HistoryStep{chart(2), std::nullopt})->document, chart(1));
 }
 
 TEST_F(HistoryTest, ANewChangeForgetsWhatCouldBeRedone) {
@@ -185,12 +247,7 @@ TEST_F(HistoryTest, TheCaptionMarksUnsavedChangesUntilTheSave) {
              t.model.SaveStage(SaveMode::Plain);
          },
          "song.sdt *"},
-        {"New",
-         [](HistoryTest& t) {
-             t.host.AnswerNextMessage(MessageAnswer::Yes);
-             t.model.NewCommand();
-         },
-         "NewData"},
+        {"New", [](HistoryTest& t) { t.NewDocument(); }, "NewData"},
         {"New undone", [](HistoryTest& t) { t.model.Undo(); }, "song.sdt *"},
     };
     for (const Step& step : steps) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "editor/recovery_copy.h"
 #include "editor_fixture.h"
@@ -107,11 +108,7 @@ TEST_F(RecoveryTest, SaveNewAndLoadRemoveIt) {
     };
     const Case cases[] = {
         {"save", [](RecoveryTest& t) { t.SaveAs("b.sdt"); }},
-        {"New",
-         [](RecoveryTest& t) {
-             t.host.AnswerNextMessage(MessageAnswer::Yes);
-             t.model.NewCommand();
-         }},
+        {"New", [](RecoveryTest& t) { t.NewDocument(); }},
         {"load", [&path](RecoveryTest& t) { t.LoadFrom(path); }},
     };
     for (const Case& c : cases) {
@@ -130,6 +127,113 @@ TEST_F(RecoveryTest, SaveNewAndLoadRemoveIt) {
     model.SaveStage(SaveMode::Plain);  // the dialog is cancelled
     model.KeepRecoveryCopy();
     EXPECT_TRUE(CopyExists());
+}
+
+TEST_F(RecoveryTest, TheCopyStaysUntilTheAuthorDecidesAndIsWrittenAgainAfterARestore) {
+    model.PutNote(1);
+    model.PutNote(3);
+    model.KeepRecoveryCopy();
+    const EditorDocument work = model.document();
+    const std::string left = ReadFileBytes(CopyPath());
+
+    // While the question is open, whatever the window runs (the copy kept after an event, the
+    // timer of the copy long after) leaves the copy as it is; then something removes it.
+    nextHost.whenAsked = [&] {
+        EXPECT_FALSE(next->RecoveryCopyBehind());
+        next->KeepRecoveryCopy();
+        EXPECT_EQ(next->FollowRecoveryCopy(0), std::nullopt);
+        EXPECT_EQ(next->FollowRecoveryCopy(12000), std::nullopt);
+        EXPECT_EQ(ReadFileBytes(CopyPath()), left);
+        std::filesystem::remove(CopyPath());
+    };
+    EditorSession& restored = StartNext(MessageAnswer::Yes);
+    nextHost.whenAsked = nullptr;
+    EXPECT_EQ(restored.document(), work);
+    ASSERT_TRUE(CopyExists());
+    EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, work);
+    EXPECT_FALSE(restored.RecoveryCopyBehind());
+    EXPECT_EQ(restored.FollowRecoveryCopy(24000), std::nullopt);
+    EXPECT_TRUE(CopyExists());
+
+    // A second crash: the run after it is offered the same work again.
+    ScriptedHost thirdHost;
+    EditorSession third(thirdHost, Place(), stage::MakeRandomByteSource(3));
+    thirdHost.AnswerNextMessage(MessageAnswer::Yes);
+    third.StartUp();
+    ASSERT_EQ(thirdHost.messages.size(), 1u);
+    EXPECT_EQ(third.document(), work);
+}
+
+// Every change of the document, however it came, reaches the copy within a second.
+TEST_F(RecoveryTest, EveryKindOfChangeReachesTheCopyWithinASecond) {
+    struct Change {
+        const char* name;
+        std::function<void(RecoveryTest&)> act;
+    };
+    const Change changes[] = {
+        {"a note key", [](RecoveryTest& t) { t.model.PutNote(2); }},
+        {"Space", [](RecoveryTest& t) { t.model.ToggleCursorNote(); }},
+        {"Delete", [](RecoveryTest& t) { t.model.ClearCursorRow(); }},
+        {"a click", [](RecoveryTest& t) { t.model.ClickCell(3 * stage::LaneCount + 4); }},
+        {"a BPM", [](RecoveryTest& t) { t.EnterBpm(0, "133"); }},
+        {"a property", [](RecoveryTest& t) { t.EnterProperty(PropertyBox::Genre, "Jazz"); }},
+        {"the level", [](RecoveryTest& t) { t.model.SetLevel(6); }},
+        {"the end position", [](RecoveryTest& t) { t.EnterEnd("77"); }},
+        {"a row inserted", [](RecoveryTest& t) { t.model.InsertRow(); }},
+        {"a row deleted", [](RecoveryTest& t) { t.model.DeleteRow(); }},
+        {"a picture chosen",
+         [](RecoveryTest& t) {
+             t.host.AnswerNextFile("/elsewhere/bg.png");
+             t.model.BrowseMedia(MediaKind::Background);
+         }},
+        {"undo", [](RecoveryTest& t) { t.model.Undo(); }},
+        {"redo", [](RecoveryTest& t) { t.model.Redo(); }},
+    };
+    std::int64_t now = 5000;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const EditorDocument before = model.document();
+        change.act(*this);
+        ASSERT_NE(model.document(), before);
+        EXPECT_TRUE(model.RecoveryCopyBehind());
+        EXPECT_EQ(model.FollowRecoveryCopy(now), RecoveryCopyDelayMs);
+        EXPECT_EQ(model.FollowRecoveryCopy(now + RecoveryCopyDelayMs - 1), 1);
+        EXPECT_EQ(model.FollowRecoveryCopy(now + RecoveryCopyDelayMs), std::nullopt);
+        ASSERT_TRUE(CopyExists());
+        EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, model.document());
+        now += 3 * RecoveryCopyDelayMs;
+    }
+    // Undone back to the document as it started: the copy goes within the second too.
+    while (model.history().undoCount() > 0) {
+        model.Undo();
+    }
+    EXPECT_TRUE(model.RecoveryCopyBehind());
+    EXPECT_EQ(model.FollowRecoveryCopy(now), RecoveryCopyDelayMs);
+    EXPECT_EQ(model.FollowRecoveryCopy(now + RecoveryCopyDelayMs), std::nullopt);
+    EXPECT_FALSE(CopyExists());
+}
+
+// A burst of keys at full speed costs one write a second, each holding every key before it.
+TEST_F(RecoveryTest, ABurstOfKeysIsCopiedOnceASecond) {
+    std::vector<std::int64_t> writes;
+    std::string last;
+    for (int key = 0; key < 1442; ++key) {
+        const std::int64_t now = key;  // one key a millisecond
+        model.PutNote(key % stage::LaneCount);
+        const auto wait = model.FollowRecoveryCopy(now);
+        ASSERT_TRUE(wait.has_value() || !model.RecoveryCopyBehind()) << key;
+        ASSERT_LE(wait.value_or(0), RecoveryCopyDelayMs) << key;
+        if (CopyExists() && ReadFileBytes(CopyPath()) != last) {
+            last = ReadFileBytes(CopyPath());
+            writes.push_back(now);
+            EXPECT_EQ(ReadRecoveryText(last)->document, model.document()) << key;
+        }
+    }
+    EXPECT_EQ(writes, (std::vector<std::int64_t>{1000}));
+    // The last keys wait at most a second from the first key after that write.
+    EXPECT_EQ(model.FollowRecoveryCopy(2000), 1);
+    EXPECT_EQ(model.FollowRecoveryCopy(2001), std::nullopt);
+    EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, model.document());
 }
 
 TEST_F(RecoveryTest, DamagedOrHugeCopiesAreNeverRestoredNorFatal) {

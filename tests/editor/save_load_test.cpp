@@ -194,8 +194,7 @@ TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
     EXPECT_EQ(ReadFileBytes(path),
               "NewStage,,Techno,NoName,night.mid,,,100,1,,,0,100,10,130,----------B\r\n");
 
-    host.AnswerNextMessage(MessageAnswer::Yes);  // New
-    model.NewCommand();
+    NewDocument();
     LoadFrom(path);
     EXPECT_EQ(model.document().lanes[10], 5);
     EXPECT_EQ(model.document().bpmChange[10], 130);
@@ -305,8 +304,7 @@ TEST_F(LoadTest, SavingThenLoadingGivesBackTheDocument) {
     const EditorDocument saved = model.document();
     const std::string path = SaveAs("round.sdt");
 
-    host.AnswerNextMessage(MessageAnswer::Yes);
-    model.NewCommand();
+    NewDocument();
     model.Scroll(500);
     LoadFrom(path);
     ExpectSameDocument(model.document(), saved);
@@ -385,9 +383,10 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
         const std::string path = scratch.File(std::string(c.name) + ".sdt");
         WriteFileBytes(path, c.content);
         host.messages.clear();
-        LoadFrom(path);
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], Warning("このファイルはTovarinth用のデータではありません。"));
+        LoadFrom(path);  // the unsaved work discarded first, but kept when the load fails
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[0].buttons, MessageButtons::SaveDiscardCancel);
+        EXPECT_EQ(host.messages[1], Warning("このファイルはTovarinth用のデータではありません。"));
         ExpectSameDocument(model.document(), before);
         EXPECT_EQ(model.document().lanes[37], 3);
         EXPECT_EQ(model.topPosition(), 37);
@@ -413,13 +412,16 @@ TEST_F(LoadTest, AFileThatCannotBeOpenedIsNamedInTheMessage) {
 
 TEST_F(LoadTest, CancelledDialogChangesNothing) {
     model.ToggleCell(0);
+    host.AnswerNextMessage(MessageAnswer::Discard);  // the unsaved note
     model.LoadStage();
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     EXPECT_EQ(host.fileDialogs[0].kind, FileDialogKind::Open);
     EXPECT_EQ(host.fileDialogs[0].filter, "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdt)|*.sdt");
     EXPECT_EQ(host.fileDialogs[0].initialFolder, std::filesystem::current_path().string() + "/");
     EXPECT_EQ(model.document().lanes[0], 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(model.HasUnsavedChanges());
+    ASSERT_EQ(host.messages.size(), 1u);  // the question about the unsaved note only
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::SaveDiscardCancel);
 }
 
 TEST_F(LoadTest, BrowseMediaKeepsOnlyTheFileName) {

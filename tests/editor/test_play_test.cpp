@@ -90,6 +90,7 @@ TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
     model->CommitProperty(PropertyBox::Genre);
     model->TypePropertyText(PropertyBox::Music, "song.mp3");
     model->CommitProperty(PropertyBox::Music);
+    std::ofstream(media.File("song.mp3")) << "ID3";
     host.AnswerNextFile(media.File("song.sdt"));
     model->SaveStage(SaveMode::Plain);
     const std::string saved = ReadFileBytes(media.File("song.sdt"));
@@ -151,6 +152,72 @@ TEST_F(TestPlayTest, ANewDocumentPlaysFromAPrivateFolderRemovedWithIt) {
     EXPECT_TRUE(model->document().header.titleBpm.empty());
     host.watchedPrograms[0].ended();
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(TestPlayTest, ShiftF5PlaysInAuto) {
+    Type(0, "120");
+    model->TestPlay(TestPlayMode::Auto);
+    ASSERT_EQ(host.watchedPrograms.size(), 1u);
+    const std::vector<std::string> expected = {"--play", PlayedFile(), "--from",     "0",
+                                               "--mode", "auto",       "--no-record"};
+    EXPECT_EQ(host.watchedPrograms[0].args, expected);
+}
+
+// The game finds music and pictures only beside the stage: the author hears which are missing
+// before the game starts, and the play goes without them rather than ending in an error.
+TEST_F(TestPlayTest, MissingMediaAreNamedBeforeThePlayAndLeftOut) {
+    Type(0, "120");
+    model->TypePropertyText(PropertyBox::Music, "song.mp3");
+    model->CommitProperty(PropertyBox::Music);
+    model->TypePropertyText(PropertyBox::ObjectPicture, "obj.png");
+    model->CommitProperty(PropertyBox::ObjectPicture);
+    const EditorDocument document = model->document();
+
+    // Never saved: No starts nothing, Yes (what Enter answers) plays without them.
+    model->TestPlay();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "このデータはまだ保存されていないため、音楽と画像が見つかりません。\r\n"
+              "音楽と画像は、データをそれらと同じフォルダに保存すると使われます。\r\n"
+              "音楽と画像なしでテストプレイしますか？");
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(host.messages[0].defaultAnswer, DefaultAnswer::Yes);
+    EXPECT_TRUE(host.watchedPrograms.empty());
+    EXPECT_TRUE(TestPlayFilesIn(temp.path).empty());
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model->TestPlay();
+    ASSERT_EQ(host.watchedPrograms.size(), 1u);
+    const std::string played = ReadFileBytes(PlayedFile());
+    EXPECT_EQ(played.find("song.mp3"), std::string::npos);
+    EXPECT_EQ(played.find("obj.png"), std::string::npos);
+    EXPECT_EQ(model->document(), document);
+
+    // Saved beside the music only: the picture is named as missing, the music is played.
+    model->TypePropertyText(PropertyBox::Genre, "G");
+    model->CommitProperty(PropertyBox::Genre);
+    std::ofstream(media.File("song.mp3")) << "ID3";
+    host.AnswerNextFile(media.File("stage.sdt"));
+    model->SaveStage(SaveMode::Plain);
+    host.messages.clear();
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model->TestPlay();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "データと同じフォルダ（" + media.path.string() +
+                                         "）に次のファイルがありません。\r\n"
+                                         "OBJ画像：obj.png\r\n"
+                                         "これらなしでテストプレイしますか？");
+    ASSERT_EQ(host.watchedPrograms.size(), 2u);
+    const std::string second = ReadFileBytes(PlayedFile());
+    EXPECT_NE(second.find("song.mp3"), std::string::npos);
+    EXPECT_EQ(second.find("obj.png"), std::string::npos);
+
+    // Everything there: no question.
+    std::ofstream(media.File("obj.png")) << "PNG";
+    host.messages.clear();
+    model->TestPlay();
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.watchedPrograms.size(), 3u);
+    EXPECT_NE(ReadFileBytes(PlayedFile()).find("obj.png"), std::string::npos);
 }
 
 TEST_F(TestPlayTest, AGridBelowTheEndPlaysFromTheEnd) {

@@ -48,8 +48,7 @@ TEST_F(TypedTextTest, EveryCommandTakesTheFocusedBpmBoxInBeforeItRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
-        host.AnswerNextMessage(MessageAnswer::Yes);
-        model.NewCommand();
+        NewDocument();
         // From here every question is answered No and every dialog cancelled: only the
         // command's own work and the taking in change the document.
         model.Scroll(10);
@@ -151,10 +150,11 @@ TEST_F(TypedTextTest, TheBoxTheFocusLeavesIsTakenInAndNoLongerFollowed) {
     EXPECT_EQ(model.document().endPosition, 40);
 }
 
-TEST_F(TypedTextTest, ExitAnsweredYesClosesAfterTakingTheTextIn) {
+TEST_F(TypedTextTest, ExitClosesAfterTakingTheTextIn) {
     model.MoveFocus(EndBox{});
     model.TypeEndText("30");
-    host.AnswerNextMessage(MessageAnswer::Yes);
+    // The typed text is unsaved work: the question about it is answered "保存しない".
+    host.AnswerNextMessage(MessageAnswer::Discard);
     EXPECT_EQ(model.RunCommand(EditorCommand::Exit), AfterCommand::Close);
     EXPECT_EQ(model.document().endPosition, 30);
 }

@@ -14,6 +14,7 @@
 #include "editor/qt/editor_window.h"
 #include "editor/qt/note_cell.h"
 #include "editor/recovery_copy.h"
+#include "tests/common/temp_folder.h"
 
 using namespace qxe;
 
@@ -33,7 +34,9 @@ class ChartingTest : public QObject {
     void insertActsOnTheCursorsRow();
     void theCaptionMarksUnsavedWork();
     void theRecoveryCopyIsWrittenRestoredAndRemoved();
-    void exitAsksOnlyItsQuestionAndTheCloseBoxNothing();
+    void aKeyReachesTheCopyWithinASecond();
+    void theCopyOutlivesTheRestoreQuestion();
+    void exitAndTheCloseBoxAskAboutUnsavedWork();
 
   private:
     void Start();
@@ -294,8 +297,7 @@ void ChartingTest::theRecoveryCopyIsWrittenRestoredAndRemoved() {
     const EditorDocument unsaved = editor->model().document();
     QCOMPARE(unsaved.header.stageName, std::string("星の曲"));
 
-    // The window goes without a question, as a crash would; the next start offers the copy.
-    editor->close();
+    // The window goes without a question, as in a crash; the next start offers the copy.
     editor.reset();
     Start();
     seam().AnswerNextMessage(MessageAnswer::Yes);
@@ -322,30 +324,90 @@ void ChartingTest::theRecoveryCopyIsWrittenRestoredAndRemoved() {
     QVERIFY(!std::filesystem::exists(CopyPath()));
 }
 
-void ChartingTest::exitAsksOnlyItsQuestionAndTheCloseBoxNothing() {
+void ChartingTest::aKeyReachesTheCopyWithinASecond() {
+    FocusGrid();
+    Key(Qt::Key_V);
+    QVERIFY(!std::filesystem::exists(CopyPath()));
+    // Keys typed meanwhile wait for the same write.
+    QTest::qWait(300);
+    Key(Qt::Key_B);
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(CopyPath()), 1500);
+    const auto copy = ReadRecoveryText(ReadFileBytes(CopyPath()));
+    QVERIFY(copy.has_value());
+    QVERIFY(copy->document == editor->model().document());
+    QCOMPARE(copy->document.lanes[1], std::uint8_t(5));
+}
+
+void ChartingTest::theCopyOutlivesTheRestoreQuestion() {
+    FocusGrid();
+    Key(Qt::Key_C);
+    QTest::mouseClick(editor->button(EditorCommand::MeasureDensity), Qt::LeftButton);
+    QVERIFY(std::filesystem::exists(CopyPath()));
+    const EditorDocument work = editor->model().document();
+    editor.reset();
+
+    // The author takes a while to answer; the window's events run meanwhile.
+    Start();
+    bool keptWhileAsked = false;
+    seam().whenAsked = [&] {
+        QTest::qWait(1500);
+        keptWhileAsked = std::filesystem::exists(CopyPath());
+        std::filesystem::remove(CopyPath());
+    };
+    seam().AnswerNextMessage(MessageAnswer::Yes);
+    editor->StartUp();
+    seam().whenAsked = nullptr;
+    QVERIFY(keptWhileAsked);
+    QVERIFY(editor->model().document() == work);
+    // Written again at once after the restore, and kept while the work is unsaved.
+    QVERIFY(std::filesystem::exists(CopyPath()));
+    editor->show();
+    QTest::qWait(1500);
+    QVERIFY(std::filesystem::exists(CopyPath()));
+}
+
+void ChartingTest::exitAndTheCloseBoxAskAboutUnsavedWork() {
+    const Message question{"保存されていない変更があります。\r\n保存しますか？", AppTitle,
+                           MessageIcon::Warning, MessageButtons::SaveDiscardCancel,
+                           DefaultAnswer::Cancel};
     FocusGrid();
     Key(Qt::Key_X);
-    QTest::mouseClick(editor->button(EditorCommand::Exit), Qt::LeftButton);  // answered No
-    QCOMPARE(seam().messages.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(seam().messages[0].text), QString("終了しますか？"));
-    QVERIFY(editor->isVisible());
-    seam().AnswerNextMessage(MessageAnswer::Yes);
+    // Cancel, what Enter answers, keeps the window and the work.
     QTest::mouseClick(editor->button(EditorCommand::Exit), Qt::LeftButton);
+    QVERIFY(!editor->close());
     QCOMPARE(seam().messages.size(), std::size_t(2));
+    QVERIFY(seam().messages[0] == question);
+    QVERIFY(seam().messages[1] == question);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(Lanes(0, 1), QString("X"));
+    QVERIFY(std::filesystem::exists(CopyPath()));
+    // Discarded: the window goes, and the copy with the work.
+    seam().AnswerNextMessage(MessageAnswer::Discard);
+    QTest::mouseClick(editor->button(EditorCommand::Exit), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
-    QVERIFY(std::filesystem::exists(CopyPath()));  // the unsaved work stays for the next start
-
-    Start();
-    seam().AnswerNextMessage(MessageAnswer::No);
-    editor->StartUp();
     QVERIFY(!std::filesystem::exists(CopyPath()));
+
+    // The close box the same way; without unsaved work it closes unasked.
+    Start();
+    editor->StartUp();
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    QVERIFY(seam().messages.empty());
+    FocusGrid();
+    Key(Qt::Key_X);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(editor->close());
+    QVERIFY(seam().messages.empty());
+    Start();
+    editor->StartUp();
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     FocusGrid();
     Key(Qt::Key_X);
-    QVERIFY(editor->close());  // the close box: no question
+    seam().AnswerNextMessage(MessageAnswer::Discard);
+    QVERIFY(editor->close());
     QCOMPARE(seam().messages.size(), std::size_t(1));
-    QVERIFY(std::filesystem::exists(CopyPath()));
+    QVERIFY(!std::filesystem::exists(CopyPath()));
 }
 
 int RunChartingTest(int argc, char** argv) {

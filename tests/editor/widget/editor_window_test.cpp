@@ -80,7 +80,7 @@ class EditorWindowTest : public QObject {
     void textReachesTheDocumentWhenTheBoxLosesTheFocus();
     void gotFocusSelectsTheWholeText();
     void accessKeysClickTheCommands();
-    void newAndExitAnsweredNoChangeNothing();
+    void newAndExitKeepUnsavedWorkUnlessDiscarded();
     void exitAnsweredYesClosesTheForm();
     void insertAndDeleteFollowTheSelectedRow();
     void levelBarAndDensityMeasure();
@@ -329,26 +329,25 @@ void EditorWindowTest::accessKeysClickTheCommands() {
     QCOMPARE(Text(seam().messages.back().caption), QString("保存できません"));
 }
 
-void EditorWindowTest::newAndExitAnsweredNoChangeNothing() {
+void EditorWindowTest::newAndExitKeepUnsavedWorkUnlessDiscarded() {
     QTest::mouseClick(editor->noteCell(3), Qt::LeftButton);
     Enter(editor->propertyBox(PropertyBox::Stage), "Kept", editor->bpmBox(0));
     editor->gridScrollBar()->setValue(0);
+    // The seam answers Cancel, as Enter does.
     QTest::mouseClick(editor->button(EditorCommand::New), Qt::LeftButton);
     QTest::mouseClick(editor->button(EditorCommand::Exit), Qt::LeftButton);
     QCOMPARE(seam().messages.size(), std::size_t(2));
-    const Message expected[] = {
-        {"新規作成します。よろしいですか？", "TovarinthStageEditor", MessageIcon::Question,
-         MessageButtons::YesNo},
-        {"終了しますか？", "TovarinthStageEditor", MessageIcon::Question, MessageButtons::YesNo},
-    };
-    QVERIFY(seam().messages[0] == expected[0]);
-    QVERIFY(seam().messages[1] == expected[1]);
+    const Message expected{"保存されていない変更があります。\r\n保存しますか？",
+                           "TovarinthStageEditor", MessageIcon::Warning,
+                           MessageButtons::SaveDiscardCancel, DefaultAnswer::Cancel};
+    QVERIFY(seam().messages[0] == expected);
+    QVERIFY(seam().messages[1] == expected);
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->noteCell(3)->text(), QString("●"));
     QCOMPARE(editor->propertyBox(PropertyBox::Stage)->text(), QString("Kept"));
     QCOMPARE(editor->model().document().header.stageName, std::string("Kept"));
 
-    seam().AnswerNextMessage(MessageAnswer::Yes);
+    seam().AnswerNextMessage(MessageAnswer::Discard);
     QTest::mouseClick(editor->button(EditorCommand::New), Qt::LeftButton);
     QCOMPARE(editor->noteCell(3)->text(), QString());
     QCOMPARE(editor->propertyBox(PropertyBox::Stage)->text(), QString("NewStage"));
@@ -429,6 +428,7 @@ void EditorWindowTest::failedLoadLeavesTheFormAsItWas() {
     editor->gridScrollBar()->setValue(10);
     const QString bad = folder.filePath("bad.sdt");
     WriteBytes(bad, "Other,,G,A,m.mid,,,1,99,,,0,120,ZZZ\r\n");
+    seam().AnswerNextMessage(MessageAnswer::Discard);  // the unsaved note; the bad file keeps it
     seam().AnswerNextFile(bad.toStdString());
     QTest::mouseClick(editor->button(EditorCommand::Load), Qt::LeftButton);
     QCOMPARE(Text(seam().messages.back().text),
@@ -730,9 +730,12 @@ void EditorWindowTest::f5PlaysTheChartWithWhatWasJustTyped() {
             Focus(c.focus);
         }
         seam().watchedPrograms.clear();
+        // Never saved: the music is missing, the play goes without it (Yes, what Enter gives).
+        seam().AnswerNextMessage(MessageAnswer::Yes);
         QTest::keyClick(editor->windowHandle(), Qt::Key_F5);
         QCOMPARE(seam().watchedPrograms.size(), std::size_t(1));
         const WatchedProgram game = seam().watchedPrograms[0];
+        QCOMPARE(game.args.at(5), std::string("normal"));
         QCOMPARE(game.args.at(0), std::string("--play"));
         QCOMPARE(game.args.at(3), std::string("2"));
         const QString file = Text(game.args.at(1));
@@ -742,6 +745,13 @@ void EditorWindowTest::f5PlaysTheChartWithWhatWasJustTyped() {
         game.ended();
         QVERIFY(!QFile::exists(file));
     }
+    // Shift+F5: the same play in AUTO mode.
+    seam().watchedPrograms.clear();
+    seam().AnswerNextMessage(MessageAnswer::Yes);
+    QTest::keyClick(editor->windowHandle(), Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(seam().watchedPrograms.size(), std::size_t(1));
+    QCOMPARE(seam().watchedPrograms[0].args.at(5), std::string("auto"));
+    seam().watchedPrograms[0].ended();
     // Nothing was saved: the chart is still the unsaved new one.
     QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData *"));
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
