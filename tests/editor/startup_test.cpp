@@ -15,7 +15,7 @@ TEST(SingleInstanceTest, ASecondLockIsRefusedUntilTheFirstEnds) {
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = previous ? previous : "";
     ::setenv("XDG_RUNTIME_DIR", runtime.Text().c_str(), 1);
-    EXPECT_EQ(InstanceLockPath("qxe"), runtime.Text() + "/qxe.lock");
+    EXPECT_EQ(InstanceLockPath("qxe"), runtime.Text() + "qxe.lock");
     {
         const InstanceLock first = TakeInstanceLock("qxe");
         EXPECT_EQ(first.state, InstanceState::First);
