@@ -149,9 +149,12 @@ FoundRecovery FindRecoveryCopy(const std::string& path) {
                 break;
         }
     }
-    // Moved aside under a name of its own, so that the next copy never replaces it.
+    // Moved aside under a name of its own, so that the next copy never replaces it; never in a
+    // folder of someone else's.
     RefusedRecovery refused{*why, path};
-    for (int number = 1; number <= 100; ++number) {
+    const bool ownFolder =
+        stage::PrepareOwnFolder(std::filesystem::path(path).parent_path().string()).ok();
+    for (int number = 1; ownFolder && number <= 100; ++number) {
         const std::string aside = path + ".refused-" + std::to_string(number);
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             refused.keptAs = aside;

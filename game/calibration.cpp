@@ -1,9 +1,9 @@
 #include "game/calibration.h"
 
-#include "stage/own_files.h"
-
 #include <algorithm>
 #include <array>
+
+#include "stage/own_files.h"
 
 namespace {
 
