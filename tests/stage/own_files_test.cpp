@@ -224,6 +224,7 @@ TEST_F(OwnFiles, TheRuntimeFolderIsUsedOnlyWhenItIsPrivateToTheUser) {
         {link.string(), "/c", "/h", fallback},
         {(temp_.path / "missing").string(), "/c", "/h", fallback},
         {"relative", "/c", "/h", fallback},
+        {"/tmp", "/c", "/h", fallback},  // everybody's
         {"", "relative", "/h", "/h/.cache/tovarinth-runtime/"},
         {"", "", "", std::nullopt},
     };
