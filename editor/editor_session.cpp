@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "editor/number_text.h"
 #include "editor/recovery_copy.h"
 #include "stage/chart_time.h"
 #include "stage/file_io.h"
+#include "stage/own_files.h"
 
 namespace qxe {
 
@@ -404,10 +404,8 @@ std::string EditorSession::GamePath() const {
 }
 
 void EditorSession::CheckGameExecutable() {
-    // A folder of that name opens for reading here too, but is no game.
-    std::error_code error;
-    std::ifstream game(GamePath(), std::ios::binary);
-    view_.launchEnabled = game.is_open() && std::filesystem::is_regular_file(GamePath(), error);
+    // A folder, a pipe or a device of that name is no game, and is never opened.
+    view_.launchEnabled = stage::IsReadableRegularFile(GamePath());
 }
 
 void EditorSession::StartGame() {
@@ -546,9 +544,7 @@ void EditorSession::KeepRecoveryCopy() {
     }
     // A copy that cannot be written costs nothing but the copy: the document is untouched and the
     // next call tries again.
-    std::error_code error;
-    std::filesystem::create_directories(place_.stateFolder, error);
-    if (stage::WriteFileReplacing(path, RecoveryText(RecoveryCopy{document_, filePath_})) ==
+    if (stage::WriteOwnFile(path, RecoveryText(RecoveryCopy{document_, filePath_})) ==
         stage::WriteStatus::Written) {
         copyHolds_ = now;
     }
@@ -568,13 +564,13 @@ void EditorSession::OfferRecovery() {
     if (path.empty()) {
         return;
     }
-    const auto bytes = stage::ReadWholeFile(path, RecoveryMaxBytes);
-    if (!bytes) {
+    FoundRecovery found = FindRecoveryCopy(path);
+    if (const auto* refused = std::get_if<RefusedRecovery>(&found)) {
+        ShowWarning(RefusedRecoveryMessage(*refused), AppTitle);
         return;
     }
-    // A damaged copy is left where it is, unasked: the next unsaved change replaces it.
-    auto copy = ReadRecoveryText(*bytes);
-    if (!copy) {
+    auto* copy = std::get_if<RecoveryCopy>(&found);
+    if (copy == nullptr) {
         return;
     }
     const Message question{"保存されていない編集内容が残っています。\r\n復元しますか？", AppTitle,

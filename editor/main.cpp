@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "editor/qt/editor_window.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     const stage::InstanceLock lock = stage::TakeInstanceLock("qxe");
     if (lock.state == stage::InstanceState::AlreadyRunning) {
+        std::fprintf(stderr, "qxe: not started: the editor is already running\n");
         QMessageBox::warning(nullptr, AppTitle,
                              "Tovarinth Stage Editor はすでに起動されています。");
         return 0;

@@ -1,10 +1,16 @@
 #include "editor/recovery_copy.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 
 #include "stage/field_check.h"
+#include "stage/own_files.h"
 #include "stage/stage_line.h"
 
 namespace qxe {
@@ -116,6 +122,68 @@ std::optional<RecoveryCopy> ReadRecoveryText(std::string_view text) {
         return std::nullopt;
     }
     return copy;
+}
+
+FoundRecovery FindRecoveryCopy(const std::string& path) {
+    const auto bytes = stage::ReadOwnFile(path, RecoveryMaxBytes);
+    std::optional<RecoveryRefusal> why;
+    if (bytes) {
+        if (auto copy = ReadRecoveryText(*bytes)) {
+            return std::move(*copy);
+        }
+        why = RecoveryRefusal::Damaged;
+    } else {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+            return std::monostate{};
+        }
+        switch (bytes.error()) {
+            case stage::ReadFailure::TooLarge:
+                why = RecoveryRefusal::TooLarge;
+                break;
+            case stage::ReadFailure::NotRegularFile:
+                why = RecoveryRefusal::NotAFile;
+                break;
+            case stage::ReadFailure::CannotOpen:
+                why = RecoveryRefusal::Unreadable;
+                break;
+        }
+    }
+    // Moved aside under a name of its own, so that the next copy never replaces it; never in a
+    // folder of someone else's.
+    RefusedRecovery refused{*why, path};
+    const bool ownFolder =
+        stage::PrepareOwnFolder(std::filesystem::path(path).parent_path().string()).ok();
+    for (int number = 1; ownFolder && number <= 100; ++number) {
+        const std::string aside = path + ".refused-" + std::to_string(number);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            refused.keptAs = aside;
+            break;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return refused;
+}
+
+std::string RefusedRecoveryMessage(const RefusedRecovery& refused) {
+    const char* why = "内容が壊れています";
+    switch (refused.why) {
+        case RecoveryRefusal::TooLarge:
+            why = "大きすぎます";
+            break;
+        case RecoveryRefusal::NotAFile:
+            why = "通常のファイルではありません";
+            break;
+        case RecoveryRefusal::Unreadable:
+            why = "読み取れません";
+            break;
+        case RecoveryRefusal::Damaged:
+            break;
+    }
+    return std::string("保存されていない編集内容の復元用コピーを復元できません（") + why +
+           "）。\r\n" + refused.keptAs + " に残してあります。";
 }
 
 std::optional<std::string> EditorStateFolder(const char* xdgStateHome, const char* home) {

@@ -1,16 +1,18 @@
 #include "editor/test_play.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+#include <utility>
 
-#include "stage/file_io.h"
+#include "stage/own_files.h"
 #include "stage/single_instance.h"
 
 namespace qxe {
@@ -58,29 +60,111 @@ stage::Result<std::string, std::string> WriteNewFile(const std::string& folder,
     return name;
 }
 
-bool StartsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
+// The random part that mkstemps and mkdtemp put in place of "XXXXXX".
+constexpr std::size_t RandomPartLength = 6;
+
+bool IsRandomPart(std::string_view text) {
+    return text.size() == RandomPartLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
 }
 
-bool IsTestPlayFileName(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    return StartsWith(name, TestPlayFilePrefix) && path.extension() == TestPlayExtension;
+// Whether `name` is prefix, the random part, suffix, and nothing else.
+bool HasMadeForm(std::string_view name, std::string_view prefix, std::string_view suffix) {
+    return name.size() == prefix.size() + RandomPartLength + suffix.size() &&
+           name.starts_with(prefix) && name.ends_with(suffix) &&
+           IsRandomPart(name.substr(prefix.size(), RandomPartLength));
 }
 
-bool IsPrivateFolderName(const std::filesystem::path& path) {
-    return StartsWith(path.filename().string(), TestPlayFolderPrefix);
+bool IsPrivateFolderName(const std::string& name) {
+    return HasMadeForm(name, TestPlayFolderPrefix, "");
+}
+
+// The path with the symbolic links of its folder resolved; the path itself when that fails.
+std::string ResolvedPath(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(file.parent_path(), error);
+    return error ? path : (folder / file.filename()).string();
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_ = -1;
+};
+
+// Removes a listed temporary stage as RemoveStaleTestPlayFiles says: each folder on the way is
+// opened without following a link, and the file is looked at and removed inside the last one.
+void RemoveListedFile(const std::string& listed) {
+    std::vector<std::string> parts;
+    for (const auto& part : std::filesystem::path(listed)) {
+        parts.push_back(part.string());
+    }
+    if (parts.size() < 2 || parts.front() != "/" || !IsTestPlayFileName(parts.back())) {
+        return;
+    }
+    Descriptor parent(-1);
+    Descriptor folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+        if (folder.get() < 0 || parts[i] == "." || parts[i] == ".." || parts[i].empty()) {
+            return;
+        }
+        Descriptor next(::openat(folder.get(), parts[i].c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        parent = std::move(folder);
+        folder = std::move(next);
+    }
+    if (folder.get() < 0) {
+        return;
+    }
+    const std::string& name = parts.back();
+    struct stat info {};
+    if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ::unlinkat(folder.get(), name.c_str(), 0) != 0) {
+        return;
+    }
+    // Its private folder goes only when it is ours and empty: nothing but our file was in it.
+    const std::string& folderName = parts[parts.size() - 2];
+    if (parent.get() >= 0 && IsPrivateFolderName(folderName) && ::fstat(folder.get(), &info) == 0 &&
+        info.st_uid == ::geteuid()) {
+        ::unlinkat(parent.get(), folderName.c_str(), AT_REMOVEDIR);
+    }
 }
 
 std::string ListPath(const std::string& stateFolder) {
     return WithSlash(stateFolder) + TestPlayListName;
 }
 
+// The listed paths; none when the list is missing or is no file of ours (a link, a pipe, a
+// device, far too large).
 std::vector<std::string> ReadList(const std::string& stateFolder) {
     std::vector<std::string> paths;
-    std::ifstream list(ListPath(stateFolder));
-    for (std::string line; std::getline(list, line);) {
+    const auto text = stage::ReadOwnFile(ListPath(stateFolder), TestPlayListMaxBytes);
+    if (!text) {
+        return paths;
+    }
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t feed = rest.find('\n');
+        const std::string_view line = rest.substr(0, feed);
+        rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
         if (!line.empty()) {
-            paths.push_back(line);
+            paths.emplace_back(line);
         }
     }
     return paths;
@@ -89,16 +173,20 @@ std::vector<std::string> ReadList(const std::string& stateFolder) {
 void WriteList(const std::string& stateFolder, const std::vector<std::string>& paths) {
     std::error_code error;
     if (paths.empty()) {
+        // A link in its place goes, never what it points to.
         std::filesystem::remove(ListPath(stateFolder), error);
         return;
     }
-    std::filesystem::create_directories(stateFolder, error);
     std::string text;
     for (const std::string& path : paths) {
         text += path + "\n";
     }
     // A list that cannot be kept only costs the clean-up of a file the editor did not see go.
-    (void)stage::WriteFileReplacing(ListPath(stateFolder), text);
+    (void)stage::WriteOwnFile(ListPath(stateFolder), text);
+}
+
+const std::string& ListedPathOf(const TestPlayFile& file) {
+    return file.listedPath.empty() ? file.path : file.listedPath;
 }
 
 }  // namespace
@@ -109,7 +197,7 @@ stage::Result<TestPlayFile, std::string> WriteTestPlayFile(const std::string& do
     if (!documentFolder.empty()) {
         auto beside = WriteNewFile(documentFolder, bytes);
         if (beside) {
-            return TestPlayFile{beside.value(), ""};
+            return TestPlayFile{beside.value(), "", ResolvedPath(beside.value())};
         }
     }
     std::string folder = WithSlash(tempFolder) + TestPlayFolderPrefix + "XXXXXX";
@@ -121,7 +209,7 @@ stage::Result<TestPlayFile, std::string> WriteTestPlayFile(const std::string& do
         ::rmdir(folder.c_str());
         return stage::Fail(inside.error());
     }
-    return TestPlayFile{inside.value(), folder};
+    return TestPlayFile{inside.value(), folder, ResolvedPath(inside.value())};
 }
 
 void RemoveTestPlayFile(const TestPlayFile& file) {
@@ -136,11 +224,11 @@ void RemoveTestPlayFile(const TestPlayFile& file) {
 void RememberTestPlayFile(const std::string& stateFolder, const TestPlayFile& file) {
     // A name with a line end could not be read back as one line; such a file is only removed
     // when the game is seen to end.
-    if (stateFolder.empty() || file.path.find('\n') != std::string::npos) {
+    if (stateFolder.empty() || ListedPathOf(file).find('\n') != std::string::npos) {
         return;
     }
     std::vector<std::string> paths = ReadList(stateFolder);
-    paths.push_back(file.path);
+    paths.push_back(ListedPathOf(file));
     WriteList(stateFolder, paths);
 }
 
@@ -149,7 +237,7 @@ void ForgetTestPlayFile(const std::string& stateFolder, const TestPlayFile& file
         return;
     }
     std::vector<std::string> paths = ReadList(stateFolder);
-    std::erase(paths, file.path);
+    std::erase(paths, ListedPathOf(file));
     WriteList(stateFolder, paths);
 }
 
@@ -158,19 +246,13 @@ void RemoveStaleTestPlayFiles(const std::string& stateFolder) {
         return;
     }
     for (const std::string& listed : ReadList(stateFolder)) {
-        const std::filesystem::path path(listed);
-        std::error_code error;
-        if (!path.is_absolute() || !IsTestPlayFileName(path) ||
-            !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
-            continue;
-        }
-        TestPlayFile file{listed, ""};
-        if (IsPrivateFolderName(path.parent_path())) {
-            file.privateFolder = path.parent_path().string();
-        }
-        RemoveTestPlayFile(file);
+        RemoveListedFile(listed);
     }
     WriteList(stateFolder, {});
+}
+
+bool IsTestPlayFileName(const std::string& name) {
+    return HasMadeForm(name, TestPlayFilePrefix, TestPlayExtension);
 }
 
 std::vector<std::string> TestPlayArguments(const std::string& file, int position,

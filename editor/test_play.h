@@ -21,7 +21,13 @@ inline constexpr const char* TestPlayListName = "test-plays";
 struct TestPlayFile {
     std::string path;
     std::string privateFolder;  // the folder made for it, empty when it lies beside the document
+    // The path as the list keeps it: with every symbolic link of its folders resolved, so that
+    // the clean-up at a later start can reach it without following one. Empty: path itself.
+    std::string listedPath;
 };
+
+// The list of test plays is a few paths; anything far larger is not ours and is not read.
+inline constexpr std::size_t TestPlayListMaxBytes = 256 * 1024;
 
 // Writes `bytes` to a new file of its own (never an existing one) in documentFolder, or, when
 // that is empty or cannot take the file, in a new private folder inside tempFolder. The error
@@ -37,12 +43,18 @@ void RemoveTestPlayFile(const TestPlayFile& file);
 // put on it before the game starts and taken off once removed.
 void RememberTestPlayFile(const std::string& stateFolder, const TestPlayFile& file);
 void ForgetTestPlayFile(const std::string& stateFolder, const TestPlayFile& file);
-// Removes every listed file that is still there and then the list. Only names that this module
-// makes are touched, whatever the list holds.
+// Removes every listed file that is still there and then the list. Whatever the list holds, a
+// file is removed only when its name has exactly the form this module makes, it is a regular
+// file of this user's, and no symbolic link lies on its path; its private folder only when that
+// too has exactly the form made here and is empty.
 void RemoveStaleTestPlayFiles(const std::string& stateFolder);
 
 // The game's play modes a test play starts in: AUTO plays every note, to watch a section.
 enum class TestPlayMode { Normal, Auto };
+
+// Whether a file name has exactly the form of a temporary stage: TestPlayFilePrefix, six
+// letters or digits, ".sdt".
+bool IsTestPlayFileName(const std::string& name);
 
 // The game's arguments for a test play of `file` from `position`, one list item each.
 std::vector<std::string> TestPlayArguments(const std::string& file, int position,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "stage/own_files.h"
+
 namespace {
 
 constexpr int TicksPerBeat = 480;
@@ -38,13 +40,6 @@ void PutEvent(std::string& out, std::uint32_t delta, std::initializer_list<std::
     }
 }
 
-std::optional<std::string> AbsoluteFolder(const char* value, const char* below) {
-    if (value == nullptr || value[0] != '/') {
-        return std::nullopt;
-    }
-    return std::string(value) + below;
-}
-
 }  // namespace
 
 std::string ClickTrackMidi() {
@@ -71,13 +66,12 @@ std::string ClickTrackMidi() {
 
 std::optional<std::string> ClickTrackPath(const char* xdgRuntimeDir, const char* xdgCacheHome,
                                           const char* home) {
-    for (const auto& folder : {AbsoluteFolder(xdgRuntimeDir, ""), AbsoluteFolder(xdgCacheHome, ""),
-                               AbsoluteFolder(home, "/.cache")}) {
-        if (folder) {
-            return *folder + "/tovar_orb/click.mid";
-        }
+    const std::optional<std::string> runtime =
+        stage::UserRuntimeFolder(xdgRuntimeDir, xdgCacheHome, home);
+    if (!runtime) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return *runtime + "tovar_orb/click.mid";
 }
 
 CalibrationRun::Press CalibrationRun::AddPress(std::int32_t msAfterStart) {

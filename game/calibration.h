@@ -23,9 +23,10 @@ inline constexpr int CountedPressesNeeded = 16;
 // FirstClickMs on, ClickCount of them.
 std::string ClickTrackMidi();
 
-// Where the click track is written: "tovar_orb/click.mid" in $XDG_RUNTIME_DIR, else in
-// $XDG_CACHE_HOME, else in $HOME/.cache; each only when absolute. None without any of them.
-// The arguments are the variables' values, null when unset.
+// Where the click track is written: "tovar_orb/click.mid" in the user's runtime folder (see
+// stage::UserRuntimeFolder: $XDG_RUNTIME_DIR only when it is private to the user, else a private
+// folder in the cache folder). None without any of them. The arguments are the variables'
+// values, null when unset.
 std::optional<std::string> ClickTrackPath(const char* xdgRuntimeDir, const char* xdgCacheHome,
                                           const char* home);
 

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game/calibration.h"
 #include "game/window_keys.h"
-#include "stage/file_io.h"
+#include "stage/own_files.h"
 
 namespace {
 
 // Written anew at each visit: a file left from another version, or removed with the runtime
-// folder, never matters.
+// folder, never matters; whatever stands at its name is replaced, never written through.
 bool WriteClickTrack(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    return stage::WriteFileReplacing(path, ClickTrackMidi()) == stage::WriteStatus::Written;
+    return stage::WriteOwnFile(path, ClickTrackMidi()) == stage::WriteStatus::Written;
 }
 
 bool NewPress(const LaneKeys& now, const LaneKeys& before) {

@@ -9,6 +9,7 @@
 #include "stage/cp932.h"
 #include "stage/field_reader.h"
 #include "stage/file_io.h"
+#include "stage/own_files.h"
 
 namespace {
 
@@ -99,9 +100,10 @@ stage::Result<std::monostate, SaveError> SaveKeyConfig(const KeyConfig& config,
     if (!encoded) {
         return stage::Fail(SaveError{path, "the key string holds a character CP932 cannot hold"});
     }
-    // Written beside the file and renamed over it, so a failed save keeps the old settings.
-    if (stage::WriteFileReplacing(path, *encoded) != stage::WriteStatus::Written) {
-        return stage::Fail(SaveError{path, stage::SystemReason(errno)});
+    // Written beside the file and renamed over it, so a failed save keeps the old settings; a
+    // link is followed only when the player made it, in a folder of the player's.
+    if (auto written = stage::WriteChoiceFile(path, *encoded); !written) {
+        return stage::Fail(SaveError{path, written.error()});
     }
     return std::monostate{};
 }

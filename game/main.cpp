@@ -95,10 +95,12 @@ int main(int argc, char** argv) {
         directChart = std::get<ChartData>(std::move(read));
     }
 
-    // A second start ends at once, before any window.
+    // A second start ends at once, before any window; a play asked for on the command line has
+    // then failed.
     const stage::InstanceLock instance = stage::TakeInstanceLock("tovar_orb");
     if (instance.state == stage::InstanceState::AlreadyRunning) {
-        return 0;
+        std::fprintf(stderr, "tovar_orb: not started: the game is already running\n");
+        return directChart ? 1 : 0;
     }
     // The window first, black at its chosen size and mode; the fonts, which take most of the
     // start, come after it, and the dialogs only when the first one opens.

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "stage/file_io.h"
+#include "stage/own_files.h"
 
 namespace {
 
@@ -221,10 +222,24 @@ void ForEachLine(std::string_view text, Visit visit) {
 struct ParsedFile {
     LoadedPreferences loaded;
     std::vector<std::string> unknownLines;  // "key = value", in the file's order
+    // A control character anywhere (a NUL, an escape): binary, no text file of settings, which
+    // rewriting would lose.
+    bool foreign = false;
 };
+
+bool HasBinaryBytes(std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if ((code < 0x20 && c != '\t' && c != '\r' && c != '\n') || code == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
 
 ParsedFile ParseFile(std::string_view text) {
     ParsedFile parsed;
+    parsed.foreign = HasBinaryBytes(text);
     auto report = [&](PreferenceProblemKind kind, int line, std::string_view key) {
         if (parsed.loaded.problems.size() < MaxPreferenceProblems) {
             parsed.loaded.problems.push_back({kind, line, std::string(key)});
@@ -252,24 +267,6 @@ ParsedFile ParseFile(std::string_view text) {
         }
     });
     return parsed;
-}
-
-// Makes the folder and every missing one above it, one component at a time (so that a path of
-// any length ends in an error, never in deep recursion), each new one private to the user.
-// Gives 0 or the errno of the step that failed.
-int MakeFolders(const std::filesystem::path& folder) {
-    std::filesystem::path made;
-    for (const std::filesystem::path& part : folder) {
-        made /= part;
-        struct stat info {};
-        if (::stat(made.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            continue;
-        }
-        if (::mkdir(made.c_str(), 0700) != 0) {
-            return errno;
-        }
-    }
-    return 0;
 }
 
 }  // namespace
@@ -355,9 +352,25 @@ std::string DescribePreferenceProblem(const PreferenceProblem& problem) {
 
 stage::Result<std::monostate, SaveError> SavePreferences(const std::string& path,
                                                          const Preferences& preferences) {
+    // A file the game cannot read as its own is the player's or another program's: it is never
+    // replaced, and the choice holds for the run only.
     std::vector<std::string> unknownLines;
-    if (auto old = stage::ReadWholeFile(path, PreferencesFileMaxBytes)) {
-        unknownLines = ParseFile(*old).unknownLines;
+    auto old = stage::ReadWholeFile(path, PreferencesFileMaxBytes);
+    if (old) {
+        ParsedFile parsed = ParseFile(*old);
+        if (parsed.foreign) {
+            return stage::Fail(
+                SaveError{path, "it is no preferences file of the game, left as it is"});
+        }
+        unknownLines = std::move(parsed.unknownLines);
+    } else {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) {
+            const char* why = old.error() == stage::ReadFailure::TooLarge
+                                  ? "it is far too large for a preferences file, left as it is"
+                                  : "it cannot be read as a preferences file, left as it is";
+            return stage::Fail(SaveError{path, why});
+        }
     }
     std::string text =
         "# The game's preferences, one \"key = value\" a line. The game rewrites\n"
@@ -379,12 +392,12 @@ stage::Result<std::monostate, SaveError> SavePreferences(const std::string& path
     if (path.size() >= PATH_MAX) {
         return stage::Fail(SaveError{path, stage::SystemReason(ENAMETOOLONG)});
     }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (const int error = MakeFolders(folder); error != 0) {
-        return stage::Fail(SaveError{folder.string(), stage::SystemReason(error)});
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (auto prepared = stage::PrepareOwnFolder(folder); !prepared) {
+        return stage::Fail(SaveError{folder, stage::SystemReason(prepared.error())});
     }
-    if (stage::WriteFileReplacing(path, text) != stage::WriteStatus::Written) {
-        return stage::Fail(SaveError{path, stage::SystemReason(errno)});
+    if (auto written = stage::WriteChoiceFile(path, text); !written) {
+        return stage::Fail(SaveError{path, written.error()});
     }
     return std::monostate{};
 }

@@ -14,7 +14,8 @@
 // value of the wrong type or out of range are each ignored with the rest kept; of two lines with
 // one key the last wins. An unreadable, missing, huge or binary file gives the defaults: the
 // game always starts. Writing replaces the whole file atomically; it keeps the lines of keys this
-// version does not know (a later version's, say) but not the player's comments.
+// version does not know (a later version's, say) but not the player's comments. A file the game
+// cannot read as its own, or a read-only one, is never replaced.
 #pragma once
 
 #include <algorithm>
@@ -98,6 +99,8 @@ std::string DescribePreferenceProblem(const PreferenceProblem& problem);
 
 // Writes every setting (a scale of none is left out) and the unknown keys of the file there
 // now. Makes the missing folders on the way, each new one readable by the user alone. A folder
-// that cannot be made or written is an error value, and the old file stays as it was.
+// that cannot be made or written, or one of someone else's, is an error value, and the old file
+// stays as it was; so does a file the game could not read as its own (not a file, unreadable,
+// too large, binary) and one the player made read-only.
 stage::Result<std::monostate, SaveError> SavePreferences(const std::string& path,
                                                          const Preferences& preferences);

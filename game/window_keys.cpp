@@ -37,7 +37,9 @@ void WritePreferencesIfChanged(Game& game) {
     const auto saved = SavePreferences(*kept.path, kept.values);
     if (!saved && !kept.failureReported) {
         kept.failureReported = true;
-        std::fprintf(stderr, "tovar_orb: the preferences cannot be kept in %s: %s\n",
+        std::fprintf(stderr,
+                     "tovar_orb: the preferences cannot be kept in %s: %s; the choice holds for "
+                     "this run only\n",
                      saved.error().path.c_str(), saved.error().reason.c_str());
     }
 }

@@ -9,13 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 namespace stage {
 
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAllBytes(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -28,6 +25,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+namespace {
 
 // The folder part of a path, with its final "/", or "" for a bare file name.
 std::string FolderOf(const std::string& path) {
@@ -105,7 +104,7 @@ WriteStatus WriteFileReplacing(const std::string& path, std::string_view bytes) 
     struct stat existing {};
     const bool keepMode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     const bool written = (!keepMode || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
-                         WriteAll(fd, bytes) && ::fsync(fd) == 0;
+                         WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(tempPath.c_str(), target.c_str()) != 0) {
         // The caller may show errno's reason: keep the one of the step that failed.
@@ -129,33 +128,39 @@ Result<std::string, ReadFailure> ReadWholeFile(const std::string& path, std::siz
         return Fail(exists && !S_ISREG(info.st_mode) ? ReadFailure::NotRegularFile
                                                      : ReadFailure::CannotOpen);
     }
+    auto content = ReadOpenedFile(fd, maxBytes);
+    ::close(fd);
+    return content;
+}
+
+Result<std::string, ReadFailure> ReadOpenedFile(int fd, std::size_t maxBytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return Fail(ReadFailure::CannotOpen);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Fail(ReadFailure::NotRegularFile);
+    }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        ::close(fd);
         return Fail(ReadFailure::TooLarge);
     }
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
-    std::optional<ReadFailure> failure;
     char chunk[65536];
-    while (!failure) {
+    for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got > 0) {
             content.append(chunk, static_cast<std::size_t>(got));
             // The file may grow while it is read.
             if (content.size() > maxBytes) {
-                failure = ReadFailure::TooLarge;
+                return Fail(ReadFailure::TooLarge);
             }
         } else if (got == 0) {
-            break;
+            return content;
         } else if (errno != EINTR) {
-            failure = ReadFailure::CannotOpen;
+            return Fail(ReadFailure::CannotOpen);
         }
     }
-    ::close(fd);
-    if (failure) {
-        return Fail(*failure);
-    }
-    return content;
 }
 
 bool IsReadableRegularFile(const std::string& path) {

@@ -43,4 +43,10 @@ Result<std::string, ReadFailure> ReadWholeFile(const std::string& path, std::siz
 // without blocking; for the files the game hands to its sound and picture libraries by name.
 bool IsReadableRegularFile(const std::string& path);
 
+// For modules that open a file their own way (own_files): the whole content of an opened file
+// descriptor, refused unless it is a regular file of at most maxBytes; and all of `bytes` written
+// to one (false with errno on failure). Neither closes the descriptor.
+Result<std::string, ReadFailure> ReadOpenedFile(int fd, std::size_t maxBytes);
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 }  // namespace stage

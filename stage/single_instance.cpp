@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "stage/own_files.h"
+
 namespace stage {
 
 InstanceLock::~InstanceLock() {
@@ -15,17 +17,17 @@ InstanceLock::~InstanceLock() {
     }
 }
 
-std::string InstanceLockPath(const std::string& program) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] != '\0' && ::access(runtime, W_OK) == 0) {
-        return std::string(runtime) + "/" + program + ".lock";
+std::optional<std::string> InstanceLockPath(const std::string& program) {
+    const std::optional<std::string> runtime = UserRuntimeFolderOfEnvironment();
+    if (!runtime) {
+        return std::nullopt;
     }
-    return "/tmp/" + program + "-" + std::to_string(::getuid()) + ".lock";
+    return *runtime + program + ".lock";
 }
 
 InstanceLock TakeInstanceLock(const std::string& program) {
-    const std::string path = InstanceLockPath(program);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::optional<std::string> path = InstanceLockPath(program);
+    const int fd = path ? OpenOwnFile(*path) : -1;
     if (fd < 0) {
         return InstanceLock(InstanceState::First, -1);
     }

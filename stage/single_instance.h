@@ -2,6 +2,7 @@
 // the process. Used by the start-up of both programs, before any window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace stage {
@@ -22,12 +23,14 @@ class InstanceLock {
     int fd_ = -1;
 };
 
-// The lock file of `program` for this user: in XDG_RUNTIME_DIR when it is set, else in /tmp
-// with the user id in its name.
-std::string InstanceLockPath(const std::string& program);
+// The lock file of `program` for this user: "<program>.lock" in the user's runtime folder (see
+// UserRuntimeFolder), never in a folder that another user could write to; none without any
+// runtime or cache folder.
+std::optional<std::string> InstanceLockPath(const std::string& program);
 
-// Takes the lock. When the lock file cannot be made at all the program counts as the first,
-// so a missing runtime folder never keeps the user from working.
+// Takes the lock. When the lock file cannot be made at all (no folder for it, or something
+// else than a file of the user's in its place) the program counts as the first, so that nobody
+// else can keep the user from working.
 InstanceLock TakeInstanceLock(const std::string& program);
 
 }  // namespace stage

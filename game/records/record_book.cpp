@@ -12,6 +12,8 @@
 #include <limits>
 #include <system_error>
 
+#include "stage/own_files.h"
+
 namespace records {
 
 namespace {
@@ -227,8 +229,12 @@ DbResult<Connection> OpenForWriting(const std::string& path) {
         return stage::Fail(
             FileError(path, std::string("cannot be written: ") + std::strerror(errno)));
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    // The data folder is the user's alone: one of someone else's, or a link, is not written to.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (auto prepared = stage::PrepareOwnFolder(folder); !prepared) {
+        return stage::Fail(
+            DbError{SQLITE_CANTOPEN, folder + ": " + stage::SystemReason(prepared.error())});
+    }
     auto db = Connection::Open(path, OpenMode::ReadWriteCreate, RecordsBusyTimeoutMs);
     if (!db) {
         return db;

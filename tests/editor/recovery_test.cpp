@@ -1,6 +1,8 @@
 // The recovery copy of unsaved work: written while there are unsaved changes, removed by a save,
 // New or Load that leaves none, offered at the next start and restored exactly; a damaged or
 // huge copy never hurts the editor.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -236,7 +238,7 @@ TEST_F(RecoveryTest, ABurstOfKeysIsCopiedOnceASecond) {
     EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, model.document());
 }
 
-TEST_F(RecoveryTest, DamagedOrHugeCopiesAreNeverRestoredNorFatal) {
+TEST_F(RecoveryTest, ACopyThatCannotBeRestoredIsToldOfAndKeptAside) {
     model.PutNote(1);
     model.KeepRecoveryCopy();
     const std::string good = ReadFileBytes(CopyPath());
@@ -253,6 +255,7 @@ TEST_F(RecoveryTest, DamagedOrHugeCopiesAreNeverRestoredNorFatal) {
         std::string(5000, ','),
         "no stage\n" + good.substr(good.find('\n') + 1),
     };
+    const std::string aside = CopyPath() + ".refused-1";
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 40));
         WriteFileBytes(CopyPath(), bytes);
@@ -260,9 +263,84 @@ TEST_F(RecoveryTest, DamagedOrHugeCopiesAreNeverRestoredNorFatal) {
         EditorSession later(askedHost, Place(), stage::MakeRandomByteSource(2));
         askedHost.AnswerNextMessage(MessageAnswer::Yes);
         later.StartUp();
-        EXPECT_TRUE(askedHost.messages.empty());
+        ASSERT_EQ(askedHost.messages.size(), 1u);
+        EXPECT_EQ(askedHost.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(askedHost.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_NE(askedHost.messages[0].text.find(aside), std::string::npos);
+        EXPECT_NE(askedHost.messages[0].text.find(bytes.size() > RecoveryMaxBytes ? "大きすぎます"
+                                                                                  : "壊れています"),
+                  std::string::npos);
         EXPECT_EQ(later.document(), EditorDocument{});
+        // Kept whole under a name of its own, where the next copy cannot replace it.
+        EXPECT_FALSE(CopyExists());
+        EXPECT_EQ(ReadFileBytes(aside).size(), bytes.size());
+        later.PutNote(3);
+        later.KeepRecoveryCopy();
+        EXPECT_EQ(ReadFileBytes(aside).size(), bytes.size());
+        std::filesystem::remove(aside);
     }
+}
+
+TEST_F(RecoveryTest, APipeALinkOrAFolderInItsPlaceIsRefusedAtOnceAndLeftWhole) {
+    namespace fs = std::filesystem;
+    model.PutNote(1);
+    model.KeepRecoveryCopy();
+    const std::string target = scratch.File("elsewhere.txt");
+    fs::rename(CopyPath(), target);
+    const std::string good = ReadFileBytes(target);
+    const std::function<void()> plant[] = {
+        [&] { ASSERT_EQ(::mkfifo(CopyPath().c_str(), 0600), 0); },
+        [&] { fs::create_symlink(target, CopyPath()); },
+        [&] { fs::create_symlink("/dev/zero", CopyPath()); },
+        [&] { fs::create_directory(CopyPath()); },
+    };
+    for (const auto& make : plant) {
+        make();
+        ScriptedHost askedHost;
+        EditorSession later(askedHost, Place(), stage::MakeRandomByteSource(2));
+        askedHost.AnswerNextMessage(MessageAnswer::Yes);
+        later.StartUp();
+        ASSERT_EQ(askedHost.messages.size(), 1u);
+        EXPECT_NE(askedHost.messages[0].text.find("通常のファイルではありません"),
+                  std::string::npos);
+        EXPECT_EQ(later.document(), EditorDocument{});
+        EXPECT_TRUE(fs::exists(fs::symlink_status(CopyPath() + ".refused-1")));
+        EXPECT_EQ(ReadFileBytes(target), good);
+        fs::remove(CopyPath() + ".refused-1");
+    }
+}
+
+TEST_F(RecoveryTest, ALinkAtItsNameIsReplacedAndItsTargetLeftAlone) {
+    namespace fs = std::filesystem;
+    const std::string target = scratch.File("notes.txt");
+    WriteFileBytes(target, "the user's notes");
+    fs::create_directories(fs::path(CopyPath()).parent_path());
+    fs::create_symlink(target, CopyPath());
+    model.PutNote(2);
+    model.KeepRecoveryCopy();
+    EXPECT_EQ(ReadFileBytes(target), "the user's notes");
+    EXPECT_FALSE(fs::is_symlink(CopyPath()));
+    ASSERT_TRUE(ReadRecoveryText(ReadFileBytes(CopyPath())).has_value());
+}
+
+TEST_F(RecoveryTest, SixFullTextBoxesComeBack) {
+    // Each box holds 32767 characters; three bytes each in UTF-8: well over a megabyte in all.
+    std::string full;
+    for (int i = 0; i < 32767; ++i) {
+        full += "あ";
+    }
+    for (const PropertyBox box :
+         {PropertyBox::Stage, PropertyBox::SubTitle, PropertyBox::Genre, PropertyBox::Artist,
+          PropertyBox::Music, PropertyBox::Background}) {
+        EnterProperty(box, full);
+    }
+    const EditorDocument unsaved = model.document();
+    model.KeepRecoveryCopy();
+    ASSERT_GT(std::filesystem::file_size(CopyPath()), 1024u * 1024u);
+    EditorSession& restored = StartNext(MessageAnswer::Yes);
+    ASSERT_EQ(nextHost.messages.size(), 1u);
+    EXPECT_EQ(nextHost.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(restored.document(), unsaved);
 }
 
 TEST(RecoveryTextTest, AnyDamageReadsAsNothingOrAsADocumentTheEditorCanHold) {

@@ -1,4 +1,6 @@
 // Start-up services: the single-instance lock and the game launch button.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,7 +17,7 @@ TEST(SingleInstanceTest, ASecondLockIsRefusedUntilTheFirstEnds) {
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = previous ? previous : "";
     ::setenv("XDG_RUNTIME_DIR", runtime.Text().c_str(), 1);
-    EXPECT_EQ(InstanceLockPath("qxe"), runtime.Text() + "/qxe.lock");
+    EXPECT_EQ(InstanceLockPath("qxe"), runtime.Text() + "qxe.lock");
     {
         const InstanceLock first = TakeInstanceLock("qxe");
         EXPECT_EQ(first.state, InstanceState::First);
@@ -40,6 +42,11 @@ TEST_F(LaunchTest, TheButtonFollowsTheGameBesideTheEditorAtStartUpOnly) {
     std::filesystem::create_directory(scratch.File("tovar_orb"));
     model.CheckGameExecutable();
     EXPECT_FALSE(model.view().launchEnabled);  // a folder of that name is no game
+    std::filesystem::remove(scratch.File("tovar_orb"));
+    // Nor is a named pipe, which is never opened: an open would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(scratch.File("tovar_orb").c_str(), 0700), 0);
+    model.CheckGameExecutable();
+    EXPECT_FALSE(model.view().launchEnabled);
     std::filesystem::remove(scratch.File("tovar_orb"));
     WriteFileBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
     EXPECT_FALSE(model.view().launchEnabled);  // not checked again by itself

@@ -1,13 +1,19 @@
 // F5, test play: the chart as it is written to a temporary stage beside its media, the game
 // started on it with the arguments of a play from the grid's position, the file removed when the
 // game ends or at the next start, and nothing started while a game runs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "editor/test_play.h"
 #include "editor_fixture.h"
 #include "stage/single_instance.h"
+#include "tests/common/other_user.h"
 
 using namespace qxe;
 
@@ -67,6 +73,12 @@ class TestPlayTest : public ::testing::Test {
     }
 
     std::string ListFile() const { return state.Text() + "qxe/" + TestPlayListName; }
+
+    // The editor's state folder as an earlier run left it.
+    void MakeStateFolder() const {
+        fs::create_directories(state.path / "qxe");
+        fs::permissions(state.path / "qxe", fs::perms::owner_all);
+    }
 
     // The file argument of the last game started.
     std::string PlayedFile() const {
@@ -311,6 +323,111 @@ TEST_F(TestPlayTest, FilesOfGamesThatEndedUnseenGoAtTheNextStart) {
     EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::is_symlink(lookalike));
     EXPECT_FALSE(fs::exists(ListFile()));
+}
+
+TEST_F(TestPlayTest, TheStartRemovesOnlyListedFilesOfExactlyTheFormItMakesReachedWithoutALink) {
+    const auto make = [](const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        WriteFileBytes(path, "stage");
+        return path;
+    };
+    MakeStateFolder();
+    const fs::path made = make(media.path / ".qxe-testplay-Ab12Cd.sdt");
+    const fs::path unlisted = make(media.path / ".qxe-testplay-Uu44Uu.sdt");
+    const fs::path important = make(media.path / ".qxe-testplay-user-important.sdt");
+    const fs::path longer = make(media.path / ".qxe-testplay-Ab12Cde.sdt");
+    const fs::path other = make(media.path / "song.sdt");
+    // Reached through a symbolic link to its folder.
+    const fs::path real = make(media.path / "real" / ".qxe-testplay-Zz99Zz.sdt");
+    fs::create_directory_symlink(media.path / "real", media.path / "linked");
+    // An empty folder and a link of that form.
+    fs::create_directory(media.path / ".qxe-testplay-Qq11Qq.sdt");
+    const fs::path link = media.path / ".qxe-testplay-Ww22Ww.sdt";
+    fs::create_symlink(other, link);
+    // Made where the editor makes its private folders: the folder goes with its file, unless
+    // something else is in it.
+    const fs::path alone = make(temp.path / "qxe-testplay-Pp55Pp" / ".qxe-testplay-Rr66Rr.sdt");
+    const fs::path shared = make(temp.path / "qxe-testplay-Ss77Ss" / ".qxe-testplay-Tt88Tt.sdt");
+    const fs::path beside = make(temp.path / "qxe-testplay-Ss77Ss" / "kept.txt");
+
+    const std::vector<fs::path> listed = {made,
+                                          important,
+                                          longer,
+                                          other,
+                                          media.path / "linked" / ".qxe-testplay-Zz99Zz.sdt",
+                                          media.path / ".qxe-testplay-Qq11Qq.sdt",
+                                          link,
+                                          alone,
+                                          shared,
+                                          "relative/.qxe-testplay-Aa00Aa.sdt",
+                                          media.path / "real" / ".." / ".qxe-testplay-Uu44Uu.sdt"};
+    std::string list;
+    for (const fs::path& path : listed) {
+        list += path.string() + "\n";
+    }
+    WriteFileBytes(ListFile(), list);
+
+    StartSession();
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_FALSE(fs::exists(alone));
+    EXPECT_FALSE(fs::exists(alone.parent_path()));
+    EXPECT_FALSE(fs::exists(shared));
+    EXPECT_TRUE(fs::exists(beside));
+    for (const fs::path& kept : {unlisted, important, longer, other, real}) {
+        EXPECT_EQ(ReadFileBytes(kept), "stage") << kept;
+    }
+    EXPECT_TRUE(fs::is_directory(media.path / ".qxe-testplay-Qq11Qq.sdt"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(ListFile()));
+}
+
+TEST_F(TestPlayTest, TheStartLeavesAListedFileOfAnotherUser) {
+    MakeStateFolder();
+    const fs::path file = media.path / ".qxe-testplay-Oo33Oo.sdt";
+    const fs::path mine = media.path / ".qxe-testplay-Mm33Mm.sdt";
+    WriteFileBytes(file, "stage");
+    WriteFileBytes(mine, "stage");
+    if (!GiveToOtherUser(file)) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    WriteFileBytes(ListFile(), file.string() + "\n" + mine.string() + "\n");
+    StartSession();
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(mine));
+}
+
+TEST_F(TestPlayTest, AListThatIsAPipeHugeOrALinkIsNeitherReadNorWrittenThrough) {
+    const fs::path made = media.path / ".qxe-testplay-Ab12Cd.sdt";
+    const fs::path elsewhere = media.path / "elsewhere.txt";
+    const std::function<void()> plant[] = {
+        [&] { ASSERT_EQ(::mkfifo(ListFile().c_str(), 0600), 0); },
+        [&] {
+            const int fd = ::open(ListFile().c_str(), O_WRONLY | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+            ::close(fd);
+        },
+        [&] { fs::create_symlink("/dev/zero", ListFile()); },
+        [&] { fs::create_symlink(elsewhere, ListFile()); },
+    };
+    MakeStateFolder();
+    for (const auto& make : plant) {
+        WriteFileBytes(made, "stage");
+        WriteFileBytes(elsewhere, made.string() + "\n");
+        make();
+        StartSession();  // returns at once: nothing of it is read
+        EXPECT_TRUE(fs::exists(made));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(ListFile())));
+
+        // A link planted at its name before a test play is replaced, its target left alone.
+        fs::create_symlink(elsewhere, ListFile());
+        Type(0, "120");
+        model->TestPlay();
+        ASSERT_FALSE(host.watchedPrograms.empty());
+        EXPECT_EQ(ReadFileBytes(elsewhere), made.string() + "\n");
+        EXPECT_FALSE(fs::is_symlink(ListFile()));
+        host.watchedPrograms.back().ended();
+    }
 }
 
 }  // namespace

@@ -81,14 +81,18 @@ TEST(ClickTrack, AClickEveryBeatAt120BpmAfterTheLeadIn) {
     }
 }
 
-TEST(ClickTrack, ThePathPrefersTheRuntimeFolder) {
+TEST(ClickTrack, ThePathPrefersAPrivateRuntimeFolder) {
+    TempFolder runtime;  // made by mkdtemp: the user's, mode 0700
+    const std::string own = runtime.path.string();
     const struct {
         const char *runtime, *cache, *home;
         std::optional<std::string> path;
     } cases[] = {
-        {"/run/u", "/c", "/h", "/run/u/tovar_orb/click.mid"},
-        {nullptr, "/c", "/h", "/c/tovar_orb/click.mid"},
-        {"relative", "", "/h", "/h/.cache/tovar_orb/click.mid"},
+        {own.c_str(), "/c", "/h", own + "/tovar_orb/click.mid"},
+        // A runtime folder that is not there is not used.
+        {"/nonexistent/run", "/c", "/h", "/c/tovarinth-runtime/tovar_orb/click.mid"},
+        {nullptr, "/c", "/h", "/c/tovarinth-runtime/tovar_orb/click.mid"},
+        {"relative", "", "/h", "/h/.cache/tovarinth-runtime/tovar_orb/click.mid"},
         {nullptr, nullptr, nullptr, std::nullopt},
         {"", "x", "y", std::nullopt},
     };

@@ -7,6 +7,7 @@
 
 #include "game/key_config.h"
 #include "platform_fixture.h"
+#include "tests/common/other_user.h"
 
 namespace {
 
@@ -143,6 +144,26 @@ TEST(KeyConfigFile, SaveOverSomethingThatIsNotAFileFails) {
     ASSERT_FALSE(saved.ok());
     EXPECT_TRUE(std::filesystem::is_directory(folder.path / "setting.dat" / "inside"));
     EXPECT_FALSE(std::filesystem::exists(folder.path / "setting.dat.new"));
+}
+
+TEST(KeyConfigFile, ThePlayersOwnLinkIsFollowedButNotOneAnotherUserPlanted) {
+    TempFolder folder;
+    const std::filesystem::path target = folder.path / "keys-kept-elsewhere.dat";
+    WriteFileBytes(target, "0,\"ZXCVB\"\r\n");
+    const std::filesystem::path data = folder.path / "data";
+    std::filesystem::create_directory(data);
+    std::filesystem::create_symlink(target, data / "setting.dat");
+    ASSERT_TRUE(SaveKeyConfig({"CVBNM", 1}, data.string() + "/").ok());
+    EXPECT_EQ(ReadFileBytes(target), "1,\"CVBNM\"\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "setting.dat"));
+
+    if (!GiveToOtherUser(data / "setting.dat")) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    const auto planted = SaveKeyConfig({"ZXCVB", 0}, data.string() + "/");
+    ASSERT_FALSE(planted.ok());
+    EXPECT_NE(planted.error().reason.find("another user"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(target), "1,\"CVBNM\"\r\n");
 }
 
 TEST(KeyConfigFile, SaveIntoAMissingFolderFails) {

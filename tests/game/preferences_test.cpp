@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,56 @@ TEST(PreferencesFile, RewriteKeepsUnknownKeysButNotCommentsNorGarbage) {
     EXPECT_EQ(loaded.values.scale, 5);
     EXPECT_EQ(loaded.values.windowMode, WindowMode::Fullscreen);
     EXPECT_EQ(KindsOf(loaded), (std::vector<Kind>{Kind::UnknownKey, Kind::UnknownKey}));
+}
+
+TEST(PreferencesFile, AFileThePlayerMadeReadOnlyIsNeverReplaced) {
+    // By its mode alone, so that root, whom the system lets write it, keeps it too.
+    PreferencesFixture f;
+    f.Write("scale = 3\n");
+    ::chmod(f.path.c_str(), 0444);
+    const auto saved = SavePreferences(f.path, {5, WindowMode::Fullscreen});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().path, f.path);
+    EXPECT_EQ(saved.error().reason, "the file is read-only");
+    EXPECT_EQ(ReadFileBytes(f.path), "scale = 3\n");
+    EXPECT_EQ(std::filesystem::status(f.path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+}
+
+TEST(PreferencesFile, AFileTheGameCannotReadAsItsOwnIsNeverReplaced) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"binary", [](const std::string& path) { WriteFileBytes(path, "scale = 2\n\0\x7f\x1b"s); }},
+        {"100 MB",
+         [](const std::string& path) {
+             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::ftruncate(fd, off_t{100} << 20), 0);
+             ::close(fd);
+         }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreferencesFixture f;
+        std::filesystem::create_directories(f.folder.path / "config" / "tovar_orb");
+        c.make(f.path);
+        const auto before = std::filesystem::symlink_status(f.path).type();
+        const auto size = std::filesystem::is_regular_file(f.path)
+                              ? std::filesystem::file_size(f.path)
+                              : std::uintmax_t{0};
+        const auto saved = SavePreferences(f.path, {4, WindowMode::Windowed});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_NE(saved.error().reason.find("left as it is"), std::string::npos);
+        EXPECT_EQ(std::filesystem::symlink_status(f.path).type(), before);
+        if (std::filesystem::is_regular_file(f.path)) {
+            EXPECT_EQ(std::filesystem::file_size(f.path), size);
+        }
+    }
 }
 
 TEST(PreferencesFile, SaveWhereNoFileCanBeIsAnErrorAndChangesNothing) {
