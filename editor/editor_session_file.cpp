@@ -91,7 +91,7 @@ std::string UnwritableFieldMessage(const stage::StageHeader& header) {
 // them: four digits each, the first few only.
 template <typename Holds>
 std::string PositionsBeyondEnd(const EditorDocument& document, Holds holds) {
-    constexpr int Listed = 8;
+    constexpr int Listed = 6;
     std::string list;
     int count = 0;
     for (int p = document.endPosition + 1; p <= stage::MaxPosition; ++p) {
@@ -299,6 +299,7 @@ void EditorSession::LoadStage() {
     RemoveRecoveryCopy();
     topPosition_ = 0;
     cursor_ = GridCursor{};
+    chosenPosition_.reset();
     RefreshGrid(0);
     ShowProperties();
     view_.scrollValue = 0;

@@ -99,6 +99,16 @@ TEST_F(RowsTest, TheChoiceIsGivenUpWhenTheAuthorTurnsToTheCursor) {
     model.Scroll(300);
     model.Scroll(0);
     EXPECT_EQ(model.ChosenPosition(), 3);
+    // Another chart has no chosen row.
+    MakeSavable();
+    const std::string path = SaveAs("chosen.sdt");
+    LoadFrom(path);
+    EXPECT_FALSE(model.ChosenPosition());
+    model.CheckRow(3);
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model.NewCommand();
+    EXPECT_FALSE(model.ChosenPosition());
+    EXPECT_FALSE(model.view().checkedRow);
 }
 
 TEST_F(RowsTest, TheEndPositionFollowsRowsInsertedAndDeletedBeforeIt) {
@@ -208,7 +218,7 @@ TEST_F(RowsTest, TheSaveNamesEveryKindOfWorkBeyondTheEndAndEnterKeepsIt) {
     MakeSavable(150);
     EnterEnd("20");
     for (int p = 21; p <= 40; p += 2) {
-        PutNoteAt(p);  // ten notes: eight named, two counted
+        PutNoteAt(p);  // ten notes: six named, four counted
     }
     model.Scroll(20);
     EnterBpm(4, "170");  // position 24
@@ -217,7 +227,7 @@ TEST_F(RowsTest, TheSaveNamesEveryKindOfWorkBeyondTheEndAndEnterKeepsIt) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               (Message{"終了位置0020より後ろの次のデータは保存されません。\r\n"
-                       "ノート: 位置0021, 0023, 0025, 0027, 0029, 0031, 0033, 0035 ほか2か所\r\n"
+                       "ノート: 位置0021, 0023, 0025, 0027, 0029, 0031 ほか4か所\r\n"
                        "BPM: 位置0024\r\nこのまま保存しますか？",
                        "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::YesNo,
                        DefaultAnswer::No}));
