@@ -29,6 +29,33 @@ std::string BpmText(std::int16_t bpm) {
     return bpm > 0 ? Decimal(bpm) : std::string();
 }
 
+// The level bar's range, and how far Page Up and Page Down move it.
+constexpr int LowestLevel = 1;
+constexpr int HighestLevel = 10;
+constexpr int LevelPageStep = 2;
+
+// A typed text as a message quotes it: its first characters, so that a text pasted by mistake
+// does not fill the screen.
+std::string Excerpt(const std::string& text) {
+    constexpr int MaxCharacters = 20;
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A UTF-8 character starts at every byte that does not continue one.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == MaxCharacters) {
+            return text.substr(0, i) + "…";
+        }
+    }
+    return text;
+}
+
+// What of the last slot an insertion would push beyond it, as the message names it; empty when
+// nothing would be lost.
+std::string PushedBeyondLastSlot(const EditorDocument& document) {
+    const bool note = document.lanes[stage::MaxPosition] != stage::NoNote;
+    const bool bpm = document.bpmChange[stage::MaxPosition] > 0;
+    return note && bpm ? "ノートとBPM" : note ? "ノート" : bpm ? "BPM" : "";
+}
+
 // The header field each property box edits, in the order of PropertyBox.
 constexpr std::array<std::string stage::StageHeader::*, PropertyBoxCount> HeaderFields = {
     &stage::StageHeader::stageName, &stage::StageHeader::subTitle,  &stage::StageHeader::genre,
@@ -63,6 +90,7 @@ void EditorSession::ResetDocument() {
     ShowProperties();
     topPosition_ = 0;
     cursor_ = GridCursor{};
+    chosenPosition_.reset();
     RefreshGrid(0);
     view_.scrollValue = 0;
     ShowCaption();
@@ -132,7 +160,15 @@ void EditorSession::RefreshGrid(int top) {
         }
         row.bpmText = BpmText(document_.bpmChange[p]);
     }
+    ShowChosenRow(top);
     ShowTopTime();
+}
+
+void EditorSession::ShowChosenRow(int top) {
+    view_.checkedRow.reset();
+    if (chosenPosition_ && *chosenPosition_ >= top && *chosenPosition_ < top + GridRows) {
+        view_.checkedRow = *chosenPosition_ - top;
+    }
 }
 
 void EditorSession::ShowProperties() {
@@ -149,7 +185,10 @@ void EditorSession::Scroll(int value) {
     if (value < 0 || value > LastGridPosition) {
         return;
     }
-    TakeInTypedText();
+    // A refused BPM keeps its box on the position it was typed for.
+    if (TakeInTypedText() == TypedText::Refused) {
+        return;
+    }
     view_.scrollValue = value;
     topPosition_ = value;
     // The cursor stays on the rows shown, so that a key after a scroll acts where the eye is.
@@ -182,13 +221,13 @@ void EditorSession::ToggleCell(int k) {
     });
 }
 
-void EditorSession::CommitBpmCell(int r) {
+TypedText EditorSession::CommitBpmCell(int r) {
     if (r < 0 || r >= GridRows) {
-        return;
+        return TypedText::Taken;
     }
     const int p = topPosition_ + r;
     if (p > LastGridPosition) {
-        return;
+        return TypedText::Taken;
     }
     std::string& text = view_.rows[r].bpmText;
     if (text.empty()) {
@@ -196,19 +235,34 @@ void EditorSession::CommitBpmCell(int r) {
         if (document_.bpmChange[p] > 0) {
             Edit(StepKind::Edit, [&] { document_.bpmChange[p] = -1; });
         }
-        return;
+        return TypedText::Taken;
     }
-    // A number that does not fit the 16-bit BPM is thrown away like a text that is no number,
-    // rather than wrapping into some other BPM.
-    std::optional<std::int16_t> bpm;
-    if (const auto number = ParseNumber(text)) {
-        bpm = RoundToInt16(*number);
-    }
+    // A number that does not fit the 16-bit BPM is refused like a text that is no number,
+    // rather than wrapping into some other BPM. The box shows the value kept.
+    const std::optional<double> number = ParseNumber(text);
+    const std::optional<std::int16_t> bpm = number ? RoundToInt16(*number) : std::nullopt;
     if (!bpm) {
+        const std::string why =
+            number ? "は範囲外です。\r\n-32768から32767までの数値を入力してください。"
+                   : "は数値ではありません。\r\n数値を入力してください。";
+        const std::string message = "位置" + FourDigits(p) + "のBPM「" + Excerpt(text) + "」" + why;
         text = BpmText(document_.bpmChange[p]);
-        return;
+        ShowWarning(message, AppTitle);
+        return TypedText::Refused;
     }
     Edit(StepKind::Edit, [&] { document_.bpmChange[p] = *bpm; });
+    return TypedText::Taken;
+}
+
+TypedText EditorSession::EnterBpmCell(int r) {
+    if (CommitBpmCell(r) == TypedText::Refused) {
+        return TypedText::Refused;
+    }
+    if (r >= 0 && r < GridRows && topPosition_ + r <= LastGridPosition) {
+        cursor_.position = topPosition_ + r;
+        RefreshGrid(topPosition_);
+    }
+    return TypedText::Taken;
 }
 
 void EditorSession::CommitEndPosition() {
@@ -230,7 +284,7 @@ void EditorSession::CommitProperty(PropertyBox box) {
 }
 
 void EditorSession::SetLevel(int value) {
-    if (value < 1 || value > 10) {
+    if (value < LowestLevel || value > HighestLevel) {
         return;
     }
     Edit(StepKind::Edit, [&] { document_.header.level = static_cast<std::int16_t>(value); });
@@ -238,43 +292,94 @@ void EditorSession::SetLevel(int value) {
     view_.levelText = Decimal(value);
 }
 
-void EditorSession::CheckRow(int r) {
-    if (r >= 0 && r < GridRows) {
-        view_.checkedRow = r;
+void EditorSession::MoveLevel(CursorMove key) {
+    int level = document_.header.level;
+    switch (key) {
+        case CursorMove::Right:
+        case CursorMove::Up:
+            ++level;
+            break;
+        case CursorMove::Left:
+        case CursorMove::Down:
+            --level;
+            break;
+        case CursorMove::PageUp:
+            level += LevelPageStep;
+            break;
+        case CursorMove::PageDown:
+            level -= LevelPageStep;
+            break;
+        case CursorMove::Home:
+            level = LowestLevel;
+            break;
+        case CursorMove::End:
+            level = HighestLevel;
+            break;
     }
+    SetLevel(std::clamp(level, LowestLevel, HighestLevel));
 }
 
-int EditorSession::SelectedRow() const {
-    return view_.checkedRow.value_or(0);
+void EditorSession::CheckRow(int r) {
+    if (r < 0 || r >= GridRows || topPosition_ + r > LastGridPosition) {
+        return;  // a hidden row cannot be chosen
+    }
+    chosenPosition_ = topPosition_ + r;
+    ShowChosenRow(topPosition_);
 }
 
 int EditorSession::RowCommandPosition() const {
-    return view_.checkedRow ? topPosition_ + *view_.checkedRow : cursor_.position;
+    return chosenPosition_.value_or(cursor_.position);
 }
 
 void EditorSession::InsertRow() {
     const int p = RowCommandPosition();
+    if (p < 0 || p > LastGridPosition) {
+        return;
+    }
+    // The last slot only holds what an insertion pushed there; one more would lose it.
+    if (const std::string pushed = PushedBeyondLastSlot(document_); !pushed.empty()) {
+        ShowWarning("位置" + FourDigits(stage::MaxPosition) + "の" + pushed +
+                        "が範囲外に押し出されるため、1行挿入できません。",
+                    AppTitle);
+        return;
+    }
     Edit(StepKind::Edit, [&] {
         for (int q = LastGridPosition; q >= p; --q) {
             document_.lanes[q + 1] = document_.lanes[q];
             document_.bpmChange[q + 1] = document_.bpmChange[q];
         }
-        // The BPM change at p stays: it now stands at both p and p + 1. A hidden row beyond the
-        // last slot has no slot of its own; it acts on the last slot.
-        document_.lanes[std::min(p, stage::MaxPosition)] = stage::NoNote;
+        // The BPM change at p stays: it now stands at both p and p + 1.
+        document_.lanes[p] = stage::NoNote;
+        // The end moves with the chart before it, so that the save still holds every note that
+        // it held; beyond the last slot only empty positions are pushed.
+        if (p <= document_.endPosition) {
+            document_.endPosition =
+                static_cast<std::int16_t>(std::min(document_.endPosition + 1, stage::MaxPosition));
+        }
     });
+    view_.endText = Decimal(document_.endPosition);
     RefreshGrid(topPosition_);
 }
 
 void EditorSession::DeleteRow() {
     const int p = RowCommandPosition();
+    if (p < 0 || p > LastGridPosition) {
+        return;
+    }
     Edit(StepKind::Edit, [&] {
         for (int q = p; q <= LastGridPosition; ++q) {
             document_.lanes[q] = document_.lanes[q + 1];
             document_.bpmChange[q] = document_.bpmChange[q + 1];
         }
+        // The last slot is emptied of its BPM too: a copy left there, out of sight, would
+        // refuse every later insertion.
         document_.lanes[stage::MaxPosition] = stage::NoNote;
+        document_.bpmChange[stage::MaxPosition] = 0;
+        if (p <= document_.endPosition && document_.endPosition > 0) {
+            --document_.endPosition;
+        }
     });
+    view_.endText = Decimal(document_.endPosition);
     RefreshGrid(topPosition_);
 }
 
@@ -292,32 +397,46 @@ void EditorSession::TypePropertyText(PropertyBox box, std::string text) {
     view_.property(box) = std::move(text);
 }
 
-void EditorSession::MoveFocus(std::optional<TextBox> to) {
+TypedText EditorSession::MoveFocus(std::optional<TextBox> to) {
     if (to == focusedBox_) {
-        return;
+        return TypedText::Taken;
     }
-    TakeInTypedText();
+    if (TakeInTypedText() == TypedText::Refused) {
+        return TypedText::Refused;
+    }
     focusedBox_ = to;
+    return TypedText::Taken;
 }
 
-void EditorSession::TakeInTypedText() {
-    if (focusedBox_) {
-        CommitBox(*focusedBox_);
+TypedText EditorSession::FocusGrid() {
+    if (MoveFocus(std::nullopt) == TypedText::Refused) {
+        return TypedText::Refused;
     }
+    chosenPosition_.reset();
+    ShowChosenRow(topPosition_);
+    return TypedText::Taken;
 }
 
-void EditorSession::CommitBox(TextBox box) {
+TypedText EditorSession::TakeInTypedText() {
+    return focusedBox_ ? CommitBox(*focusedBox_) : TypedText::Taken;
+}
+
+TypedText EditorSession::CommitBox(TextBox box) {
     if (const BpmBox* bpm = std::get_if<BpmBox>(&box)) {
-        CommitBpmCell(bpm->row);
-    } else if (std::holds_alternative<EndBox>(box)) {
+        return CommitBpmCell(bpm->row);
+    }
+    if (std::holds_alternative<EndBox>(box)) {
         CommitEndPosition();
     } else {
         CommitProperty(std::get<PropertyBox>(box));
     }
+    return TypedText::Taken;
 }
 
 AfterCommand EditorSession::RunCommand(EditorCommand command) {
-    TakeInTypedText();
+    if (TakeInTypedText() == TypedText::Refused) {
+        return AfterCommand::Stay;
+    }
     switch (command) {
         case EditorCommand::New:
             NewCommand();
@@ -438,12 +557,14 @@ void EditorSession::ClickCell(int k) {
     if (k < 0 || k >= GridCells || topPosition_ + k / stage::LaneCount > LastGridPosition) {
         return;
     }
+    chosenPosition_.reset();
     ToggleCell(k);
     cursor_ = GridCursor{topPosition_ + k / stage::LaneCount, k % stage::LaneCount};
     RefreshGrid(topPosition_);
 }
 
 void EditorSession::MoveCursor(CursorMove move) {
+    chosenPosition_.reset();
     switch (move) {
         case CursorMove::Up:
             SetCursorPosition(cursor_.position - 1);
@@ -482,6 +603,7 @@ void EditorSession::PutNote(int lane) {
     if (lane < 0 || lane >= stage::LaneCount) {
         return;
     }
+    chosenPosition_.reset();
     const int p = cursor_.position;
     const auto note = static_cast<std::uint8_t>(lane + 1);
     Edit(StepKind::Edit,

@@ -50,6 +50,9 @@ enum class AfterCommand { Stay, Close };
 inline constexpr std::int64_t RecoveryCopyDelayMs = 1000;
 // How long after a copy that could not be written the next try comes.
 inline constexpr std::int64_t RecoveryCopyRetryMs = 10000;
+// Whether typed text reached the document: a BPM box refuses a text that is no BPM, says why
+// and keeps the focus, so nothing that would act on the old value goes on.
+enum class TypedText { Taken, Refused };
 
 // Where the program runs: folders end with "/".
 struct ProgramPlace {
@@ -101,14 +104,25 @@ class EditorSession {
     // the typed text is taken in first, while the rows still stand for the old positions.
     void Scroll(int value);
     void ToggleCell(int k);
-    void CommitBpmCell(int r);
+    TypedText CommitBpmCell(int r);
+    // Enter in BPM box r: its text is taken in and the cursor goes to its row, where the grid
+    // takes the keys back; a refused text keeps the box as it is.
+    TypedText EnterBpmCell(int r);
     void CommitEndPosition();
     void CommitProperty(PropertyBox box);
     void SetLevel(int value);
+    // The level bar's keys: Right, Up and Page Up raise the level, Left, Down and Page Down
+    // lower it, Home and End go to the ends.
+    void MoveLevel(CursorMove key);
+    // A row button chosen: its position, not its place on the screen, is the one Insert and
+    // Delete act on until the author turns back to the cursor (moves it, clicks a cell or gives
+    // the grid the keys).
     void CheckRow(int r);
-    int SelectedRow() const;
-    // The position Insert and Delete act on: the chosen row button's, else the cursor's.
+    std::optional<int> ChosenPosition() const { return chosenPosition_; }
+    // The position Insert and Delete act on: the chosen row's, else the cursor's.
     int RowCommandPosition() const;
+    // Both move the end position with the rows before it. An insert that would push a note or a
+    // BPM change beyond the last slot is refused with a message.
     void InsertRow();
     void DeleteRow();
 
@@ -121,8 +135,14 @@ class EditorSession {
     // any other control. The box that held it takes its text in. A command or a scroll takes
     // the text of the box that still holds the focus in first: one started by its access key
     // or the mouse wheel moves no focus, yet must see what was typed, exactly as a click does.
-    void MoveFocus(std::optional<TextBox> to);
-    void TakeInTypedText();
+    // A refused BPM text keeps the focus in its box: the move does not happen.
+    TypedText MoveFocus(std::optional<TextBox> to);
+    // The grid took the keys: as MoveFocus to a control without text, and the chosen row is
+    // given up, so that the commands act on the cursor's row.
+    TypedText FocusGrid();
+    TypedText TakeInTypedText();
+    // The box that holds the keyboard focus, as the model knows it.
+    std::optional<TextBox> focusedBox() const { return focusedBox_; }
 
     // The cursor and keyboard charting. A click on cell k toggles it and moves the cursor there.
     const GridCursor& cursor() const { return cursor_; }
@@ -188,6 +208,8 @@ class EditorSession {
     void ShowDocument();
     void ScrollToCursor();
     void SetCursorPosition(int position);
+    // Where the chosen row is shown among the rows from `top`, if it is shown.
+    void ShowChosenRow(int top);
     // At start-up: offers to restore a recovery copy left by an earlier run.
     void OfferRecovery();
     void RemoveRecoveryCopy();
@@ -198,7 +220,7 @@ class EditorSession {
     enum class UnsavedWork { None, Saved, Discarded, Kept };
     UnsavedWork AskAboutUnsavedWork();
 
-    void CommitBox(TextBox box);
+    TypedText CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
     std::string GamePath() const;
     // The temporary stages of test plays whose end the editor did not see (it was closed).
@@ -214,6 +236,7 @@ class EditorSession {
 
     std::string filePath_;  // the file the document came from or went to; empty for a new one
     GridCursor cursor_;
+    std::optional<int> chosenPosition_;
     EditHistory history_;
     // The document and file as they stand in the file: no unsaved changes while they equal these.
     EditorDocument savedDocument_;

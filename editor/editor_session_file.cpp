@@ -1,6 +1,7 @@
 // Save, load and the media buttons of EditorSession.
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -86,6 +87,52 @@ std::string UnwritableFieldMessage(const stage::StageHeader& header) {
     return std::string();
 }
 
+// The positions after the end position that hold what `holds` says, as the save's question lists
+// them: four digits each, the first few only.
+template <typename Holds>
+std::string PositionsBeyondEnd(const EditorDocument& document, Holds holds) {
+    constexpr int Listed = 6;
+    std::string list;
+    int count = 0;
+    for (int p = document.endPosition + 1; p <= stage::MaxPosition; ++p) {
+        if (!holds(p)) {
+            continue;
+        }
+        if (count < Listed) {
+            char position[16] = {};
+            std::snprintf(position, sizeof position, "%04d", p);
+            list += (count == 0 ? "位置" : ", ") + std::string(position);
+        }
+        ++count;
+    }
+    if (count > Listed) {
+        list += " ほか" + std::to_string(count - Listed) + "か所";
+    }
+    return list;
+}
+
+// The notes and BPM changes that the save leaves out, since they stand after the end position,
+// as a question that names each; empty when there are none.
+std::string BeyondEndQuestion(const EditorDocument& document) {
+    const std::string notes =
+        PositionsBeyondEnd(document, [&](int p) { return document.lanes[p] != stage::NoNote; });
+    const std::string bpms =
+        PositionsBeyondEnd(document, [&](int p) { return document.bpmChange[p] > 0; });
+    if (notes.empty() && bpms.empty()) {
+        return std::string();
+    }
+    char end[16] = {};
+    std::snprintf(end, sizeof end, "%04d", document.endPosition);
+    std::string text = "終了位置" + std::string(end) + "より後ろの次のデータは保存されません。\r\n";
+    if (!notes.empty()) {
+        text += "ノート: " + notes + "\r\n";
+    }
+    if (!bpms.empty()) {
+        text += "BPM: " + bpms + "\r\n";
+    }
+    return text + "このまま保存しますか？";
+}
+
 stage::StageLineDocument LineDocumentOf(const EditorDocument& document) {
     stage::StageLineDocument line;
     line.header = document.header;
@@ -154,6 +201,14 @@ void EditorSession::SaveStage(SaveMode mode) {
         !unwritable.empty()) {
         ShowWarning(unwritable, SaveCheckCaption);
         return;
+    }
+    // Notes beyond the end are never dropped unseen; Enter keeps them (and the save ends).
+    if (const std::string beyond = BeyondEndQuestion(document_); !beyond.empty()) {
+        const Message question{beyond, AppTitle, MessageIcon::Warning, MessageButtons::YesNo,
+                               DefaultAnswer::No};
+        if (host_.ShowMessage(question) != MessageAnswer::Yes) {
+            return;
+        }
     }
     // The default stays even when the dialog is cancelled.
     if (document_.header.titleBpm.empty()) {
@@ -247,6 +302,7 @@ void EditorSession::LoadStage() {
     RemoveRecoveryCopy();
     topPosition_ = 0;
     cursor_ = GridCursor{};
+    chosenPosition_.reset();
     RefreshGrid(0);
     ShowProperties();
     view_.scrollValue = 0;

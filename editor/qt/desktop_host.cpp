@@ -97,6 +97,10 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     if (seam_) {
         return seam_->ShowMessage(message);
     }
+    if (warnings_ == Warnings::Hold && !question) {
+        held_.push_back(message);
+        return MessageAnswer::Ok;
+    }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (message.icon) {
         case MessageIcon::None:
@@ -128,6 +132,15 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
             return AskSaveDiscardCancel(box);
     }
     return MessageAnswer::Ok;
+}
+
+void DesktopHost::ShowHeldWarnings() {
+    warnings_ = Warnings::ShowAtOnce;
+    std::vector<Message> held;
+    held.swap(held_);
+    for (const Message& message : held) {
+        ShowMessage(message);
+    }
 }
 
 void DesktopHost::Beep() {

@@ -29,6 +29,14 @@ class DesktopHost : public EditorHost {
     // state behind them.
     void SetBeforeModal(std::function<void()> hook) { beforeModal_ = std::move(hook); }
 
+    // Held, a warning (a message with only OK) waits for ShowHeldWarnings instead of opening at
+    // once: the window holds them while the focus moves, since the mouse press that moved it
+    // reaches its control only afterwards, and a modal box in between would leave that control
+    // pressed. The seam records every message at once.
+    enum class Warnings { ShowAtOnce, Hold };
+    void SetWarnings(Warnings warnings) { warnings_ = warnings; }
+    void ShowHeldWarnings();
+
     std::string OpenFileDialog(const std::string& filter,
                                const std::string& initialFolder) override;
     std::string SaveFileDialog(const std::string& filter,
@@ -47,6 +55,8 @@ class DesktopHost : public EditorHost {
     QWidget* owner_ = nullptr;
     std::optional<ScriptedHost> seam_;
     std::function<void()> beforeModal_;
+    Warnings warnings_ = Warnings::ShowAtOnce;
+    std::vector<Message> held_;
 };
 
 // A message box's text as shown: CR LF line ends become plain line ends.

@@ -259,7 +259,7 @@ void EditorWindow::BuildPropertyRow(QWidget* frame, int row, PropertyBox box,
     const int width = (browseCommand ? 3960 : FrameRight) - FrameBoxX;
     propertyBoxes_[static_cast<int>(box)] = AddFrameBox(frame, row, width);
     if (browseCommand) {
-        QPushButton* browse = new QPushButton("...", frame);
+        QPushButton* browse = new CommandButton("...", frame);
         browse->setFont(ProportionalFace());
         Place(browse, 4020, FrameRowY(row), FrameRight - 4020, 300);
         AddCommandButton(*browseCommand, browse);
@@ -268,7 +268,7 @@ void EditorWindow::BuildPropertyRow(QWidget* frame, int row, PropertyBox box,
 
 void EditorWindow::BuildLevelRow(QWidget* frame, int row) {
     AddFrameLabel(frame, "ﾚﾍﾞﾙ", row);
-    levelBar_ = new QScrollBar(Qt::Horizontal, frame);
+    levelBar_ = new LevelBar(frame);
     levelBar_->setRange(1, 10);
     levelBar_->setSingleStep(1);
     levelBar_->setPageStep(2);
@@ -279,7 +279,7 @@ void EditorWindow::BuildLevelRow(QWidget* frame, int row) {
     levelLabel_ = new QLabel(frame);
     levelLabel_->setAlignment(Qt::AlignCenter);
     Place(levelLabel_, 3180, FrameRowY(row), 420, 300);
-    QPushButton* density = new QPushButton("測定", frame);
+    QPushButton* density = new CommandButton("測定", frame);
     density->setFont(ProportionalFace());
     Place(density, 3660, FrameRowY(row), FrameRight - 3660, 330);
     AddCommandButton(EditorCommand::MeasureDensity, density);
@@ -293,7 +293,7 @@ void EditorWindow::BuildEndRow(QWidget* frame, int row) {
 
 void EditorWindow::BuildCommandButtons() {
     for (const CommandPlace& place : CommandPlaces) {
-        QPushButton* button = new QPushButton(place.caption, this);
+        QPushButton* button = new CommandButton(place.caption, this);
         Place(button, place.column == 0 ? 5280 : 7620, 4140 + 600 * place.row, 2235, 495);
         AddCommandButton(place.command, button);
     }
@@ -326,14 +326,35 @@ void EditorWindow::ConnectGrid() {
     for (int r = 0; r < GridRows; ++r) {
         connect(bpmBoxes_[r], &QLineEdit::textEdited, this,
                 [this, r](const QString& text) { model_.TypeBpmText(r, text.toStdString()); });
+        // Enter takes the BPM in and hands the keys back to the grid, on this row; a refused
+        // text keeps the box, its value selected for typing again.
+        connect(bpmBoxes_[r], &QLineEdit::returnPressed, this, [this, r] {
+            if (refusalPending_) {
+                return;
+            }
+            if (model_.EnterBpmCell(r) == TypedText::Refused) {
+                Sync();
+                bpmBoxes_[r]->selectAll();
+                return;
+            }
+            gridKeys_->setFocus(Qt::OtherFocusReason);
+            Sync();
+        });
+        // The button turned off as another comes on tells nothing new.
         connect(rowButtons_[r], &QRadioButton::toggled, this, [this, r](bool on) {
-            if (on) {
+            if (!on) {
+                return;
+            }
+            if (!refusalPending_) {
                 model_.CheckRow(r);
             }
+            Sync();
         });
     }
     connect(gridScrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        model_.Scroll(value);
+        if (!refusalPending_) {
+            model_.Scroll(value);
+        }
         Sync();
     });
 }
@@ -351,6 +372,7 @@ void EditorWindow::ConnectProperties() {
         model_.SetLevel(value);
         Sync();
     });
+    levelBar_->onKey = [this](const QKeyEvent& key) { return LevelKey(key); };
 }
 
 void EditorWindow::ConnectFocus() {
@@ -371,13 +393,45 @@ void EditorWindow::FocusArrived(QWidget* now) {
     }
     focusedControl_ = now;
     const std::optional<TextBox> box = BoxOf(now);
-    model_.MoveFocus(box);
+    host_.SetWarnings(DesktopHost::Warnings::Hold);
+    const TypedText taken = now == gridKeys_ ? model_.FocusGrid() : model_.MoveFocus(box);
+    host_.SetWarnings(DesktopHost::Warnings::ShowAtOnce);
     Sync();
+    if (taken == TypedText::Refused) {
+        refusalPending_ = true;
+        QTimer::singleShot(0, this, &EditorWindow::ReturnToRefusedBox);
+        return;
+    }
     // A BPM box and the end position box select their whole text when they gain the focus. A
     // click places the cursor after the focus arrives, so the selection waits for it.
     if (box && !std::holds_alternative<PropertyBox>(*box)) {
         QTimer::singleShot(0, static_cast<QLineEdit*>(now), &QLineEdit::selectAll);
     }
+}
+
+void EditorWindow::ReturnToRefusedBox() {
+    host_.ShowHeldWarnings();
+    refusalPending_ = false;
+    const std::optional<TextBox> box = model_.focusedBox();
+    QLineEdit* widget = box ? BoxWidget(*box) : nullptr;
+    if (widget != nullptr && widget->isVisible() && widget->isEnabled()) {
+        widget->setFocus(Qt::OtherFocusReason);
+        widget->selectAll();
+    } else {
+        // The box cannot have it back; it shows the value kept, which the move takes in.
+        model_.MoveFocus(BoxOf(QApplication::focusWidget()));
+    }
+    Sync();
+}
+
+QLineEdit* EditorWindow::BoxWidget(TextBox box) const {
+    if (const BpmBox* bpm = std::get_if<BpmBox>(&box)) {
+        return bpm->row >= 0 && bpm->row < GridRows ? bpmBoxes_[bpm->row] : nullptr;
+    }
+    if (std::holds_alternative<EndBox>(box)) {
+        return endBox_;
+    }
+    return propertyBoxes_[static_cast<int>(std::get<PropertyBox>(box))];
 }
 
 std::optional<TextBox> EditorWindow::BoxOf(const QWidget* widget) const {
@@ -423,6 +477,9 @@ void EditorWindow::ConnectTestPlay() {
 }
 
 void EditorWindow::RunCommand(EditorCommand command) {
+    if (refusalPending_) {
+        return;
+    }
     const AfterCommand after = model_.RunCommand(command);
     model_.KeepRecoveryCopy();
     if (after == AfterCommand::Close) {
@@ -470,6 +527,9 @@ void EditorWindow::ClickCell(int k) {
     // The grid takes the focus first, so a box being typed in takes its text in before the
     // cell changes, as on every focus change.
     gridKeys_->setFocus(Qt::MouseFocusReason);
+    if (refusalPending_) {
+        return;
+    }
     model_.ClickCell(k);
     Sync();
 }
@@ -524,6 +584,28 @@ bool EditorWindow::GridKey(const QKeyEvent& key) {
     return true;
 }
 
+bool EditorWindow::LevelKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    static constexpr std::pair<Qt::Key, CursorMove> LevelKeys[] = {
+        {Qt::Key_Left, CursorMove::Left},     {Qt::Key_Right, CursorMove::Right},
+        {Qt::Key_Up, CursorMove::Up},         {Qt::Key_Down, CursorMove::Down},
+        {Qt::Key_PageUp, CursorMove::PageUp}, {Qt::Key_PageDown, CursorMove::PageDown},
+        {Qt::Key_Home, CursorMove::Home},     {Qt::Key_End, CursorMove::End},
+    };
+    for (const auto& [qtKey, move] : LevelKeys) {
+        if (key.key() == qtKey) {
+            model_.MoveLevel(move);
+            Sync();
+            return true;
+        }
+    }
+    return false;
+}
+
 void EditorWindow::closeEvent(QCloseEvent* event) {
     if (!model_.CloseWindow()) {
         event->ignore();
@@ -575,9 +657,16 @@ void EditorWindow::Sync() {
         MarkRow(rowButtons_[r], row);
         SetText(bpmBoxes_[r], row.bpmText);
     }
-    if (view.checkedRow && !rowButtons_[*view.checkedRow]->isChecked()) {
-        const QSignalBlocker blocker(rowButtons_[*view.checkedRow]);
-        rowButtons_[*view.checkedRow]->setChecked(true);
+    // The chosen row is marked where it is shown, and no row is marked while it is not.
+    for (int r = 0; r < GridRows; ++r) {
+        const bool chosen = view.checkedRow == r;
+        if (rowButtons_[r]->isChecked() != chosen) {
+            const QSignalBlocker blocker(rowButtons_[r]);
+            // A button of an exclusive set cannot be turned off on its own.
+            rowButtons_[r]->setAutoExclusive(false);
+            rowButtons_[r]->setChecked(chosen);
+            rowButtons_[r]->setAutoExclusive(true);
+        }
     }
     {
         const QSignalBlocker blocker(gridScrollBar_);

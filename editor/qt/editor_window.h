@@ -12,6 +12,7 @@
 
 #include "editor/editor_session.h"
 #include "editor/qt/desktop_host.h"
+#include "editor/qt/form_controls.h"
 
 class QLabel;
 class QLineEdit;
@@ -82,12 +83,18 @@ class EditorWindow : public QWidget {
     void FollowRecoveryCopy();
     // A key while the grid has the focus; returns whether it was one of the grid's.
     bool GridKey(const QKeyEvent& key);
+    // A key while the level bar has the focus; returns whether it was one of the bar's.
+    bool LevelKey(const QKeyEvent& key);
     void ClickCell(int k);
     void ConnectTestPlay();
 
     // Running: the focus, the commands and the copy of the model's view into the controls.
     void FocusArrived(QWidget* now);
     std::optional<TextBox> BoxOf(const QWidget* widget) const;
+    QLineEdit* BoxWidget(TextBox box) const;
+    // After a box refused its text as the focus left it: the reason is shown and the box gets
+    // the focus back.
+    void ReturnToRefusedBox();
 
     void RunCommand(EditorCommand command);
     // Copies the model's WindowView into the controls that differ from it.
@@ -101,7 +108,7 @@ class EditorWindow : public QWidget {
     std::array<QLineEdit*, GridRows> bpmBoxes_{};
     QScrollBar* gridScrollBar_ = nullptr;
     std::array<QLineEdit*, PropertyBoxCount> propertyBoxes_{};
-    QScrollBar* levelBar_ = nullptr;
+    LevelBar* levelBar_ = nullptr;
     QLabel* levelLabel_ = nullptr;
     QLineEdit* endBox_ = nullptr;
     std::map<EditorCommand, QPushButton*> commandButtons_;
@@ -115,6 +122,9 @@ class EditorWindow : public QWidget {
     QMetaObject::Connection focusConnection_;
     // The control of the window that last held the focus.
     const QWidget* focusedControl_ = nullptr;
+    // A box refused its text as the focus left it and gets it back in a moment; until then
+    // nothing acts on the document.
+    bool refusalPending_ = false;
 };
 
 }  // namespace qxe

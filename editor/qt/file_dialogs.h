@@ -2,8 +2,11 @@
 // Used by DesktopHost for the stage load and save and the three media buttons.
 #pragma once
 
+#include <QDateTime>
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +21,20 @@ std::string FilterToNulList(std::string_view filter);
 // The NUL list as name filters for the dialog, one "description (patterns)" per pair; the
 // patterns of a pair are separated by ";" in the list and by blanks here.
 QStringList NameFiltersOf(const std::string& nulList);
+
+// A file's size, kind and time as the dialogs list them, the way a Japanese desktop writes them
+// whatever the system's locale: "541 バイト", "1.5 KB"; "フォルダー", "SDT ファイル";
+// "2026/12/13 17:10".
+QString FileSizeText(qint64 bytes);
+enum class EntryKind { Folder, File };
+QString FileTypeText(EntryKind kind, const QString& fileName);
+QString FileTimeText(const QDateTime& time);
+
+// The dialog the two below show, not yet shown: title, mode, filters, folder, the columns in
+// those words and each wide enough for its text. Tests look at it without running it.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const std::string& filter,
+                                            const QString& initialFolder,
+                                            QFileDialog::AcceptMode mode);
 
 // Both show a modal dialog over `owner` with the pairs of `filter` (the first preselected),
 // starting in `initialFolder`, and return the chosen full path or an empty text. The open

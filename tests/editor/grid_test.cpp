@@ -100,13 +100,17 @@ TEST_F(GridTest, ScrollingToTheLastPositionShowsOnlyRowZero) {
     EXPECT_FALSE(model.view().rows[10].visible);
 }
 
+enum class Refusal { None, NotANumber, OutOfRange };
+
 struct BpmCase {
     const char* typed;
     std::int16_t stored;  // bpmChange afterwards (the position held 120 before)
     const char* shown;    // the box afterwards
+    Refusal refusal = Refusal::None;
+    const char* quoted = nullptr;  // how the message quotes the text, when not as typed
 };
 
-TEST_F(GridTest, CommitBpmCellTakesNumbersAndRefusesTheRest) {
+TEST_F(GridTest, CommitBpmCellTakesNumbersAndRefusesTheRestSayingWhy) {
     const BpmCase cases[] = {
         {"", -1, ""},
         {"0", 0, "0"},
@@ -116,22 +120,42 @@ TEST_F(GridTest, CommitBpmCellTakesNumbersAndRefusesTheRest) {
         {"-5", -5, "-5"},
         {"32767", 32767, "32767"},
         {"-32768", -32768, "-32768"},
-        // Refused: the box shows the stored value again and nothing changes.
-        {"abc", 120, "120"},
-        {"12x", 120, "120"},
-        {"1,5", 120, "120"},
-        {"32768", 120, "120"},
-        {"-32769", 120, "120"},
-        {"32767.5", 120, "120"},
-        {"1e9", 120, "120"},
+        // Refused: the box shows the stored value again, nothing changes and the author is told.
+        {"abc", 120, "120", Refusal::NotANumber},
+        {"150z", 120, "120", Refusal::NotANumber},
+        {"1,5", 120, "120", Refusal::NotANumber},
+        {"32768", 120, "120", Refusal::OutOfRange},
+        {"-32769", 120, "120", Refusal::OutOfRange},
+        {"32767.5", 120, "120", Refusal::OutOfRange},
+        {"1e9", 120, "120", Refusal::OutOfRange},
+        // A long text is quoted by its first 20 characters.
+        {"１２３４５６７８９０１２３４５６７８９０１２３", 120, "120", Refusal::NotANumber,
+         "１２３４５６７８９０１２３４５６７８９０…"},
     };
     for (const BpmCase& c : cases) {
         SCOPED_TRACE(c.typed);
         model.Scroll(40);
         EnterBpm(2, "120");
-        EnterBpm(2, c.typed);
+        host.messages.clear();
+        model.TypeBpmText(2, c.typed);
+        const TypedText taken = model.CommitBpmCell(2);
         EXPECT_EQ(model.document().bpmChange[42], c.stored);
         EXPECT_EQ(model.view().rows[2].bpmText, c.shown);
+        if (c.refusal == Refusal::None) {
+            EXPECT_EQ(taken, TypedText::Taken);
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(taken, TypedText::Refused);
+        const std::string why =
+            c.refusal == Refusal::NotANumber
+                ? "は数値ではありません。\r\n数値を入力してください。"
+                : "は範囲外です。\r\n-32768から32767までの数値を入力してください。";
+        const std::string text =
+            std::string("位置0042のBPM「") + (c.quoted ? c.quoted : c.typed) + "」" + why;
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], (Message{text, "TovarinthStageEditor", MessageIcon::Warning,
+                                             MessageButtons::Ok}));
     }
 }
 
@@ -208,6 +232,51 @@ TEST_F(GridTest, LevelBarSetsTheLevelAndItsNumber) {
     EXPECT_EQ(model.view().levelValue, 7);
 }
 
+TEST_F(GridTest, LevelBarKeysRaiseRightAndUpAndLowerLeftAndDown) {
+    model.SetLevel(5);
+    const std::pair<CursorMove, int> steps[] = {
+        {CursorMove::Right, 6},    {CursorMove::Up, 7},      {CursorMove::Left, 6},
+        {CursorMove::Down, 5},     {CursorMove::PageUp, 7},  {CursorMove::PageDown, 5},
+        {CursorMove::Home, 1},     {CursorMove::Left, 1},    {CursorMove::Down, 1},
+        {CursorMove::PageDown, 1}, {CursorMove::End, 10},    {CursorMove::Right, 10},
+        {CursorMove::Up, 10},      {CursorMove::PageUp, 10}, {CursorMove::PageDown, 8},
+    };
+    for (const auto& [key, level] : steps) {
+        SCOPED_TRACE(static_cast<int>(key));
+        model.MoveLevel(key);
+        EXPECT_EQ(model.document().header.level, level);
+        EXPECT_EQ(model.view().levelValue, level);
+        EXPECT_EQ(model.view().levelText, std::to_string(level));
+    }
+}
+
+TEST_F(GridTest, EnterInABpmBoxTakesItInAndPutsTheCursorOnItsRow) {
+    // "150", Enter, "z": the BPM is kept and the note goes on the same row.
+    model.Scroll(40);
+    model.MoveCursor(CursorMove::Right);
+    model.MoveFocus(BpmBox{6});
+    model.TypeBpmText(6, "150");
+    EXPECT_EQ(model.EnterBpmCell(6), TypedText::Taken);
+    EXPECT_EQ(model.document().bpmChange[46], 150);
+    EXPECT_EQ(model.cursor(), (GridCursor{46, 1}));
+    EXPECT_EQ(model.view().rows[6].cursorLane, 1);
+    EXPECT_EQ(model.FocusGrid(), TypedText::Taken);
+    model.PutNote(0);
+    EXPECT_EQ(model.document().lanes[46], 1);
+    EXPECT_EQ(model.document().bpmChange[46], 150);
+    EXPECT_EQ(model.view().rows[6].bpmText, "150");
+    EXPECT_TRUE(host.messages.empty());
+
+    // A refused text leaves the cursor and the focus where they are.
+    model.MoveFocus(BpmBox{2});
+    model.TypeBpmText(2, "150z");
+    EXPECT_EQ(model.EnterBpmCell(2), TypedText::Refused);
+    EXPECT_EQ(model.cursor(), (GridCursor{47, 1}));
+    EXPECT_EQ(model.focusedBox(), TextBox{BpmBox{2}});
+    EXPECT_EQ(model.document().bpmChange[42], 0);
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
 TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
     model.Scroll(1990);
     model.ToggleCell(9 * stage::LaneCount + 3);  // position 1999, lane V
@@ -230,7 +299,9 @@ TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
     EXPECT_EQ(inserted.bpmChange[stage::MaxPosition], 170);
     EXPECT_EQ(MarkedLane(model.view(), 7), 2);
     EXPECT_EQ(model.view().rows[7].bpmText, "90");
-    EXPECT_EQ(inserted.endPosition, 1999);
+    // The end moves with the chart, into the last slot, so the note there is still saved.
+    EXPECT_EQ(inserted.endPosition, stage::MaxPosition);
+    EXPECT_EQ(model.view().endText, "2000");
     EXPECT_EQ(model.topPosition(), 0);
 
     model.DeleteRow();
@@ -239,6 +310,8 @@ TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
         ASSERT_EQ(model.document().bpmChange[p], before.bpmChange[p]) << p;
     }
     EXPECT_EQ(model.document().lanes[stage::MaxPosition], stage::NoNote);
+    EXPECT_EQ(model.document().bpmChange[stage::MaxPosition], 0);
+    EXPECT_EQ(model.document().endPosition, 1999);
 }
 
 TEST_F(GridTest, InsertKeepsTheBpmChangeOnBothPositions) {
@@ -249,8 +322,8 @@ TEST_F(GridTest, InsertKeepsTheBpmChangeOnBothPositions) {
     EXPECT_EQ(model.document().bpmChange[4], 150);
 }
 
-TEST_F(GridTest, WithNoRowSelectedInsertAndDeleteActOnTheTopPosition) {
-    EXPECT_EQ(model.SelectedRow(), 0);
+TEST_F(GridTest, WithNoRowChosenInsertAndDeleteActOnTheCursorKeptOnTheTopRow) {
+    EXPECT_FALSE(model.ChosenPosition());
     model.Scroll(50);
     model.ToggleCell(0 * stage::LaneCount + 1);  // position 50
     model.ToggleCell(1 * stage::LaneCount + 2);  // position 51
@@ -264,23 +337,16 @@ TEST_F(GridTest, WithNoRowSelectedInsertAndDeleteActOnTheTopPosition) {
     EXPECT_EQ(model.document().lanes[51], stage::NoNote);
 }
 
-TEST_F(GridTest, AHiddenSelectedRowOnlyClearsSlot2000) {
+TEST_F(GridTest, AHiddenRowCannotBeChosen) {
     model.Scroll(1990);
-    model.ToggleCell(9 * stage::LaneCount);  // 1999
-    model.InsertRow();                       // row 0 = 1990: 1999 moves into slot 2000
-    ASSERT_EQ(model.document().lanes[stage::MaxPosition], 1);
-    model.CheckRow(15);
-    model.Scroll(1995);  // row 15 stands for 2010 now, beyond every slot
-    const EditorDocument before = model.document();
-    model.InsertRow();
-    EXPECT_EQ(model.document().lanes[stage::MaxPosition], stage::NoNote);
-    for (int p = 0; p <= LastGridPosition; ++p) {
-        ASSERT_EQ(model.document().lanes[p], before.lanes[p]) << p;
-    }
-    model.DeleteRow();
-    for (int p = 0; p <= LastGridPosition; ++p) {
-        ASSERT_EQ(model.document().lanes[p], before.lanes[p]) << p;
-    }
+    model.CheckRow(15);  // position 2005: no such row is shown
+    EXPECT_FALSE(model.ChosenPosition());
+    EXPECT_FALSE(model.view().checkedRow);
+    model.CheckRow(9);
+    EXPECT_EQ(model.ChosenPosition(), 1999);
+    model.CheckRow(GridRows);
+    model.CheckRow(-1);
+    EXPECT_EQ(model.ChosenPosition(), 1999);
 }
 
 TEST_F(GridTest, NewAnsweredNoChangesNothingAndYesResets) {

@@ -190,7 +190,15 @@ TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
     model.ToggleCell(11 * stage::LaneCount + 0);
     EnterBpm(10, "130");
     EnterBpm(11, "160");
+    // The save names what it leaves out and goes on only when told to.
+    host.AnswerNextMessage(MessageAnswer::Yes);
     const std::string path = SaveAs("end.sdt");
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.front(),
+              (Message{"終了位置0010より後ろの次のデータは保存されません。\r\nノート: 位置0011\r\n"
+                       "BPM: 位置0011\r\nこのまま保存しますか？",
+                       "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::YesNo,
+                       DefaultAnswer::No}));
     EXPECT_EQ(ReadFileBytes(path),
               "NewStage,,Techno,NoName,night.mid,,,100,1,,,0,100,10,130,----------B\r\n");
 

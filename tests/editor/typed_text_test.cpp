@@ -65,6 +65,61 @@ TEST_F(TypedTextTest, EveryCommandTakesTheFocusedBpmBoxInBeforeItRuns) {
     }
 }
 
+TEST_F(TypedTextTest, ARefusedBpmKeepsTheFocusAndStopsWhatWouldActOnTheOldValue) {
+    const EditorCommand commands[] = {
+        EditorCommand::New,
+        EditorCommand::Load,
+        EditorCommand::Save,
+        EditorCommand::InsertRow,
+        EditorCommand::DeleteRow,
+        EditorCommand::Exit,
+        EditorCommand::StartGame,
+        EditorCommand::SaveScrambled,
+        EditorCommand::MeasureDensity,
+        EditorCommand::BrowseMusic,
+        EditorCommand::BrowseBackground,
+        EditorCommand::BrowseObjectPicture,
+    };
+    EnterBpm(3, "120");
+    model.Scroll(10);
+    model.MoveFocus(BpmBox{3});
+    const EditorDocument before = model.document();
+    for (const EditorCommand command : commands) {
+        SCOPED_TRACE(static_cast<int>(command));
+        host.messages.clear();
+        model.TypeBpmText(3, "150z");
+        host.AnswerNextMessage(MessageAnswer::Yes);  // would answer the command's question
+        EXPECT_EQ(model.RunCommand(command), AfterCommand::Stay);
+        EXPECT_EQ(model.document(), before);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  "位置0013のBPM「150z」は数値ではありません。\r\n数値を入力してください。");
+        EXPECT_EQ(model.view().rows[3].bpmText, "");
+        EXPECT_EQ(model.focusedBox(), TextBox{BpmBox{3}});
+        host.nextAnswers.clear();
+    }
+    EXPECT_TRUE(host.fileDialogs.empty());
+
+    // A move of the focus, a scroll and the grid taking the keys are refused alike.
+    host.messages.clear();
+    model.CheckRow(5);
+    model.TypeBpmText(3, "fast");
+    EXPECT_EQ(model.MoveFocus(EndBox{}), TypedText::Refused);
+    EXPECT_EQ(model.focusedBox(), TextBox{BpmBox{3}});
+    model.TypeBpmText(3, "x");
+    model.Scroll(30);
+    EXPECT_EQ(model.topPosition(), 10);
+    model.TypeBpmText(3, "y");
+    EXPECT_EQ(model.FocusGrid(), TypedText::Refused);
+    EXPECT_EQ(model.ChosenPosition(), 15);
+    EXPECT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(model.document(), before);
+
+    // The box shows the value kept, which the next move takes in without a word.
+    EXPECT_EQ(model.MoveFocus(EndBox{}), TypedText::Taken);
+    EXPECT_EQ(host.messages.size(), 3u);
+}
+
 TEST_F(TypedTextTest, TheSavedFileHoldsWhatTheFocusedBoxShows) {
     MakeSavable();
     struct Case {
@@ -111,7 +166,7 @@ TEST_F(TypedTextTest, ScrollTakesTheBoxInAtThePositionItWasTypedFor) {
         const char* typed;
         std::int16_t stored;  // at position 4
     };
-    const Case cases[] = {{"160", 160}, {"fast", 120}, {"", -1}};
+    const Case cases[] = {{"160", 160}, {"", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EnterBpm(4, "120");
@@ -129,6 +184,20 @@ TEST_F(TypedTextTest, ScrollTakesTheBoxInAtThePositionItWasTypedFor) {
         EXPECT_LE(model.document().bpmChange[7], 0);
         model.Scroll(0);
     }
+    // A text that is no BPM is refused and the grid stays, the box showing the value kept.
+    EnterBpm(4, "120");
+    model.MoveFocus(BpmBox{4});
+    model.TypeBpmText(4, "fast");
+    host.messages.clear();
+    model.Scroll(3);
+    EXPECT_EQ(model.topPosition(), 0);
+    EXPECT_EQ(model.view().scrollValue, 0);
+    EXPECT_EQ(model.view().rows[4].bpmText, "120");
+    EXPECT_EQ(host.messages.size(), 1u);
+    model.Scroll(3);  // the next turn of the wheel scrolls
+    EXPECT_EQ(model.topPosition(), 3);
+    EXPECT_EQ(model.document().bpmChange[4], 120);
+    EXPECT_EQ(host.messages.size(), 1u);
 }
 
 TEST_F(TypedTextTest, TheBoxTheFocusLeavesIsTakenInAndNoLongerFollowed) {

@@ -260,8 +260,8 @@ void ChartingTest::insertActsOnTheCursorsRow() {
     Key(Qt::Key_X);
     Key(Qt::Key_Up);
     QTest::keyClick(editor->windowHandle(), Qt::Key_I, Qt::AltModifier);
-    QTRY_COMPARE(Lanes(0, 3), QString("Z-X"));
-    FocusGrid();  // the access key gave its button the focus
+    QCOMPARE(Lanes(0, 3), QString("Z-X"));
+    QVERIFY(editor->grid()->hasFocus());  // the access key moves no focus
     Key(Qt::Key_Home);
     QTest::keyClick(editor->windowHandle(), Qt::Key_R, Qt::AltModifier);
     QTRY_COMPARE(Lanes(0, 3), QString("-X-"));

@@ -2,10 +2,13 @@
 // and answered from a timer while it runs.
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -58,6 +61,8 @@ class DialogTest : public QObject {
     void openDialogShowsTheCallersFilterAndFolder();
     void openDialogReturnsTheChosenFile();
     void saveDialogAddsNoExtensionAndAsksNothing();
+    void fileDetailsReadInJapanese();
+    void everyDetailColumnShowsItsTextWhole();
     void messageBoxesCarryTheirIconButtonsAndCaption();
     void enterAnswersTheDefaultButtonOfAQuestion();
 };
@@ -135,6 +140,99 @@ void DialogTest::saveDialogAddsNoExtensionAndAsksNothing() {
     });
     QCOMPARE(SaveFileDialog(nullptr, "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdx)|*.sdx", folder.path()), existing);
     QDir::setCurrent(before);
+}
+
+void DialogTest::fileDetailsReadInJapanese() {
+    const std::pair<qint64, QString> sizes[] = {
+        {0, "0 バイト"},       {541, "541 バイト"},   {1023, "1023 バイト"},
+        {1024, "1.0 KB"},      {1536, "1.5 KB"},      {3500000, "3.3 MB"},
+        {5LL << 30, "5.0 GB"}, {3LL << 40, "3.0 TB"}, {5000LL << 40, "5000.0 TB"},
+        {-5, "0 バイト"},
+    };
+    for (const auto& [bytes, text] : sizes) {
+        QCOMPARE(FileSizeText(bytes), text);
+    }
+    const std::pair<QString, QString> files[] = {
+        {"song.sdt", "SDT ファイル"}, {"photo.JPEG", "JPEG ファイル"}, {"a.tar.gz", "GZ ファイル"},
+        {"README", "ファイル"},       {".hidden", "ファイル"},         {"x.verylong", "ファイル"},
+        {"trailing.", "ファイル"},
+    };
+    for (const auto& [name, text] : files) {
+        QCOMPARE(FileTypeText(EntryKind::File, name), text);
+    }
+    QCOMPARE(FileTypeText(EntryKind::Folder, "stages.sdt"), QString("フォルダー"));
+    QCOMPARE(FileTimeText(QDateTime(QDate(2024, 1, 5), QTime(9, 8, 59))),
+             QString("2024/01/05 09:08"));
+    QCOMPARE(FileTimeText(QDateTime()), QString());
+}
+
+void DialogTest::everyDetailColumnShowsItsTextWhole() {
+    QTemporaryDir folder;
+    struct File {
+        QString name;
+        qint64 bytes;
+        QString size;
+    };
+    const File files[] = {
+        {"01_morning.sdt", 541, "541 バイト"},
+        {"night_train_extended_mix.sdt", 3500000, "3.3 MB"},
+        {"o.sdt", 1536, "1.5 KB"},
+    };
+    const QDateTime time(QDate(2025, 11, 30), QTime(23, 59));
+    for (const File& file : files) {
+        QFile made(folder.filePath(file.name));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        QVERIFY(made.resize(file.bytes));
+        QVERIFY(made.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir(folder.path()).mkdir("曲フォルダ"));
+
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(
+        nullptr, "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdt)|*.sdt", folder.path(), QFileDialog::AcceptSave);
+    dialog->setViewMode(QFileDialog::Detail);  // whatever view an earlier run left chosen
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    QVERIFY(view != nullptr);
+    QVERIFY(view->isVisible());
+    const QAbstractItemModel* list = view->model();
+    QTRY_COMPARE(list->rowCount(view->rootIndex()), 4);
+    // Each row's texts, by the name in its first column.
+    QMap<QString, QStringList> rows;
+    for (int row = 0; row < 4; ++row) {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column) {
+            texts << list->index(row, column, view->rootIndex()).data().toString();
+        }
+        rows[texts[0]] = texts;
+    }
+    QTRY_COMPARE(list->index(0, 3, view->rootIndex()).data().toString().isEmpty(), false);
+    for (const File& file : files) {
+        QCOMPARE(rows[file.name].mid(1),
+                 (QStringList{file.size, "SDT ファイル", "2025/11/30 23:59"}));
+    }
+    QCOMPARE(rows["曲フォルダ"][1], QString());
+    QCOMPARE(rows["曲フォルダ"][2], QString("フォルダー"));
+
+    // Whole at the first size: each text and heading fits its column, every column the view.
+    const QHeaderView* header = view->header();
+    const QFontMetrics metrics = view->fontMetrics();
+    for (const QStringList& texts : rows) {
+        for (int column = 0; column < 4; ++column) {
+            // The name's column also holds the icon.
+            const int room =
+                header->sectionSize(column) - (column == 0 ? view->iconSize().width() + 8 : 4);
+            QVERIFY2(metrics.horizontalAdvance(texts[column]) <= room,
+                     qPrintable(texts[column] + " in column " + QString::number(column)));
+        }
+    }
+    for (int column = 0; column < 4; ++column) {
+        const QString heading = list->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->fontMetrics().horizontalAdvance(heading) < header->sectionSize(column),
+                 qPrintable(heading));
+    }
+    QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+    dialog->reject();
 }
 
 void DialogTest::messageBoxesCarryTheirIconButtonsAndCaption() {

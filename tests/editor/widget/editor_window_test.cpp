@@ -82,7 +82,7 @@ class EditorWindowTest : public QObject {
     void accessKeysClickTheCommands();
     void newAndExitKeepUnsavedWorkUnlessDiscarded();
     void exitAnsweredYesClosesTheForm();
-    void insertAndDeleteFollowTheSelectedRow();
+    void insertAndDeleteFollowTheChosenPosition();
     void levelBarAndDensityMeasure();
     void browseButtonsFillTheirBoxes();
     void launchButtonStartsTheGameBesideTheEditor();
@@ -359,22 +359,35 @@ void EditorWindowTest::exitAnsweredYesClosesTheForm() {
     QVERIFY(!editor->isVisible());
 }
 
-void EditorWindowTest::insertAndDeleteFollowTheSelectedRow() {
+void EditorWindowTest::insertAndDeleteFollowTheChosenPosition() {
     QTest::mouseClick(editor->noteCell(3 * stage::LaneCount + 1), Qt::LeftButton);
     QTest::mouseClick(editor->rowButton(3), Qt::LeftButton);
     QVERIFY(editor->rowButton(3)->isChecked());
     QTest::mouseClick(editor->button(EditorCommand::InsertRow), Qt::LeftButton);
     QCOMPARE(editor->noteCell(3 * stage::LaneCount + 1)->text(), QString());
     QCOMPARE(editor->noteCell(4 * stage::LaneCount + 1)->text(), QString("●"));
-    // The selection belongs to the row: after scrolling, row 3 stands for another position.
+    // The choice is a position: after scrolling, its mark moves with it, off the screen too.
     editor->gridScrollBar()->setValue(1);
-    QVERIFY(editor->rowButton(3)->isChecked());
-    QTest::mouseClick(editor->button(EditorCommand::DeleteRow),
-                      Qt::LeftButton);  // deletes position 4
-    editor->gridScrollBar()->setValue(0);
-    for (int k = 0; k < GridCells; ++k) {
-        QCOMPARE(editor->noteCell(k)->text(), QString());
+    QVERIFY(editor->rowButton(2)->isChecked());
+    QVERIFY(!editor->rowButton(3)->isChecked());
+    editor->gridScrollBar()->setValue(40);
+    for (int r = 0; r < GridRows; ++r) {
+        QVERIFY(!editor->rowButton(r)->isChecked());
     }
+    QTest::mouseClick(editor->button(EditorCommand::DeleteRow),
+                      Qt::LeftButton);  // deletes position 3
+    editor->gridScrollBar()->setValue(0);
+    QVERIFY(editor->rowButton(3)->isChecked());
+    QCOMPARE(editor->noteCell(3 * stage::LaneCount + 1)->text(), QString("●"));
+    for (int k = 0; k < GridCells; ++k) {
+        QCOMPARE(editor->noteCell(k)->text(), k == 3 * stage::LaneCount + 1 ? QString("●") : "");
+    }
+    // A click on a cell turns back to the cursor: the mark goes.
+    QTest::mouseClick(editor->noteCell(8 * stage::LaneCount + 2), Qt::LeftButton);
+    for (int r = 0; r < GridRows; ++r) {
+        QVERIFY(!editor->rowButton(r)->isChecked());
+    }
+    QVERIFY(!editor->model().ChosenPosition());
 }
 
 void EditorWindowTest::levelBarAndDensityMeasure() {

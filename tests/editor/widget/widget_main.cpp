@@ -4,6 +4,7 @@
 int RunEditorWindowTest(int argc, char** argv);
 int RunDialogTest(int argc, char** argv);
 int RunChartingTest(int argc, char** argv);
+int RunGridCommandsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     failed |= RunEditorWindowTest(argc, argv);
     failed |= RunDialogTest(argc, argv);
     failed |= RunChartingTest(argc, argv);
+    failed |= RunGridCommandsTest(argc, argv);
     return failed;
 }

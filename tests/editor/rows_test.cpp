@@ -1,0 +1,243 @@
+// Rows inserted and deleted on the model: the position they act on (a chosen row button's, which
+// scrolling keeps, else the cursor's), the end position that follows them, the insert that would
+// push work beyond the last slot, and the save that names what lies beyond the end.
+#include <filesystem>
+#include <string>
+
+#include "editor_fixture.h"
+
+using namespace qxe;
+
+namespace {
+
+class RowsTest : public EditorTest {
+  public:
+    std::string Lanes(int from, int count) const {
+        std::string text;
+        for (int p = from; p < from + count; ++p) {
+            text += "-ZXCVB"[model.document().lanes[p]];
+        }
+        return text;
+    }
+    // Puts a note of lane "Z" at position p, wherever the grid stands.
+    void PutNoteAt(int p) {
+        const int top = model.topPosition();
+        model.Scroll(p);
+        model.ToggleCell(0);
+        model.Scroll(top);
+    }
+    void MoveCursorTo(int position) {
+        model.MoveCursor(CursorMove::Home);
+        for (int p = 0; p < position; ++p) {
+            model.MoveCursor(CursorMove::Down);
+        }
+    }
+};
+
+TEST_F(RowsTest, TheCursorsRowIsThePositionEvenAfterScrolling) {
+    PutNoteAt(30);
+    MoveCursorTo(30);
+    model.Scroll(20);  // the cursor's row now stands tenth on the screen
+    model.InsertRow();
+    EXPECT_EQ(Lanes(29, 4), "--Z-");
+    model.Scroll(25);
+    model.DeleteRow();
+    EXPECT_EQ(Lanes(29, 4), "-Z--");
+}
+
+TEST_F(RowsTest, AChosenRowIsAPositionThatScrollingKeeps) {
+    PutNoteAt(25);
+    PutNoteAt(30);
+    MoveCursorTo(30);
+    model.Scroll(10);
+    model.CheckRow(15);  // position 25
+    EXPECT_EQ(model.ChosenPosition(), 25);
+    EXPECT_EQ(model.view().checkedRow, 15);
+
+    // Marked where it is shown, and nowhere while it is not.
+    model.Scroll(20);
+    EXPECT_EQ(model.view().checkedRow, 5);
+    model.Scroll(200);
+    EXPECT_FALSE(model.view().checkedRow);
+    EXPECT_EQ(model.ChosenPosition(), 25);
+
+    // Insert and Delete act on position 25 wherever the grid stands, time after time.
+    model.InsertRow();
+    model.InsertRow();
+    EXPECT_EQ(Lanes(25, 8), "--Z----Z");
+    model.Scroll(24);
+    EXPECT_EQ(model.view().checkedRow, 1);
+    model.DeleteRow();
+    EXPECT_EQ(Lanes(25, 7), "-Z----Z");
+    EXPECT_EQ(model.ChosenPosition(), 25);
+}
+
+TEST_F(RowsTest, TheChoiceIsGivenUpWhenTheAuthorTurnsToTheCursor) {
+    struct Case {
+        const char* name;
+        void (*turn)(EditorSession&);
+    };
+    const Case cases[] = {
+        {"cursor key", [](EditorSession& m) { m.MoveCursor(CursorMove::Down); }},
+        {"page key", [](EditorSession& m) { m.MoveCursor(CursorMove::PageDown); }},
+        {"note key", [](EditorSession& m) { m.PutNote(2); }},
+        {"cell click", [](EditorSession& m) { m.ClickCell(7 * stage::LaneCount + 1); }},
+        {"grid focused", [](EditorSession& m) { m.FocusGrid(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.Scroll(0);
+        model.CheckRow(3);
+        ASSERT_EQ(model.ChosenPosition(), 3);
+        c.turn(model);
+        EXPECT_FALSE(model.ChosenPosition());
+        EXPECT_FALSE(model.view().checkedRow);
+        EXPECT_EQ(model.RowCommandPosition(), model.CursorPosition());
+    }
+    // Scrolling, the wheel's or the bar's, is no turn to the cursor.
+    model.CheckRow(3);
+    model.Scroll(300);
+    model.Scroll(0);
+    EXPECT_EQ(model.ChosenPosition(), 3);
+    // Another chart has no chosen row.
+    MakeSavable();
+    const std::string path = SaveAs("chosen.sdt");
+    LoadFrom(path);
+    EXPECT_FALSE(model.ChosenPosition());
+    model.CheckRow(3);
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    model.NewCommand();
+    EXPECT_FALSE(model.ChosenPosition());
+    EXPECT_FALSE(model.view().checkedRow);
+}
+
+TEST_F(RowsTest, TheEndPositionFollowsRowsInsertedAndDeletedBeforeIt) {
+    EnterEnd("100");
+    struct Step {
+        bool insert;
+        int at;
+        int end;  // the end position afterwards
+    };
+    const Step steps[] = {
+        {true, 50, 101},    // before the end
+        {true, 101, 102},   // at the end: the end's row moves down, and the end with it
+        {true, 103, 102},   // after the end: nothing of the chart moves
+        {false, 103, 102},  // after the end
+        {false, 102, 101},  // the end's own row: the chart is one shorter
+        {false, 0, 100},    // before the end
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.at) + (step.insert ? " insert" : " delete"));
+        MoveCursorTo(step.at);
+        step.insert ? model.InsertRow() : model.DeleteRow();
+        EXPECT_EQ(model.document().endPosition, step.end);
+        EXPECT_EQ(model.view().endText, std::to_string(step.end));
+    }
+    // An undo takes the end back with the rows.
+    model.Undo();
+    EXPECT_EQ(model.document().endPosition, 101);
+    EXPECT_EQ(model.view().endText, "101");
+
+    EnterEnd("0");
+    MoveCursorTo(0);
+    model.DeleteRow();
+    EXPECT_EQ(model.document().endPosition, 0);
+}
+
+TEST_F(RowsTest, InsertedRowsKeepEveryNoteInTheSavedFile) {
+    MakeSavable(150);
+    EnterEnd("240");
+    for (int p = 0; p <= 240; ++p) {
+        PutNoteAt(p);
+    }
+    MoveCursorTo(100);
+    for (int i = 0; i < 3; ++i) {
+        model.InsertRow();
+    }
+    const std::string path = SaveAs("all.sdt");
+    EXPECT_TRUE(host.messages.size() == 1u && host.messages[0].buttons == MessageButtons::Ok)
+        << "the save asked something";
+    const std::string line = ReadFileBytes(path);
+    const std::string notes = line.substr(line.rfind(',') + 1);
+    EXPECT_EQ(notes, std::string(100, 'Z') + "---" + std::string(141, 'Z') + "\r\n");
+}
+
+TEST_F(RowsTest, AnInsertThatWouldPushWorkBeyondTheLastSlotIsRefused) {
+    struct Case {
+        bool note;
+        bool bpm;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, false, "ノート"},
+        {false, true, "BPM"},
+        {true, true, "ノートとBPM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.AnswerNextMessage(MessageAnswer::Yes);
+        model.NewCommand();
+        model.Scroll(1990);
+        if (c.note) {
+            model.ToggleCell(9 * stage::LaneCount + 2);  // position 1999
+        }
+        if (c.bpm) {
+            EnterBpm(9, "180");
+        }
+        MoveCursorTo(1500);
+        model.InsertRow();  // 1999 moves into the last slot, the end with it
+        ASSERT_EQ(model.document().endPosition, stage::MaxPosition);
+        const EditorDocument before = model.document();
+        const std::size_t steps = model.history().undoCount();
+        host.messages.clear();
+
+        model.InsertRow();
+        EXPECT_EQ(model.document(), before);
+        EXPECT_EQ(model.history().undoCount(), steps);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0],
+                  (Message{std::string("位置2000の") + c.what +
+                               "が範囲外に押し出されるため、1行挿入できません。",
+                           "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::Ok}));
+        // Deleting a row makes room again.
+        model.DeleteRow();
+        model.InsertRow();
+        EXPECT_EQ(host.messages.size(), 1u);
+    }
+}
+
+TEST_F(RowsTest, EmptyPositionsArePushedBeyondTheLastSlotWithoutAQuestion) {
+    MoveCursorTo(10);
+    model.InsertRow();
+    model.InsertRow();  // the end stays in the last slot
+    EXPECT_EQ(model.document().endPosition, stage::MaxPosition);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(RowsTest, TheSaveNamesEveryKindOfWorkBeyondTheEndAndEnterKeepsIt) {
+    MakeSavable(150);
+    EnterEnd("20");
+    for (int p = 21; p <= 40; p += 2) {
+        PutNoteAt(p);  // ten notes: six named, four counted
+    }
+    model.Scroll(20);
+    EnterBpm(4, "170");  // position 24
+
+    model.SaveStage(SaveMode::Plain);  // the question answered No, as Enter does
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              (Message{"終了位置0020より後ろの次のデータは保存されません。\r\n"
+                       "ノート: 位置0021, 0023, 0025, 0027, 0029, 0031 ほか4か所\r\n"
+                       "BPM: 位置0024\r\nこのまま保存しますか？",
+                       "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::YesNo,
+                       DefaultAnswer::No}));
+    EXPECT_TRUE(host.fileDialogs.empty());
+    EXPECT_TRUE(model.HasUnsavedChanges());
+    EXPECT_EQ(model.document().header.titleBpm, "");  // nothing changed by the save
+
+    host.AnswerNextMessage(MessageAnswer::Yes);
+    const std::string path = SaveAs("cut.sdt");
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
