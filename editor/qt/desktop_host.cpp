@@ -97,7 +97,8 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     if (seam_) {
         return seam_->ShowMessage(message);
     }
-    if (warnings_ == Warnings::Hold && !question) {
+    // Only a plain warning can wait: a question's answer decides what happens next.
+    if (warnings_ == Warnings::Hold && message.buttons == MessageButtons::Ok) {
         held_.push_back(message);
         return MessageAnswer::Ok;
     }
