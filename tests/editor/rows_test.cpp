@@ -105,8 +105,7 @@ TEST_F(RowsTest, TheChoiceIsGivenUpWhenTheAuthorTurnsToTheCursor) {
     LoadFrom(path);
     EXPECT_FALSE(model.ChosenPosition());
     model.CheckRow(3);
-    host.AnswerNextMessage(MessageAnswer::Yes);
-    model.NewCommand();
+    NewDocument();
     EXPECT_FALSE(model.ChosenPosition());
     EXPECT_FALSE(model.view().checkedRow);
 }
@@ -175,8 +174,7 @@ TEST_F(RowsTest, AnInsertThatWouldPushWorkBeyondTheLastSlotIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.AnswerNextMessage(MessageAnswer::Yes);
-        model.NewCommand();
+        NewDocument();
         model.Scroll(1990);
         if (c.note) {
             model.ToggleCell(9 * stage::LaneCount + 2);  // position 1999
