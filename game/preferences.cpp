@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "stage/file_io.h"
+#include "stage/terminal_text.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ std::string DescribePreferenceProblem(const PreferenceProblem& problem) {
     }
     text += ": ";
     if (!problem.key.empty()) {
-        text += problem.key + ": ";
+        text += stage::TerminalSafeCut(problem.key) + ": ";
     }
     switch (problem.kind) {
         case PreferenceProblemKind::Unreadable:

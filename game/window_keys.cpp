@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/window_choice.h"
+#include "stage/terminal_text.h"
 
 void ShowChosenWindow(Game& game, const LoadedPreferences& file, const RunOverrides& overrides) {
     game.preferences.values = file.values;
@@ -38,6 +39,6 @@ void WritePreferencesIfChanged(Game& game) {
     if (!saved && !kept.failureReported) {
         kept.failureReported = true;
         std::fprintf(stderr, "tovar_orb: the preferences cannot be kept in %s: %s\n",
-                     saved.error().path.c_str(), saved.error().reason.c_str());
+                     stage::TerminalSafe(saved.error().path).c_str(), saved.error().reason.c_str());
     }
 }

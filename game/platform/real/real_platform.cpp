@@ -17,6 +17,7 @@
 #include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
 #include "game/window_choice.h"
+#include "stage/terminal_text.h"
 
 namespace {
 
@@ -89,8 +90,9 @@ class EmptyComposeTable {
 
 // What a message box would have said, on standard error, with why there was no box.
 void ReportWithoutBox(const std::string& caption, const std::string& text, const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), text.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", stage::TerminalSafe(caption).c_str(),
+                 stage::TerminalSafe(text, stage::LineBreaks::Keep).c_str(),
+                 stage::TerminalSafe(why).c_str());
 }
 
 }  // namespace
@@ -590,7 +592,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
 std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& currentFolder) {
     if (Dialogs() == nullptr) {
         std::fprintf(stderr, "tovar_orb: no stage folder dialog: %s\n",
-                     dialogsMissing_.value_or("").c_str());
+                     stage::TerminalSafe(dialogsMissing_.value_or("")).c_str());
         return std::nullopt;
     }
     return AskModal([&](DesktopDialogs& dialogs, const DialogOwnerWindow& owner,
