@@ -10,6 +10,16 @@ void ShowChosenWindow(Game& game, const LoadedPreferences& file, const RunOverri
     const Preferences run = ApplyOverrides(file.values, overrides);
     const int scale = run.scale.value_or(FirstWindowScale(game.platform.DisplayBounds()));
     game.platform.SetPresentation({scale, run.windowMode});
+    // A scale kept in the file from a larger display fits the display quietly; one asked for
+    // now is not changed without a word.
+    if (overrides.scale) {
+        const auto notice =
+            ScaleNotShownNotice(*overrides.scale, game.platform.CurrentPresentation().scale,
+                                game.platform.DisplayBounds());
+        if (notice) {
+            std::fprintf(stderr, "tovar_orb: %s\n", notice->c_str());
+        }
+    }
 }
 
 void HandleWindowKeys(Game& game) {

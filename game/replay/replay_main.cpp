@@ -313,6 +313,7 @@ int Replay(const Options& options) {
     game.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
     game.keyConfig.keyString = KeyStringOfType(options.keyType);
     game.playMode = options.mode;
+    game.afterResult = AfterResult::EndProgram;
     game.preferences.values.offsetMs = options.offsetMs;
     DrawBuiltInSprites(platform, game.surfaces);
     LibraryEntry entry;
