@@ -4,23 +4,10 @@
 #include <string_view>
 
 #include "stage/stage_text.h"
+#include "stage/terminal_text.h"
 
 std::string Quoted(std::string_view arg) {
-    constexpr std::size_t MaxShown = 40;
-    std::string shown;
-    std::size_t length = arg.size();
-    if (length > MaxShown) {
-        length = MaxShown;
-        // Back to the first byte of a UTF-8 sequence.
-        while (length > 0 && (static_cast<unsigned char>(arg[length]) & 0xC0) == 0x80) {
-            --length;
-        }
-    }
-    for (const char c : arg.substr(0, length)) {
-        const auto code = static_cast<unsigned char>(c);
-        shown += code < 0x20 || code == 0x7f ? '?' : c;
-    }
-    return "\"" + shown + (length < arg.size() ? "...\"" : "\"");
+    return "\"" + stage::TerminalSafeCut(arg) + "\"";
 }
 
 namespace {

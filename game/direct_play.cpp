@@ -33,6 +33,7 @@ void PrepareDirectPlay(Game& game, const DirectPlay& play, ChartData chart) {
     Platform& platform = game.platform;
     DrawBuiltInSprites(platform, game.surfaces);
     game.playMode = play.mode;
+    game.afterResult = AfterResult::EndProgram;
     platform.Mp3Init();
     game.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
     SetCaption(game, WindowCaption);

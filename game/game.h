@@ -28,6 +28,10 @@ inline constexpr int ChipSheetWidth = ChipCellSize * ChipCellCount;  // 352
 
 enum class PlayMode : std::int16_t { Normal = 0, Easy = 1, Auto = 2 };
 
+// Where lane 1's key leads from the result screen: back to the music select screen, or, after a
+// play started from the command line (--play), to the end of the program.
+enum class AfterResult { MusicSelect, EndProgram };
+
 // The hidden picture surfaces: sources and targets of blits, never shown themselves.
 struct GameSurfaces {
     Surface playfieldImage{WindowSize, WindowSize};  // the playfield, composed each frame
@@ -65,6 +69,7 @@ struct Game {
     std::string stageFolder;  // always ends with "/"
     KeyConfig keyConfig;
     PlayMode playMode = PlayMode::Normal;
+    AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
     ChartData chart;
     PlayState play;

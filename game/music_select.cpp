@@ -150,7 +150,9 @@ void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOf
 
 void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys,
               const std::optional<records::BestOfStage>& best) {
-    canvas.FillBox(20, 50, 299, 214, Black);
+    // The whole window, not only the panel: the best beside the help lines changes with the
+    // stage and the mode too, and a text drawn over the one before would mix the two.
+    canvas.ClearWindow();
     canvas.FrameBox(20, 50, 299, 214, White);
     DrawModeTitle(canvas, mode);
     if (library.entries.empty()) {

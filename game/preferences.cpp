@@ -12,6 +12,7 @@
 
 #include "stage/file_io.h"
 #include "stage/own_files.h"
+#include "stage/terminal_text.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ std::string DescribePreferenceProblem(const PreferenceProblem& problem) {
     }
     text += ": ";
     if (!problem.key.empty()) {
-        text += problem.key + ": ";
+        text += stage::TerminalSafeCut(problem.key) + ": ";
     }
     switch (problem.kind) {
         case PreferenceProblemKind::Unreadable:

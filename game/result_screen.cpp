@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int TimingLineY = 272;
-// Right of the timing line, in the same free line between GR.RATIO and the prompt.
-constexpr int NewRecordX = 228;
-constexpr int NewRecordY = 272;
+// Below GR.RATIO's 18 points (24 pixels from y 250) and above the prompt at y 290; from the
+// labels of the rows above, so that figures of five digits still end inside the window.
+constexpr int TimingLineX = 32;
+constexpr int TimingLineY = 274;
 
 }  // namespace
 
@@ -40,12 +40,17 @@ AfterPlay ShowFailed(Game& game) {
 }
 
 std::string TimingLine(const TimingFigures& timing) {
-    return "TIMING  " + SignedMs(timing.median) + " / " + SignedMs(timing.mean);
+    return "TIMING MEDIAN " + SignedMs(timing.median) + " MEAN " + SignedMs(timing.mean);
+}
+
+std::string ResultPrompt(const std::string& leaveKeyName, AfterResult after) {
+    return "Push " + leaveKeyName +
+           (after == AfterResult::EndProgram ? " Key To Quit" : " Key To Music Select");
 }
 
 void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
                 std::int32_t noteCount, const std::optional<TimingFigures>& timing,
-                const std::string& leaveKeyName) {
+                const std::string& prompt) {
     canvas.ClearWindow();
 
     canvas.SetTextSize(18);
@@ -78,17 +83,18 @@ void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figur
     canvas.SetTextSize(12);
     canvas.SetTextWeight(FontWeight::Normal);
     if (timing) {
-        // In the gap between the last row and the prompt, in the prompt's size.
+        // Alone in the gap between the last row and the prompt, in the prompt's size.
         canvas.SetTextColour(Cyan);
-        canvas.PrintAt(40, TimingLineY, TimingLine(*timing));
+        canvas.PrintAt(TimingLineX, TimingLineY, TimingLine(*timing));
         canvas.SetTextColour(White);
     }
-    canvas.PrintAt(40, 290, "Push " + leaveKeyName + " Key To Music Select");
+    canvas.PrintAt(40, 290, prompt);
     canvas.PresentWindow();
 }
 
 void DrawNewRecord(Canvas& canvas) {
-    canvas.SetTextSize(12);
+    // As small as the select screen's best, the only size that fits beside the score.
+    canvas.SetTextSize(9);
     canvas.SetTextWeight(FontWeight::Bold);
     canvas.SetTextColour(Yellow);
     canvas.PrintAt(NewRecordX, NewRecordY, "NEW RECORD!");
@@ -106,7 +112,7 @@ AfterPlay ShowResult(Game& game, records::NewRecord newRecord) {
     Canvas canvas = CanvasOf(game);
     DrawResult(canvas, game.play.tally, FiguresFor(game.play.tally, game.chart.noteCount),
                game.chart.noteCount, FiguresOfErrors(game.play.hitErrors),
-               KeyName(game.keyConfig, 0));
+               ResultPrompt(KeyName(game.keyConfig, 0), game.afterResult));
     if (newRecord == records::NewRecord::Yes) {
         DrawNewRecord(canvas);
     }

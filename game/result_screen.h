@@ -31,16 +31,22 @@ AfterPlay ShowFailed(Game& game);
 AfterPlay ShowResult(Game& game, records::NewRecord newRecord = records::NewRecord::No);
 
 // The result screen's page: the rank, the counts, the figures, the median and mean of the hit
-// errors when any press was judged, and the prompt naming the key that leaves it; presented at
-// once.
+// errors when any press was judged, and the prompt (ResultPrompt); presented at once.
 void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
                 std::int32_t noteCount, const std::optional<TimingFigures>& timing,
-                const std::string& leaveKeyName);
+                const std::string& prompt);
 
-// "TIMING  +12ms / +9ms": the median, then the mean.
+// "Push  [Z]  Key To Music Select", or where that key ends the program "... Key To Quit".
+std::string ResultPrompt(const std::string& leaveKeyName, AfterResult after);
+
+// "TIMING MEDIAN +12ms MEAN +9ms". Alone in the line between GR.RATIO and the prompt, it has
+// room for figures of five digits.
 std::string TimingLine(const TimingFigures& timing);
 
-// "NEW RECORD!" in the free line between GR.RATIO and the prompt; presented at once.
+// "NEW RECORD!" beside the score, in the column right of the figures that no other text of the
+// page reaches; presented at once.
+inline constexpr int NewRecordX = 252;
+inline constexpr int NewRecordY = 198;
 void DrawNewRecord(Canvas& canvas);
 
 // A number right-aligned in a field of seven characters.

@@ -13,6 +13,18 @@ int FirstWindowScale(DisplaySize display) {
     return static_cast<int>(std::clamp<std::int64_t>(fitting, MinWindowScale, MaxWindowScale));
 }
 
+std::optional<std::string> ScaleNotShownNotice(int asked, int shown, DisplaySize display) {
+    if (shown == asked) {
+        return std::nullopt;
+    }
+    const std::string where = display.width > 0 && display.height > 0
+                                  ? "the display (" + std::to_string(display.width) + " x " +
+                                        std::to_string(display.height) + ")"
+                                  : "the display";
+    return "--scale " + std::to_string(asked) + " does not fit " + where +
+           "; the window is shown at scale " + std::to_string(shown);
+}
+
 Presentation ApplyWindowKey(Presentation current, WindowKey key, DisplaySize display) {
     Presentation next = current;
     if (current.mode == WindowMode::Fullscreen && key != WindowKey::ToggleFullscreen) {

@@ -4,6 +4,9 @@
 // result and the preferences file keeps it.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "game/platform/platform.h"
 
 inline constexpr int MinWindowScale = 1;
@@ -16,6 +19,10 @@ int LargestFittingScale(int width, int height);
 // The first start's scale: the largest k whose window fits in 60 % of the display's height;
 // 1 when the display is unknown or smaller, never more than MaxWindowScale.
 int FirstWindowScale(DisplaySize display);
+
+// What the player is told when the scale asked for with --scale is more than the display holds
+// and the window shows a smaller one; none when it shows the scale asked for.
+std::optional<std::string> ScaleNotShownNotice(int asked, int shown, DisplaySize display);
 
 // F9 one step smaller (not below 1), F10 one step larger (not beyond the display); both change
 // nothing while fullscreen, whose picture already takes the largest scale that fits. The

@@ -3,12 +3,23 @@
 #include <cstdio>
 
 #include "game/window_choice.h"
+#include "stage/terminal_text.h"
 
 void ShowChosenWindow(Game& game, const LoadedPreferences& file, const RunOverrides& overrides) {
     game.preferences.values = file.values;
     const Preferences run = ApplyOverrides(file.values, overrides);
     const int scale = run.scale.value_or(FirstWindowScale(game.platform.DisplayBounds()));
     game.platform.SetPresentation({scale, run.windowMode});
+    // A scale kept in the file from a larger display fits the display quietly; one asked for
+    // now is not changed without a word.
+    if (overrides.scale) {
+        const auto notice =
+            ScaleNotShownNotice(*overrides.scale, game.platform.CurrentPresentation().scale,
+                                game.platform.DisplayBounds());
+        if (notice) {
+            std::fprintf(stderr, "tovar_orb: %s\n", notice->c_str());
+        }
+    }
 }
 
 void HandleWindowKeys(Game& game) {
@@ -40,6 +51,6 @@ void WritePreferencesIfChanged(Game& game) {
         std::fprintf(stderr,
                      "tovar_orb: the preferences cannot be kept in %s: %s; the choice holds for "
                      "this run only\n",
-                     saved.error().path.c_str(), saved.error().reason.c_str());
+                     stage::TerminalSafe(saved.error().path).c_str(), saved.error().reason.c_str());
     }
 }

@@ -6,35 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "stage/terminal_text.h"
+
 namespace records {
 
 namespace {
-
-struct CodePoint {
-    char32_t value = 0;
-    std::size_t length = 1;  // bytes; a broken sequence counts one byte at a time
-};
-
-CodePoint DecodeAt(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length == 0 || at + length > text.size()) {
-        return {U'?', 1};
-    }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) {
-            return {U'?', 1};
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    return {value, length};
-}
 
 bool IsWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
@@ -44,31 +20,26 @@ bool IsWide(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-bool IsControl(char32_t c) {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
-}
-
-// The title as the table shows it: controls replaced, cut to `limit` columns with "...".
-std::string TableTitle(std::string_view title, int limit) {
+// A text of the table: safe for the terminal, cut to `limit` columns with "...".
+std::string TableCell(std::string_view title, int limit) {
+    const std::string safe = stage::TerminalSafe(title);
+    const int total = TerminalColumns(safe);
+    if (total <= limit) {
+        return safe;
+    }
     std::string shown;
     int columns = 0;
-    const int total = TerminalColumns(title);
-    const int room = total > limit ? limit - 3 : limit;
-    for (std::size_t at = 0; at < title.size();) {
-        const CodePoint point = DecodeAt(title, at);
-        const int width = IsWide(point.value) ? 2 : 1;
-        if (columns + width > room) {
+    for (std::size_t at = 0; at < safe.size();) {
+        const stage::Utf8Character c = stage::DecodeUtf8At(safe, at);
+        const int width = IsWide(c.value) ? 2 : 1;
+        if (columns + width > limit - 3) {
             break;
         }
-        if (IsControl(point.value) || point.value == U'?') {
-            shown += '?';
-        } else {
-            shown.append(title.substr(at, point.length));
-        }
+        shown.append(safe, at, c.length);
         columns += width;
-        at += point.length;
+        at += c.length;
     }
-    return total > limit ? shown + "..." : shown;
+    return shown + "...";
 }
 
 std::string PaddedRight(const std::string& text, int width) {
@@ -79,9 +50,12 @@ std::string PaddedLeft(const std::string& text, int width) {
     return std::string(std::max(0, width - TerminalColumns(text)), ' ') + text;
 }
 
-std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(field);
+// Safe for the terminal first: a line break of the text becomes "?" like any control, so every
+// record stays on its line.
+std::string CsvField(std::string_view text) {
+    const std::string field = stage::TerminalSafe(text);
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        return field;
     }
     std::string quoted = "\"";
     for (const char c : field) {
@@ -98,9 +72,9 @@ std::string CsvField(std::string_view field) {
 int TerminalColumns(std::string_view utf8) {
     int columns = 0;
     for (std::size_t at = 0; at < utf8.size();) {
-        const CodePoint point = DecodeAt(utf8, at);
-        columns += IsWide(point.value) ? 2 : 1;
-        at += point.length;
+        const stage::Utf8Character c = stage::DecodeUtf8At(utf8, at);
+        columns += c.valid && IsWide(c.value) ? 2 : 1;
+        at += c.length;
     }
     return columns;
 }
@@ -110,10 +84,10 @@ std::string FormatSummaryTable(const std::vector<StageSummary>& summaries) {
     using Row = std::array<std::string, ColumnCount>;
     std::vector<Row> rows = {{"TITLE", "MODE", "SCORE", "RANK", "PLAYS", "LAST PLAYED"}};
     for (const StageSummary& summary : summaries) {
-        rows.push_back({TableTitle(summary.title, MaxTitleColumns),
+        rows.push_back({TableCell(summary.title, MaxTitleColumns),
                         std::string(ModeName(summary.mode)), std::to_string(summary.bestScore),
-                        summary.rank, std::to_string(summary.plays),
-                        TableTitle(summary.lastPlayed, 32)});
+                        TableCell(summary.rank, 8), std::to_string(summary.plays),
+                        TableCell(summary.lastPlayed, 32)});
     }
     std::array<int, ColumnCount> widths{};
     for (const Row& row : rows) {
@@ -171,13 +145,14 @@ int PrintRecordsReport(ReportFormat format, const std::optional<std::string>& pa
         std::fprintf(err,
                      "tovar_orb: no records yet: %s does not exist (a play in normal or EASY "
                      "mode creates it)\n",
-                     path->c_str());
+                     stage::TerminalSafe(*path).c_str());
         return NoRecordsExitStatus;
     }
     const auto summaries = ReadStageSummaries(*path);
     if (!summaries) {
-        std::fprintf(err, "tovar_orb: cannot read the records in %s: %s\n", path->c_str(),
-                     summaries.error().reason.c_str());
+        std::fprintf(err, "tovar_orb: cannot read the records in %s: %s\n",
+                     stage::TerminalSafe(*path).c_str(),
+                     stage::TerminalSafe(summaries.error().reason).c_str());
         return NoRecordsExitStatus;
     }
     const std::string report =

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "game/command_line.h"
 #include "stage/file_io.h"
 
 namespace {
@@ -76,14 +77,14 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
         }
         const auto ms = ParseMs(parts[0]);
         if (!ms) {
-            return KeyScriptError{number, "\"" + parts[0] + "\" is not a whole number of ms"};
+            return KeyScriptError{number, Quoted(parts[0]) + " is not a whole number of ms"};
         }
         const auto key = ParseKey(parts[1]);
         if (!key) {
-            return KeyScriptError{number, "\"" + parts[1] + "\" is not a lane 1..5 or esc"};
+            return KeyScriptError{number, Quoted(parts[1]) + " is not a lane 1..5 or esc"};
         }
         if (parts[2] != "down" && parts[2] != "up") {
-            return KeyScriptError{number, "\"" + parts[2] + "\" is neither down nor up"};
+            return KeyScriptError{number, Quoted(parts[2]) + " is neither down nor up"};
         }
         events.push_back({*ms, *key, parts[2] == "down", number});
     }

@@ -26,6 +26,7 @@
 #include "game/stage_loading.h"
 #include "game/timing_figures.h"
 #include "stage/file_io.h"
+#include "stage/terminal_text.h"
 
 namespace {
 
@@ -102,20 +103,20 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
             if (arg == "--mode") {
                 const std::optional<PlayMode> mode = ParsePlayMode(value);
                 if (!mode) {
-                    return ArgumentError{"--mode is normal, easy or auto, not \"" + value + "\""};
+                    return ArgumentError{"--mode is normal, easy or auto, not " + Quoted(value)};
                 }
                 options.mode = *mode;
             } else if (arg == "--from") {
                 const std::optional<int> from = ParsePlayPosition(value);
                 if (!from) {
                     return ArgumentError{"--from is a chart position from 0 to " +
-                                         std::to_string(stage::MaxPosition) + ", not \"" + value +
-                                         "\""};
+                                         std::to_string(stage::MaxPosition) + ", not " +
+                                         Quoted(value)};
                 }
                 options.from = *from;
             } else if (arg == "--keytype") {
                 if (value != "0" && value != "1" && value != "2") {
-                    return ArgumentError{"--keytype is 0, 1 or 2, not \"" + value + "\""};
+                    return ArgumentError{"--keytype is 0, 1 or 2, not " + Quoted(value)};
                 }
                 options.keyType = value[0] - '0';
             } else if (arg == "--keys") {
@@ -125,8 +126,8 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
             } else if (arg == "--scale") {
                 const std::optional<int> scale = ParseWindowScale(value);
                 if (!scale) {
-                    return ArgumentError{"--scale is an integer from 1 to 16, not \"" + value +
-                                         "\""};
+                    return ArgumentError{"--scale is an integer from 1 to 16, not " +
+                                         Quoted(value)};
                 }
                 options.scale = *scale;
             } else if (arg == "--offset") {
@@ -134,14 +135,14 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                 if (!offset) {
                     return ArgumentError{"--offset is an integer from " +
                                          std::to_string(MinOffsetMs) + " to " +
-                                         std::to_string(MaxOffsetMs) + ", not \"" + value + "\""};
+                                         std::to_string(MaxOffsetMs) + ", not " + Quoted(value)};
                 }
                 options.offsetMs = *offset;
             } else {
                 options.turnGapsFile = value;
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return ArgumentError{"unknown option " + arg};
+            return ArgumentError{"unknown option " + Quoted(arg)};
         } else if (options.stageFile.empty()) {
             options.stageFile = arg;
         } else {
@@ -154,8 +155,10 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
     return options;
 }
 
+// The message names files and words of the command line and the key file: they reach the
+// terminal without their control characters.
 int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "tovar-replay: %s\n", message.c_str());
+    std::fprintf(stderr, "tovar-replay: %s\n", stage::TerminalSafe(message).c_str());
     return status;
 }
 
@@ -215,7 +218,7 @@ void PrintOutcome(const Game& game, const char* end) {
     const PlayTally& tally = game.play.tally;
     const ChartData& chart = game.chart;
     const PlayFigures figures = FiguresFor(tally, chart.noteCount);
-    std::printf("title: %s\n", chart.displayTitle.c_str());
+    std::printf("title: %s\n", stage::TerminalSafe(chart.displayTitle).c_str());
     std::printf("positions: %d\n", chart.positionCount);
     std::printf("notes: %d\n", chart.noteCount);
     std::printf("end: %s\n", end);
@@ -310,6 +313,7 @@ int Replay(const Options& options) {
     game.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
     game.keyConfig.keyString = KeyStringOfType(options.keyType);
     game.playMode = options.mode;
+    game.afterResult = AfterResult::EndProgram;
     game.preferences.values.offsetMs = options.offsetMs;
     DrawBuiltInSprites(platform, game.surfaces);
     LibraryEntry entry;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/platform/common/picture_saver.h"
+#include "stage/terminal_text.h"
 
 ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
                                std::string framesDir)
@@ -103,6 +104,7 @@ MessageAnswer ReplayPlatform::ShowMessageBox(const std::string& text, const std:
             c = ' ';
         }
     }
-    std::fprintf(stderr, "tovar-replay: message [%s]: %s\n", caption.c_str(), oneLine.c_str());
+    std::fprintf(stderr, "tovar-replay: message [%s]: %s\n", stage::TerminalSafe(caption).c_str(),
+                 stage::TerminalSafe(oneLine).c_str());
     return MessageAnswer::Ok;
 }

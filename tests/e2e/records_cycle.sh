@@ -27,7 +27,7 @@ Yellow="rgb(255,255,0)"
 is_select() { is_select_whole "$1"; }
 # The best's column right of the help lines, and the result's line above its prompt.
 best_pixels() { count "$1" 258 242 62 34 "$Yellow" 20; }
-new_record_pixels() { count "$1" 150 270 120 18 "$Yellow" 20; }
+new_record_pixels() { count "$1" 248 194 72 20 "$Yellow" 20; }  # beside the score
 
 # mash_until_result NAME: X and C in turn until the result screen shows (lane 1's key, which
 # would leave it, is never pressed).

@@ -75,9 +75,17 @@ TEST(CommandLine, WrongArgumentsAreErrorsThatNameThem) {
         // Long and control characters are not echoed to the terminal as they are.
         {{std::string(5000, 'x')}, "unexpected argument \"" + std::string(40, 'x') + "...\""},
         {{"--\x1b[2J"}, "unknown option \"--?[2J\""},
-        // Cut between characters, never inside one: 39 bytes, then a 3-byte character.
+        // Cut after 40 characters, never inside one: 39 bytes, then a 3-byte character.
         {{std::string(39, 'a') + "\xe3\x81\x82" + "b"},
-         "unexpected argument \"" + std::string(39, 'a') + "...\""},
+         "unexpected argument \"" + std::string(39, 'a') + "\xe3\x81\x82...\""},
+        {{std::string(38, 'a') + "\xe3\x81\x82" + "b"},
+         "unexpected argument \"" + std::string(38, 'a') +
+             "\xe3\x81\x82"
+             "b\""},
+        // C1 controls and bytes that are no UTF-8 are not echoed either.
+        {{"--\xc2\x9b"
+          "2J\x9b"},
+         "unknown option \"--?2J?\""},
     };
     for (const Case& c : cases) {
         const CommandLine parsed = ParseCommandLine(c.args);

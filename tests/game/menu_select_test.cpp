@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/music_select.h"
+#include "game/records/record_keeping.h"
 
 #include <stdlib.h>
 #include "library_fixture.h"
@@ -472,6 +473,60 @@ TEST(RunMusicSelect, AFolderOfMoreStagesThanSixteenBitsCountWrapsAtItsTrueEnds) 
         EXPECT_EQ(g.LastTextAt(225, 55), c.counter) << c.from;
         EXPECT_EQ(g.LastTextAt(30, 80), c.to == Stages - 1 ? "The last" : "Stage0") << c.from;
     }
+}
+
+// Records that answer the first look-up and fail every later one, as a file that breaks while
+// the game runs.
+class BreakingBook : public records::RecordBook {
+  public:
+    records::DbResult<records::NewRecord> Add(const records::PlayRecord&) override {
+        return records::NewRecord::No;
+    }
+    records::DbResult<std::optional<records::BestOfStage>> BestOf(const std::string&,
+                                                                  records::RecordedMode) override {
+        if (++asked_ == 1) {
+            return std::optional<records::BestOfStage>{};
+        }
+        return stage::Fail(records::DbError{11, "database disk image is malformed"});
+    }
+
+  private:
+    int asked_ = 0;
+};
+
+// Enter that closes a box is still down when the game looks at its keys again: it must not go
+// on to open the stage folder dialog. A later press of Enter still does.
+TEST(RunMusicSelect, EnterThatClosedTheRecordsWarningOpensNoFolderDialog) {
+    SelectGame g(3);
+    g.game.records.book = std::make_unique<BreakingBook>();
+    g.PressInTurn(1, KeyC);
+    // Down before the next turn's look-up warns, held until well after the box.
+    g.PressAfterTurn(1, Vk::Enter, 50, 300);
+    g.PressInTurn(5, Vk::Enter);
+    g.DecideAfterTurn(6);
+    RunMusicSelect(g.game);
+
+    ASSERT_EQ(g.MessageTexts().size(), 1u);
+    EXPECT_EQ(g.MessageTexts()[0].rfind(RecordsWarning, 0), 0u) << g.MessageTexts()[0];
+    EXPECT_EQ(g.turns, 6);
+    EXPECT_EQ(g.platform.FolderDialogCount(), 1u) << "only the press after the box opens it";
+}
+
+TEST(RunMusicSelect, EnterThatClosedTheKeySettingWarningOpensNoFolderDialog) {
+    SelectGame g(2);
+    // "setting.dat" cannot be written where a folder of that name stands.
+    std::filesystem::create_directory(g.folder.path / "setting.dat");
+    g.PressInTurn(1, KeyB);
+    // Space decides the key configuration; the box it brings is closed with Enter, held on.
+    g.PressAfterTurn(1, Vk::Space, 300, 450);
+    g.PressAfterTurn(1, Vk::Enter, 300, 800);
+    g.DecideAfterTurn(3);
+    RunMusicSelect(g.game);
+
+    ASSERT_EQ(g.MessageTexts().size(), 1u);
+    EXPECT_NE(g.MessageTexts()[0].find("setting.dat"), std::string::npos) << g.MessageTexts()[0];
+    EXPECT_EQ(g.turns, 3);
+    EXPECT_EQ(g.platform.FolderDialogCount(), 0u);
 }
 
 TEST(PositionText, RightAlignedInThreeCharacters) {

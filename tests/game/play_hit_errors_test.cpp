@@ -87,9 +87,9 @@ TEST_F(HitErrorsTest, TheResultScreenShowsTheMedianAndMeanOfAKnownScript) {
     // Sorted: -100 -30 0 12 25 40 130; mean 77 / 7 = 11.
     const SimText* line = TimingText();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, "TIMING  +12ms / +11ms");
-    EXPECT_EQ(line->x, 40);
-    EXPECT_EQ(line->y, 272);
+    EXPECT_EQ(line->text, "TIMING MEDIAN +12ms MEAN +11ms");
+    EXPECT_EQ(line->x, 32);
+    EXPECT_EQ(line->y, 274);
     EXPECT_EQ(line->style.points, 12);
     // The prompt stays where it was, below it.
     bool prompt = false;
@@ -119,7 +119,7 @@ TEST_F(HitErrorsTest, AutoPressesAreOnTime) {
     ASSERT_EQ(StartPlay(game), PlayOutcome::Played);
     EXPECT_EQ(game.play.hitErrors, std::vector<std::int32_t>(8, 0));
     ASSERT_NE(TimingText(), nullptr);
-    EXPECT_EQ(TimingText()->text, "TIMING  0ms / 0ms");
+    EXPECT_EQ(TimingText()->text, "TIMING MEDIAN 0ms MEAN 0ms");
 }
 
 }  // namespace

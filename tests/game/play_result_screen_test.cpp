@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/platform/common/text_renderer.h"
 #include "game/play_result.h"
 #include "play_fixture.h"
 
@@ -133,6 +134,73 @@ TEST_F(ResultScreenTest, AKeyHeldFromThePlayDoesNotSkipTheScreen) {
     EXPECT_LT(shown->tick, start + 2510);
     EXPECT_GE(sim.Now(), start + 4000);
     EXPECT_LT(sim.Now(), start + 4010);
+}
+
+// Every text of the result page in its own place, measured with the game's own fonts: the
+// labelled timing line, "NEW RECORD!" and the prompt of either kind never cover one another or
+// the rows, and stay inside the window, with the widest figures a play can give (seven-digit
+// counts and score; timing errors of five digits, as a chart of 1 BPM with the largest offset
+// makes them).
+TEST_F(ResultScreenTest, EveryTextStandsClearOfTheOthersWithTheWidestFigures) {
+    auto fonts = TextRenderer::Open();
+    ASSERT_TRUE(fonts) << fonts.error();
+    PlayTally tally;
+    tally.greatCount = 2001;
+    tally.goodCount = 2001;
+    tally.okCount = 2001;
+    tally.shownScore = 9999999;
+    tally.maxCombo = 2001;
+    const struct {
+        TimingFigures timing;
+        AfterResult after;
+    } cases[] = {
+        {{30300, -15300, 0}, AfterResult::MusicSelect},
+        {{-15300, 30300, 0}, AfterResult::EndProgram},
+        {{0, 0, 0}, AfterResult::MusicSelect},
+    };
+    for (const auto& c : cases) {
+        sim.ClearTexts();
+        Canvas canvas = CanvasOf(game);
+        DrawResult(canvas, tally, FiguresFor(tally, 9999999), 9999999, c.timing,
+                   ResultPrompt(KeyName(game.keyConfig, 0), c.after));
+        DrawNewRecord(canvas);
+        struct Box {
+            int left, top, right, bottom;
+            std::string text;
+        };
+        std::vector<Box> boxes;
+        for (const SimText& shown : WindowTexts(sim)) {
+            boxes.push_back({shown.x, shown.y,
+                             shown.x + fonts.value()->Measure(shown.style, shown.text),
+                             shown.y + shown.style.points * 4 / 3, shown.text});
+        }
+        ASSERT_EQ(boxes.size(), 20u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= WindowSize &&
+                        a.bottom <= WindowSize)
+                << '"' << a.text << "\" reaches " << a.right << "," << a.bottom;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& b = boxes[j];
+                const bool overlap =
+                    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(overlap) << '"' << a.text << "\" at " << a.left << "," << a.top
+                                      << " and \"" << b.text << "\" at " << b.left << "," << b.top;
+            }
+        }
+    }
+}
+
+TEST_F(ResultScreenTest, ThePromptSaysWhereTheKeyLeads) {
+    EXPECT_EQ(ResultPrompt(" [Z] ", AfterResult::MusicSelect), "Push  [Z]  Key To Music Select");
+    EXPECT_EQ(ResultPrompt("Space", AfterResult::EndProgram), "Push Space Key To Quit");
+    // A play started with --play ends the program from its result screen.
+    game.afterResult = AfterResult::EndProgram;
+    game.chart.noteCount = 1;
+    sim.PressKey('Z', sim.Now() + 1500, sim.Now() + 1600);
+    EXPECT_EQ(ShowResult(game), AfterPlay::MusicSelect);
+    EXPECT_EQ(WindowTexts(sim).back().text, "Push  [Z]  Key To Quit");
+    EXPECT_EQ(WindowTexts(sim).back().y, 290);
 }
 
 TEST(SevenWide, RightAlignsInSevenCharacters) {

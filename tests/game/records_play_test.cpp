@@ -288,7 +288,7 @@ TEST(RecordsPlay, TheResultScreenTellsANewRecordOnlyWhenTheBestIsBeaten) {
     g.Play(0, PlayMode::Normal, RecordsGame::Hits::None);  // 0: nothing to beat
     EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);
     g.Play(0, PlayMode::Normal, RecordsGame::Hits::All);
-    EXPECT_EQ(g.WindowTextsAt(228, 272), std::vector<std::string>{"NEW RECORD!"});
+    EXPECT_EQ(g.WindowTextsAt(NewRecordX, NewRecordY), std::vector<std::string>{"NEW RECORD!"});
     g.platform.ClearTexts();
     g.Play(1, PlayMode::Normal, RecordsGame::Hits::All);  // the same stage, the same score
     EXPECT_EQ(g.WindowTextCount("NEW RECORD!"), 0);

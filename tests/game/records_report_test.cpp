@@ -59,27 +59,40 @@ const std::vector<StageSummary> Awkward = {
     {"Plain", RecordedMode::Easy, 7, "F", 1, "2026-01-01T00:00:00Z"},
     {"", RecordedMode::Normal, 0, "F", 3, "2026-01-02T00:00:00Z"},
     {"line\nbreak", RecordedMode::Normal, 5, "E", 2, "2026-01-03T00:00:00Z"},
+    {"a,\"b\"\r\n\x1b]0;owned\x07\x1b[2J", RecordedMode::Easy, 9, "D\x1b[1m", 4,
+     "2026-01-04\x1b[0m"},
 };
 
-TEST(RecordsReport, CsvRoundTripsTitlesWithCommasQuotesJapaneseAndLineBreaks) {
+// Line breaks and every other control character of the stored texts reach the terminal as "?",
+// so that a title can neither retitle the terminal nor split a record over two lines.
+TEST(RecordsReport, CsvRoundTripsTitlesWithCommasQuotesJapaneseAndNoControls) {
     const auto rows = ParseCsv(records::FormatSummaryCsv(Awkward));
     const std::vector<std::vector<std::string>> expected = {
         {"title", "mode", "score", "rank", "plays", "last_played"},
         {"夜行列車, \"Night\" 2", "normal", "123456", "SSS", "12", "2026-12-13T08:30:05Z"},
         {"Plain", "EASY", "7", "F", "1", "2026-01-01T00:00:00Z"},
         {"", "normal", "0", "F", "3", "2026-01-02T00:00:00Z"},
-        {"line\nbreak", "normal", "5", "E", "2", "2026-01-03T00:00:00Z"},
+        {"line?break", "normal", "5", "E", "2", "2026-01-03T00:00:00Z"},
+        {"a,\"b\"???]0;owned??[2J", "EASY", "9", "D?[1m", "4", "2026-01-04?[0m"},
     };
     EXPECT_EQ(rows, expected);
+    const std::string csv = records::FormatSummaryCsv(Awkward);
+    EXPECT_EQ(csv.find('\x1b'), std::string::npos);
+    EXPECT_EQ(csv.find('\r'), std::string::npos);
+    EXPECT_EQ(Lines(csv).size(), Awkward.size() + 1) << "one line per record";
 }
 
 TEST(RecordsReport, TableColumnsLineUpOnTheTerminalWithJapaneseTitles) {
-    const std::vector<std::string> lines = Lines(records::FormatSummaryTable(Awkward));
-    ASSERT_EQ(lines.size(), 5u);
+    const std::string table = records::FormatSummaryTable(Awkward);
+    const std::vector<std::string> lines = Lines(table);
+    ASSERT_EQ(lines.size(), 6u);
+    for (const char control : {'\x1b', '\x07', '\r'}) {
+        EXPECT_EQ(table.find(control), std::string::npos) << int{control};
+    }
     // Every column starts at the same terminal column: find MODE's start in the header, then
     // the mode word at that column of each line.
     const int modeColumn = records::TerminalColumns(lines[0].substr(0, lines[0].find("MODE")));
-    const std::string modes[] = {"normal", "EASY", "normal", "normal"};
+    const std::string modes[] = {"normal", "EASY", "normal", "normal", "EASY"};
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::size_t at = lines[i].find(modes[i - 1]);
         ASSERT_NE(at, std::string::npos) << lines[i];
@@ -88,7 +101,7 @@ TEST(RecordsReport, TableColumnsLineUpOnTheTerminalWithJapaneseTitles) {
     // Scores right-aligned: their last digits under SCORE's last letter.
     const int scoreEnd = records::TerminalColumns(
         lines[0].substr(0, lines[0].find("SCORE") + std::string("SCORE").size()));
-    const std::string scores[] = {"123456", "7", "0", "5"};
+    const std::string scores[] = {"123456", "7", "0", "5", "9"};
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::size_t at = lines[i].find(" " + scores[i - 1] + " ");
         ASSERT_NE(at, std::string::npos) << lines[i];

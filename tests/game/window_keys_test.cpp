@@ -13,6 +13,7 @@
 #include "game/screen_helpers.h"
 #include "game/stage_library.h"
 #include "game/title_screen.h"
+#include "game/window_choice.h"
 #include "library_fixture.h"
 #include "play_fixture.h"
 #include "stage/stage_text.h"
@@ -163,4 +164,47 @@ TEST(ShowChosenWindow, CommandLineOverFileOverDisplay) {
         EXPECT_EQ(game.preferences.values.windowMode, c.file.windowMode);
         EXPECT_FALSE(game.preferences.unsaved);
     }
+}
+
+// --scale larger than the display holds shows the largest scale that fits and says so on
+// standard error; a scale that fits, and one kept in the file, say nothing.
+RunOverrides Asked(std::optional<int> scale, std::optional<WindowMode> mode) {
+    RunOverrides overrides;
+    overrides.scale = scale;
+    overrides.windowMode = mode;
+    return overrides;
+}
+
+TEST(ShowChosenWindow, AScaleAskedForThatDoesNotFitIsToldOnStandardError) {
+    const struct {
+        RunOverrides overrides;
+        Preferences file;
+        int shown;
+        std::string said;
+    } cases[] = {
+        {Asked(4, std::nullopt),
+         {},
+         3,
+         "tovar_orb: --scale 4 does not fit the display (1920 x 1080); the window is shown at "
+         "scale 3\n"},
+        {Asked(16, WindowMode::Fullscreen),
+         {},
+         3,
+         "tovar_orb: --scale 16 does not fit the display (1920 x 1080); the window is shown at "
+         "scale 3\n"},
+        {Asked(3, std::nullopt), {}, 3, ""},
+        {Asked(std::nullopt, std::nullopt), {5, WindowMode::Windowed}, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SimPlatform sim;
+        Game game(sim);
+        sim.SetDisplaySize({1920, 1080});
+        testing::internal::CaptureStderr();
+        ShowChosenWindow(game, LoadedPreferences{c.file, {}}, c.overrides);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(sim.CurrentPresentation().scale, c.shown);
+    }
+    EXPECT_EQ(ScaleNotShownNotice(9, 1, {}),
+              "--scale 9 does not fit the display; the window is shown at scale 1");
+    EXPECT_EQ(ScaleNotShownNotice(2, 2, {1920, 1080}), std::nullopt);
 }

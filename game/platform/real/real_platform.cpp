@@ -17,6 +17,7 @@
 #include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
 #include "game/window_choice.h"
+#include "stage/terminal_text.h"
 
 namespace {
 
@@ -89,8 +90,9 @@ class EmptyComposeTable {
 
 // What a message box would have said, on standard error, with why there was no box.
 void ReportWithoutBox(const std::string& caption, const std::string& text, const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", caption.c_str(), text.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", stage::TerminalSafe(caption).c_str(),
+                 stage::TerminalSafe(text, stage::LineBreaks::Keep).c_str(),
+                 stage::TerminalSafe(why).c_str());
 }
 
 }  // namespace
@@ -204,11 +206,15 @@ int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
     const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
     if (event->type == SDL_KEYUP && code < platform->enterOfChord_.size()) {
         platform->enterOfChord_[code] = false;
+        platform->heldOverDialog_[code] = false;
     }
     if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
         // Every key event passes here when SDL gathers it, whoever polls: none is lost.
         platform->NoteWindowKey(*event);
-        if (code < platform->pressedSinceQuery_.size() && !platform->enterOfChord_[code]) {
+        // A key held over a dialog repeats, and SDL, which has forgotten it, takes the first
+        // repeat for a press: that is no tap.
+        if (code < platform->pressedSinceQuery_.size() && !platform->enterOfChord_[code] &&
+            !platform->heldOverDialog_[code]) {
             platform->pressedSinceQuery_[code] = true;
             platform->pressedAt_[code] = event->key.timestamp;
         }
@@ -343,12 +349,15 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
         if (code == SDL_SCANCODE_UNKNOWN) {
             continue;
         }
-        if (enterOfChord_[code]) {
+        if (heldOverDialog_[code] && !(heldThroughDialog && x11_->Held(key))) {
+            heldOverDialog_[code] = false;  // let go, though the game window may not have seen it
+        }
+        if (enterOfChord_[code] || heldOverDialog_[code]) {
+            pressedSinceQuery_[code] = false;
             continue;
         }
         const bool tapped = pressedSinceQuery_[code] && now - pressedAt_[code] <= TapMemoryMs;
-        const bool held = heldThroughDialog && x11_->Held(key);
-        down = down || keyboard[code] != 0 || tapped || held;
+        down = down || keyboard[code] != 0 || tapped;
         pressedSinceQuery_[code] = false;
     }
     return down ? KeyDownState : 0;
@@ -542,7 +551,10 @@ auto RealPlatform::AskModal(Ask ask) {
 
 // While a dialog had the keyboard, SDL saw neither the presses nor the releases made in it: a
 // key pressed in the game and let go in the dialog would stay down for ever. What SDL believes
-// is dropped; a key still held now counts as down until it is let go, wherever that happens.
+// is dropped. A key still held now (the Enter that closed a box, a key held through it) reads as
+// up until it is let go, wherever that happens: it was pressed for the dialog, not for the
+// screen that comes back, which would otherwise take it for its own (Enter opening the stage
+// folder dialog after the records warning).
 void RealPlatform::TakeKeysAfresh() {
     // What is queued (a focus change among it) first, so that nothing older comes after.
     SDL_PumpEvents();
@@ -550,8 +562,13 @@ void RealPlatform::TakeKeysAfresh() {
     // Keys pressed to answer the dialog must not reach the screen that opened it as taps.
     pressedSinceQuery_.fill(false);
     enterOfChord_.fill(false);
+    heldOverDialog_.fill(false);
     if (x11_) {
         x11_->NoteHeldKeys();
+        for (std::size_t code = 0; code < heldOverDialog_.size(); ++code) {
+            const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code));
+            heldOverDialog_[code] = key != SDLK_UNKNOWN && x11_->Held(key);
+        }
     }
     // The keyboard goes back to the game window, so that the releases to come reach it.
     // Without a window manager nobody else would give it back.
@@ -575,7 +592,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
 std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& currentFolder) {
     if (Dialogs() == nullptr) {
         std::fprintf(stderr, "tovar_orb: no stage folder dialog: %s\n",
-                     dialogsMissing_.value_or("").c_str());
+                     stage::TerminalSafe(dialogsMissing_.value_or("")).c_str());
         return std::nullopt;
     }
     return AskModal([&](DesktopDialogs& dialogs, const DialogOwnerWindow& owner,

@@ -117,6 +117,8 @@ class RealPlatform : public Platform {
     std::vector<WindowKey> windowKeys_;
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
     std::array<bool, 512> enterOfChord_{};
+    // So does every key that was down when a dialog closed (by SDL scancode).
+    std::array<bool, 512> heldOverDialog_{};
     // Loaded when the first dialog opens; let go of before the window goes.
     std::unique_ptr<DesktopDialogs> dialogs_;
     // Why the dialogs cannot be loaded, once that is known; asked only once.

@@ -39,6 +39,12 @@ KeySym SymbolOf(SDL_Keycode key) {
             return XK_Right;
         case SDLK_DOWN:
             return XK_Down;
+        case SDLK_BACKSPACE:
+            return XK_BackSpace;
+        case SDLK_F5:
+            return XK_F5;
+        case SDLK_F7:
+            return XK_F7;
         default:
             return NoSymbol;
     }

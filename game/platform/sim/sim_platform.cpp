@@ -84,19 +84,55 @@ void SimPlatform::Sleep(std::uint32_t ms) {
     elapsed_ += ms;
 }
 
+bool SimPlatform::Covers(const KeySpan& span, std::uint32_t tick) const {
+    return Reached(tick, span.from) && (span.forever || tick - span.from < span.until - span.from);
+}
+
 std::uint16_t SimPlatform::KeyState(int virtualKey) {
     std::uint16_t state = 0;
-    for (const KeySpan& span : keys_) {
-        if (span.virtualKey != virtualKey || !Reached(clock_, span.from)) {
-            continue;
-        }
-        if (span.forever || clock_ - span.from < span.until - span.from) {
-            state = KeyDownState;
-            break;
+    const auto heldOver = heldOverModal_.find(virtualKey);
+    if (heldOver != heldOverModal_.end() && heldOver->second &&
+        Reached(clock_, *heldOver->second)) {
+        heldOverModal_.erase(heldOver);
+    }
+    if (!heldOverModal_.contains(virtualKey)) {
+        for (const KeySpan& span : keys_) {
+            if (span.virtualKey == virtualKey && Covers(span, clock_)) {
+                state = KeyDownState;
+                break;
+            }
         }
     }
     CountPoll();
     return state;
+}
+
+void SimPlatform::HoldOverModal() {
+    std::map<int, std::optional<std::uint32_t>> held;
+    for (const KeySpan& down : keys_) {
+        if (!Covers(down, clock_) || held.contains(down.virtualKey)) {
+            continue;
+        }
+        // Let go when no span of the key covers the tick: spans that meet or overlap are one
+        // press.
+        std::optional<std::uint32_t> release = clock_;
+        for (bool extended = true; extended && release;) {
+            extended = false;
+            for (const KeySpan& span : keys_) {
+                if (span.virtualKey != down.virtualKey || !Covers(span, *release)) {
+                    continue;
+                }
+                if (span.forever) {
+                    release.reset();
+                    break;
+                }
+                release = span.until;
+                extended = true;
+            }
+        }
+        held[down.virtualKey] = release;
+    }
+    heldOverModal_.merge(held);
 }
 
 void SimPlatform::Record(FrameCause cause) {
@@ -176,6 +212,7 @@ MessageAnswer SimPlatform::ShowMessageBox(const std::string& text, const std::st
     }
     messageBoxes_.push_back({clock_, text, caption, icon, buttons, answer});
     ThrowIfClosed();
+    HoldOverModal();
     return answer;
 }
 
@@ -187,6 +224,7 @@ std::optional<std::string> SimPlatform::ChooseStageFolder(const std::string&) {
         folderAnswers_.pop_front();
     }
     ThrowIfClosed();
+    HoldOverModal();
     return answer;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,7 +96,9 @@ class SimPlatform : public Platform {
     // The window key is handed out by the next TakeWindowKeys, whatever the tick.
     void QueueWindowKey(WindowKey key);
     void SetDisplaySize(DisplaySize display) { options_.display = display; }
-    // Answers of the next message boxes, in order; when none is queued a box answers Ok.
+    // Answers of the next message boxes, in order; when none is queued a box answers Ok. A box
+    // or dialog closes at the tick it opened; a key down then reads as up until it is let go,
+    // as with the real platform's boxes.
     void QueueMessageAnswer(MessageAnswer answer);
     // Answers of the next stage folder dialogs; when none is queued the dialog is cancelled.
     void QueueFolderAnswer(std::optional<std::string> folder);
@@ -169,6 +172,8 @@ class SimPlatform : public Platform {
     };
 
     void CountPoll();
+    bool Covers(const KeySpan& span, std::uint32_t tick) const;
+    void HoldOverModal();
     void Record(FrameCause cause);
     void ThrowIfClosed();
     void Log(MusicOp op, const std::string& path = {}, int left = 0, int right = 0);
@@ -180,6 +185,9 @@ class SimPlatform : public Platform {
     int pollsSinceAdvance_ = 0;
     Surface window_;
     std::vector<KeySpan> keys_;
+    // Keys that were down when a box or dialog closed, and the tick each is let go (none:
+    // never): until then they read as up.
+    std::map<int, std::optional<std::uint32_t>> heldOverModal_;
     struct WindowKeyPress {
         WindowKey key = WindowKey::Larger;
         std::uint32_t at = 0;
