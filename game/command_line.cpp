@@ -7,7 +7,11 @@
 #include "stage/terminal_text.h"
 
 std::string Quoted(std::string_view arg) {
-    return "\"" + stage::TerminalSafeCut(arg) + "\"";
+    // Appended rather than "\"" + text: GCC 12 warns wrongly about that in a Release build.
+    std::string quoted = "\"";
+    quoted += stage::TerminalSafeCut(arg);
+    quoted += '"';
+    return quoted;
 }
 
 namespace {
