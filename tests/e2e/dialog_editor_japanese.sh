@@ -28,8 +28,7 @@ import -window "$found" "$WORK/shots/open_dialog.png"
 xdotool type "$WORK/stages/01_morning.sdt"
 xdotool key Return
 gone "$found"
-xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : 01_morning.sdt$' \
-    >/dev/null || fail "the stage was not loaded"
+wait_named '^QXE -Tovarinth Stage Editor- : 01_morning.sdt$' || fail "the stage was not loaded"
 
 keys_to_main_window alt+s
 wait_titled "ファイルを保存"

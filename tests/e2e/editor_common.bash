@@ -27,12 +27,25 @@ gone() {  # gone WINDOW: waits until WINDOW is no longer shown
     fail "window $1 is still shown"
 }
 
+# wait_named PATTERN: waits up to 20 s for a visible window whose name matches PATTERN, and
+# gives the first as $named; 1 when none comes. Each look is a new search whose errors are ignored:
+# xdotool ends on the X error of a window that closes while it looks (a dialog just answered).
+wait_named() {
+    named=""
+    for _ in $(seq 200); do
+        named=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$named" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # start_editor EXECUTABLE: starts it as $editor and waits for its main window, $main_window.
 start_editor() {
     "$1" &
     editor=$!
-    main_window=$(timeout 20 xdotool search --sync --onlyvisible \
-        --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) || fail "no editor window"
+    wait_named '^QXE -Tovarinth Stage Editor- : NewData$' || fail "no editor window"
+    main_window=$named
     sleep 1
 }
 
@@ -50,7 +63,5 @@ load_stage_by_keys() {
     xdotool type "$1"
     xdotool key Return
     gone "$found"
-    xdotool search --sync --onlyvisible \
-        --name "^QXE -Tovarinth Stage Editor- : $(basename "$1")\$" >/dev/null ||
-        fail "the stage was not loaded"
+    wait_named "^QXE -Tovarinth Stage Editor- : $(basename "$1")\$" || fail "the stage was not loaded"
 }

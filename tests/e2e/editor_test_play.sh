@@ -147,7 +147,7 @@ keys_to_main_window alt+n
 wait_titled TovarinthStageEditor
 xdotool key Return
 gone "$found"
-xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' >/dev/null
+wait_named '^QXE -Tovarinth Stage Editor- : NewData$' || fail "New did not go through"
 xdotool mousemove --window "$main_window" 290 41 click 1
 xdotool type 150
 xdotool mousemove --window "$main_window" 520 128 click 1

@@ -44,8 +44,8 @@ start_with_copy() {
 restore_by_enter() {
     xdotool key Return
     gone "$question"
-    main_window=$(timeout 10 xdotool search --sync --onlyvisible \
-        --name "^${caption}NewData \\*\$" | head -n1) || fail "the work was not restored"
+    wait_named "^${caption}NewData \\*\$" || fail "the work was not restored"
+    main_window=$named
     sleep 0.5
 }
 expect_work_kept() {  # expect_work_kept WHAT
