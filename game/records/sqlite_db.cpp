@@ -98,8 +98,13 @@ DbResult<Statement> Connection::Prepare(std::string_view sql) {
     return Statement(db_, statement);
 }
 
-DbResult<std::int64_t> Connection::QueryInteger(const std::string& sql) {
-    auto statement = Prepare(sql);
+namespace {
+
+// The first column of the first row of `sql`, read by `read`; a value-initialised T when there
+// is no row.
+template <typename T, typename Read>
+DbResult<T> QueryFirst(Connection& db, const std::string& sql, Read read) {
+    auto statement = db.Prepare(sql);
     if (!statement) {
         return stage::Fail(statement.error());
     }
@@ -107,19 +112,18 @@ DbResult<std::int64_t> Connection::QueryInteger(const std::string& sql) {
     if (!step) {
         return stage::Fail(step.error());
     }
-    return *step == StepResult::Row ? statement->ColumnInteger(0) : 0;
+    return *step == StepResult::Row ? read(*statement) : T{};
+}
+
+}  // namespace
+
+DbResult<std::int64_t> Connection::QueryInteger(const std::string& sql) {
+    return QueryFirst<std::int64_t>(*this, sql,
+                                    [](Statement& row) { return row.ColumnInteger(0); });
 }
 
 DbResult<std::string> Connection::QueryText(const std::string& sql) {
-    auto statement = Prepare(sql);
-    if (!statement) {
-        return stage::Fail(statement.error());
-    }
-    auto step = statement->Step();
-    if (!step) {
-        return stage::Fail(step.error());
-    }
-    return *step == StepResult::Row ? statement->ColumnText(0) : std::string();
+    return QueryFirst<std::string>(*this, sql, [](Statement& row) { return row.ColumnText(0); });
 }
 
 Statement::Statement(Statement&& other) noexcept
