@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "game/game.h"
 #include "game/platform/sim/sim_platform.h"
-#include "game/stage_library.h"
+#include "game/screens/stage_library.h"
+#include "game/session.h"
 #include "stage/scramble.h"
 #include "stage/stage_line.h"
 
@@ -95,17 +95,17 @@ void BM_ScanStageFolder(benchmark::State& state) {
     options.defaultStageFolder = folder;
     options.maxFrames = 1;
     SimPlatform platform{options};
-    Game game{platform, folder};
+    Session session{platform, folder};
     ReadAllBytes(folder);
     for (auto _ : state) {
         std::size_t bytes = 0;
         const double readMs = MillisecondsOf([&] { bytes = ReadAllBytes(folder); });
-        const double scanMs = MillisecondsOf([&] { ScanStageFolder(game); });
+        const double scanMs = MillisecondsOf([&] { ScanStageFolder(session); });
         state.SetIterationTime(scanMs / 1000.0);
         state.counters["read_ms"] = readMs;
         state.counters["ratio"] = scanMs / readMs;
         state.counters["MB"] = static_cast<double>(bytes) / 1e6;
-        if (game.library.lastIndex() != StageFiles - 1 || !platform.MessageBoxes().empty()) {
+        if (session.library.lastIndex() != StageFiles - 1 || !platform.MessageBoxes().empty()) {
             state.SkipWithError("the scan did not read every stage");
         }
     }

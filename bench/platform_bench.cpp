@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/gfx/sprites.h"
 #include "game/platform/common/text_renderer.h"
 #include "game/platform/sim/sim_platform.h"
-#include "game/sprites.h"
+#include "game/session.h"
 
 namespace {
 

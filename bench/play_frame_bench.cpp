@@ -3,11 +3,11 @@
 // median of at most 500 µs per frame.
 #include <benchmark/benchmark.h>
 
-#include "game/game.h"
+#include "game/gfx/sprites.h"
 #include "game/platform/sim/sim_platform.h"
-#include "game/play_timing.h"
-#include "game/playfield.h"
-#include "game/sprites.h"
+#include "game/play/play_timing.h"
+#include "game/screens/playfield.h"
+#include "game/session.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ void BM_DrawPlayfield(benchmark::State& state) {
     SimOptions options;
     options.maxFrames = 0;
     FramePlatform platform(options);
-    Game game(platform);
-    DrawBuiltInSprites(platform, game.surfaces);
-    game.surfaces.spriteSheet = game.surfaces.builtInSheets[0];
-    PlayState& play = game.play;
+    Session session(platform);
+    DrawBuiltInSprites(platform, session.surfaces);
+    session.surfaces.spriteSheet = session.surfaces.builtInSheets[0];
+    PlayState& play = session.play;
     ApplyBpm(play.clock, 150);
     play.clock.position = 100;
     for (int p = 100 + TrackNear; p <= 100 + TrackFar; ++p) {
@@ -40,7 +40,7 @@ void BM_DrawPlayfield(benchmark::State& state) {
     platform.HoldKey('C', 0);
     for (auto _ : state) {
         play.flash.flashTick = platform.Ticks();
-        DrawPlayFrame(game);
+        DrawPlayFrame(session);
         platform.ClearTexts();
     }
 }

@@ -6,34 +6,34 @@
 #include <string>
 #include <variant>
 
-#include "game/command_line.h"
-#include "game/direct_play.h"
-#include "game/game.h"
-#include "game/key_config.h"
-#include "game/music_select.h"
+#include "game/gfx/sprites.h"
 #include "game/platform/real/real_platform.h"
-#include "game/play_setup.h"
-#include "game/screen_helpers.h"
-#include "game/sprites.h"
-#include "game/stage_library.h"
-#include "game/stage_loading.h"
-#include "game/title_screen.h"
-#include "game/window_keys.h"
+#include "game/screens/direct_play.h"
+#include "game/screens/music_select.h"
+#include "game/screens/play_setup.h"
+#include "game/screens/screen_helpers.h"
+#include "game/screens/stage_library.h"
+#include "game/screens/stage_loading.h"
+#include "game/screens/title_screen.h"
+#include "game/screens/window_keys.h"
+#include "game/session.h"
+#include "game/settings/command_line.h"
+#include "game/settings/key_config.h"
 #include "stage/single_instance.h"
 
 namespace {
 
 // Everything before the title, in the order the game has always done it.
-void StartUp(Game& game) {
-    Platform& platform = game.platform;
-    DrawBuiltInSprites(platform, game.surfaces);
-    game.playMode = PlayMode::Normal;
+void StartUp(Session& session) {
+    Platform& platform = session.platform;
+    DrawBuiltInSprites(platform, session.surfaces);
+    session.playMode = PlayMode::Normal;
     platform.Mp3Init();
-    game.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
-    SetCaption(game, WindowCaption);
-    game.stageFolder = platform.DefaultStageFolder();
-    game.chart.loadedFile.clear();
-    ScanStageFolder(game);
+    session.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
+    SetCaption(session, WindowCaption);
+    session.stageFolder = platform.DefaultStageFolder();
+    session.chart.loadedFile.clear();
+    ScanStageFolder(session);
 }
 
 // The program's icon: the note disc of the built-in sprite sheet.
@@ -45,11 +45,11 @@ Surface NoteIcon(const GameSurfaces& surfaces) {
 
 // Select, load, play (which ends in its result or failure screen), and back to the select, for
 // ever; only the general error path of a play ends it.
-void RunMainCycle(Game& game) {
+void RunMainCycle(Session& session) {
     for (;;) {
-        RunMusicSelect(game);
-        LoadStageForPlay(game);
-        if (StartPlay(game) == PlayOutcome::EndProgram) {
+        RunMusicSelect(session);
+        LoadStageForPlay(session);
+        if (StartPlay(session) == PlayOutcome::EndProgram) {
             return;
         }
     }
@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     RealPlatform& platform = *opened.value();
-    Game game(platform);
-    game.preferences.path = PreferencesPathOfEnvironment();
+    Session session(platform);
+    session.preferences.path = PreferencesPathOfEnvironment();
     if (const auto recordsPath = records::RecordsPathOfEnvironment()) {
-        game.records.book = records::OpenSqliteRecordBook(*recordsPath);
+        session.records.book = records::OpenSqliteRecordBook(*recordsPath);
     }
-    game.records.run = overrides.recording;
-    ShowChosenWindow(game, ReadPreferences(game.preferences.path), overrides);
+    session.records.run = overrides.recording;
+    ShowChosenWindow(session, ReadPreferences(session.preferences.path), overrides);
     platform.ShowWindow();
     if (auto fonts = platform.OpenFonts(); !fonts) {
         RealPlatform::ShowFailedStart(ProgramTitle, fonts.error());
@@ -124,14 +124,14 @@ int main(int argc, char** argv) {
     }
     try {
         if (directChart) {
-            PrepareDirectPlay(game, *overrides.directPlay, std::move(*directChart));
-            platform.SetWindowIcon(NoteIcon(game.surfaces));
-            StartPlay(game, PlayFrom{overrides.directPlay->from});
+            PrepareDirectPlay(session, *overrides.directPlay, std::move(*directChart));
+            platform.SetWindowIcon(NoteIcon(session.surfaces));
+            StartPlay(session, PlayFrom{overrides.directPlay->from});
         } else {
-            StartUp(game);
-            platform.SetWindowIcon(NoteIcon(game.surfaces));
-            ShowTitle(game);
-            RunMainCycle(game);
+            StartUp(session);
+            platform.SetWindowIcon(NoteIcon(session.surfaces));
+            ShowTitle(session);
+            RunMainCycle(session);
         }
     } catch (const WindowClosed&) {
         // The player closed the window inside a wait or a dialog.
@@ -140,6 +140,6 @@ int main(int argc, char** argv) {
     // choice made during the last play, and end.
     platform.SetMidiMusic("");
     platform.Mp3Free();
-    WritePreferencesIfChanged(game);
+    WritePreferencesIfChanged(session);
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/surface.h"
+#include "game/gfx/surface.h"
 
 // Thrown by the calls that run the window's event pump (PumpEvents, ShowMessageBox,
 // ChooseStageFolder) when the player has closed the game window. Only main catches it: it

@@ -14,9 +14,14 @@
 
 #include "game/records/sqlite_db.h"
 
+// Whether plays go into the records: for a whole run (--no-record turns it off, as the editor's
+// test plays do) and for the play in progress.
+enum class Recording { Off, On };
+
 namespace records {
 
 enum class RecordedMode { Normal, Easy };
+
 enum class PlayEnding { Finished, Failed };
 
 // The words the database and the command line use: "normal", "EASY"; "finished", "failed".

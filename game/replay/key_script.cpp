@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "game/command_line.h"
+#include "game/settings/command_line.h"
 #include "stage/file_io.h"
 
 namespace {

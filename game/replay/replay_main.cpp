@@ -12,19 +12,19 @@
 #include <variant>
 #include <vector>
 
-#include "game/command_line.h"
-#include "game/direct_play.h"
-#include "game/game.h"
+#include "game/gfx/sprites.h"
 #include "game/platform/common/picture_saver.h"
 #include "game/platform/real/real_platform.h"
 #include "game/platform/sim/sim_platform.h"
-#include "game/play_result.h"
-#include "game/play_setup.h"
-#include "game/preferences.h"
+#include "game/play/play_result.h"
+#include "game/play/timing_figures.h"
 #include "game/replay/replay_platform.h"
-#include "game/sprites.h"
-#include "game/stage_loading.h"
-#include "game/timing_figures.h"
+#include "game/screens/direct_play.h"
+#include "game/screens/play_setup.h"
+#include "game/screens/stage_loading.h"
+#include "game/session.h"
+#include "game/settings/command_line.h"
+#include "game/settings/preferences.h"
 #include "stage/file_io.h"
 #include "stage/terminal_text.h"
 
@@ -198,10 +198,10 @@ const char* EndName(PlayOutcome outcome, EndReason reason) {
 // Read once the sound output is closed: which frame the mixer handed the output as the music's
 // first sample, the tick it did so, and how many frames it handed over in all. With the play's
 // start tick, the onsets in what SDL's disk writer wrote can be set against the chart's notes.
-std::string MusicStartLines(const Game& game, const std::optional<MusicStartRecord>& start) {
+std::string MusicStartLines(const Session& session, const std::optional<MusicStartRecord>& start) {
     std::string lines;
-    if (game.play.startTick) {
-        lines += "start_tick: " + std::to_string(*game.play.startTick) + "\n";
+    if (session.play.startTick) {
+        lines += "start_tick: " + std::to_string(*session.play.startTick) + "\n";
     }
     if (start) {
         char tick[64];
@@ -214,9 +214,9 @@ std::string MusicStartLines(const Game& game, const std::optional<MusicStartReco
     return lines;
 }
 
-void PrintOutcome(const Game& game, const char* end) {
-    const PlayTally& tally = game.play.tally;
-    const ChartData& chart = game.chart;
+void PrintOutcome(const Session& session, const char* end) {
+    const PlayTally& tally = session.play.tally;
+    const ChartData& chart = session.chart;
     const PlayFigures figures = FiguresFor(tally, chart.noteCount);
     std::printf("title: %s\n", stage::TerminalSafe(chart.displayTitle).c_str());
     std::printf("positions: %d\n", chart.positionCount);
@@ -231,7 +231,7 @@ void PrintOutcome(const Game& game, const char* end) {
     std::printf("gauge: %d\n", tally.gauge);
     std::printf("ratio: %d\n", figures.greatRatio);
     std::printf("rank: \"%.*s\"\n", static_cast<int>(figures.rank.size()), figures.rank.data());
-    const std::optional<TimingFigures> timing = FiguresOfErrors(game.play.hitErrors);
+    const std::optional<TimingFigures> timing = FiguresOfErrors(session.play.hitErrors);
     if (timing) {
         std::printf("timing_median: %d\n", timing->median);
         std::printf("timing_mean: %d\n", timing->mean);
@@ -308,40 +308,40 @@ int Replay(const Options& options) {
 
     // The stage folder is the file's own folder, as the game's stage folder is for its stages.
     const std::filesystem::path file(options.stageFile);
-    Game game(platform, StageFolderOf(options.stageFile));
-    platform.Watch(game);
-    game.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
-    game.keyConfig.keyString = KeyStringOfType(options.keyType);
-    game.playMode = options.mode;
-    game.afterResult = AfterResult::EndProgram;
-    game.preferences.values.offsetMs = options.offsetMs;
-    DrawBuiltInSprites(platform, game.surfaces);
+    Session session(platform, StageFolderOf(options.stageFile));
+    platform.Watch(session);
+    session.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
+    session.keyConfig.keyString = KeyStringOfType(options.keyType);
+    session.playMode = options.mode;
+    session.afterResult = AfterResult::EndProgram;
+    session.preferences.values.offsetMs = options.offsetMs;
+    DrawBuiltInSprites(platform, session.surfaces);
     LibraryEntry entry;
     entry.fileName = file.filename().string();
-    game.library.entries = {entry};
-    game.library.selected = 0;
+    session.library.entries = {entry};
+    session.library.selected = 0;
 
     PlayOutcome outcome = PlayOutcome::NotPlayed;
     bool closed = false;
     platform.Mp3Init();
     try {
-        LoadStageForPlay(game);
-        if (!game.chart.loadedFile.empty()) {
-            if (auto wrong = CheckPlayStart(options.from, game.chart.positionCount)) {
+        LoadStageForPlay(session);
+        if (!session.chart.loadedFile.empty()) {
+            if (auto wrong = CheckPlayStart(options.from, session.chart.positionCount)) {
                 platform.Mp3Free();
                 return Fail(2, wrong->reason);
             }
         }
-        outcome = StartPlay(game, PlayFrom{options.from});
+        outcome = StartPlay(session, PlayFrom{options.from});
     } catch (const WindowClosed&) {
         closed = true;  // the player closed the window of a real play
-        outcome = game.play.startTick ? PlayOutcome::Played : PlayOutcome::NotPlayed;
-        game.play.clock.endReason = EndReason::Quit;
+        outcome = session.play.startTick ? PlayOutcome::Played : PlayOutcome::NotPlayed;
+        session.play.clock.endReason = EndReason::Quit;
     }
     platform.SetMidiMusic("");
     platform.Mp3Free();
     const std::string musicStart =
-        real != nullptr ? MusicStartLines(game, real->LastMusicStart()) : "";
+        real != nullptr ? MusicStartLines(session, real->LastMusicStart()) : "";
 
     if (!platform.FrameWriteError().empty()) {
         return Fail(2, platform.FrameWriteError());
@@ -356,9 +356,9 @@ int Replay(const Options& options) {
         !WriteTurnGaps(platform.TurnGaps(), options.turnGapsFile)) {
         return Fail(2, "cannot write " + options.turnGapsFile);
     }
-    PrintOutcome(game, EndName(outcome, game.play.clock.endReason));
+    PrintOutcome(session, EndName(outcome, session.play.clock.endReason));
     std::fputs(musicStart.c_str(), stdout);
-    if (game.chart.loadedFile.empty()) {
+    if (session.chart.loadedFile.empty()) {
         return Fail(1, "the stage " + options.stageFile + " did not load" +
                            WhyNotLoaded(options.stageFile));
     }

@@ -12,11 +12,11 @@ ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
 // Set-up until the start tick is taken; playing until the last position is reached or the
 // play has failed or been quit; over afterwards, through the failure or result screen.
 ReplayPlatform::Phase ReplayPlatform::CurrentPhase() const {
-    if (game_ == nullptr || !game_->play.startTick) {
+    if (session_ == nullptr || !session_->play.startTick) {
         return Phase::SetUp;
     }
-    const PlayClock& clock = game_->play.clock;
-    if (clock.endReason != EndReason::Running || clock.position >= game_->chart.positionCount) {
+    const PlayClock& clock = session_->play.clock;
+    if (clock.endReason != EndReason::Running || clock.position >= session_->chart.positionCount) {
         return Phase::Over;
     }
     return Phase::Playing;
@@ -26,7 +26,7 @@ int ReplayPlatform::ScriptKeyOf(int virtualKey) const {
     if (virtualKey == Vk::Escape) {
         return ScriptEscape;
     }
-    const std::string& keys = game_->keyConfig.keyString;
+    const std::string& keys = session_->keyConfig.keyString;
     for (std::size_t lane = 0; lane < keys.size() && lane < LaneCount; ++lane) {
         if (static_cast<unsigned char>(keys[lane]) == virtualKey) {
             return static_cast<int>(lane) + 1;
@@ -53,7 +53,7 @@ std::uint16_t ReplayPlatform::KeyState(int virtualKey) {
     // From the play's last turn on, the keys of the script are up. After the play, lane 1's key
     // is up when first asked and down from then on: a screen that waits for it to be released
     // and then pressed, as the result screen does, ends at once.
-    if (phase == Phase::Over && game_ != nullptr) {
+    if (phase == Phase::Over && session_ != nullptr) {
         const int key = ScriptKeyOf(virtualKey);
         if (playEnded_ && key == 1) {
             if (laneOneSeenUp_) {
@@ -73,7 +73,7 @@ std::uint16_t ReplayPlatform::KeyState(int virtualKey) {
         return 0;
     }
     const int key = ScriptKeyOf(virtualKey);
-    const std::uint32_t ms = inner_.Ticks() - *game_->play.startTick;
+    const std::uint32_t ms = inner_.Ticks() - *session_->play.startTick;
     return key >= 0 && script_->Down(key, ms) ? KeyDownState : 0;
 }
 
@@ -83,7 +83,7 @@ void ReplayPlatform::PresentWindow() {
         return;
     }
     // The frame drawn when the position became N: the first one shown at that position.
-    const int position = game_->play.clock.position;
+    const int position = session_->play.clock.position;
     if (position <= 0 || !savedPositions_.insert(position).second) {
         return;
     }

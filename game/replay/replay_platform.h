@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "game/replay/key_script.h"
+#include "game/session.h"
 
 class ReplayPlatform : public Platform, public PlayObserver {
   public:
@@ -21,9 +21,9 @@ class ReplayPlatform : public Platform, public PlayObserver {
     ReplayPlatform(Platform& inner, std::optional<KeyScript> script, std::string framesDir);
 
     // The game whose play is watched: its start tick, position and end. Becomes its observer.
-    void Watch(Game& game) {
-        game_ = &game;
-        game.playObserver = this;
+    void Watch(Session& session) {
+        session_ = &session;
+        session.playObserver = this;
     }
 
     void TurnStarted(const PlayState& play) override;
@@ -81,7 +81,7 @@ class ReplayPlatform : public Platform, public PlayObserver {
     Platform& inner_;
     std::optional<KeyScript> script_;
     std::string framesDir_;
-    const Game* game_ = nullptr;
+    const Session* session_ = nullptr;
     bool playEnded_ = false;
     bool laneOneSeenUp_ = false;  // asked for once after the play ended, and answered up
     std::set<int> savedPositions_;

@@ -118,12 +118,12 @@ TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
     model->TestPlay();
 
     ASSERT_EQ(host.watchedPrograms.size(), 1u);
-    const WatchedProgram& game = host.watchedPrograms[0];
-    EXPECT_EQ(game.path, programs.Text() + "tovar_orb");
-    const std::string file = game.args.at(1);
+    const WatchedProgram& session = host.watchedPrograms[0];
+    EXPECT_EQ(session.path, programs.Text() + "tovar_orb");
+    const std::string file = session.args.at(1);
     const std::vector<std::string> expected = {"--play", file,     "--from",     "40",
                                                "--mode", "normal", "--no-record"};
-    EXPECT_EQ(game.args, expected);
+    EXPECT_EQ(session.args, expected);
     EXPECT_EQ(fs::path(file).parent_path(), media.path);
     EXPECT_TRUE(fs::path(file).filename().string().starts_with(TestPlayFilePrefix));
     EXPECT_EQ(fs::path(file).extension(), ".sdt");
@@ -144,7 +144,7 @@ TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
 
     // Listed until the game ends; then gone, and so is the list.
     EXPECT_NE(ReadFileBytes(ListFile()).find(file), std::string::npos);
-    game.ended();
+    session.ended();
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(ListFile()));
     EXPECT_TRUE(TestPlayFilesIn(media.path).empty());
@@ -265,8 +265,8 @@ TEST_F(TestPlayTest, NothingStartsWhileAGameRunsOrWhenTheChartCannotBePlayed) {
             Type(0, "120");
         }
         if (c.gameRunning) {
-            const stage::InstanceLock game = stage::TakeInstanceLock("tovar_orb");
-            ASSERT_EQ(game.state, stage::InstanceState::First);
+            const stage::InstanceLock session = stage::TakeInstanceLock("tovar_orb");
+            ASSERT_EQ(session.state, stage::InstanceState::First);
             model->TestPlay();
         } else {
             model->TestPlay();
@@ -310,7 +310,7 @@ TEST_F(TestPlayTest, FilesOfGamesThatEndedUnseenGoAtTheNextStart) {
 
     // While a game runs, it may be reading one of them: all stay.
     {
-        const stage::InstanceLock game = stage::TakeInstanceLock("tovar_orb");
+        const stage::InstanceLock session = stage::TakeInstanceLock("tovar_orb");
         StartSession();
         EXPECT_TRUE(fs::exists(first));
         EXPECT_TRUE(fs::exists(second));

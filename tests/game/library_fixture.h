@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform_fixture.h"
 #include "stage/cp932.h"
 #include "stage/scramble.h"
+#include "tests/game/platform_fixture.h"
 
 // The worked example stage line (no line end), as checked in under tests/data/library.
 inline const std::string NightTrainLine =

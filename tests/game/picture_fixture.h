@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/surface.h"
+#include "game/gfx/surface.h"
 
 namespace picture_fixture {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "game/platform/sim/sim_platform.h"
+#include "game/session.h"
 #include "tests/common/temp_folder.h"
 
 inline SimOptions OptionsFor(const TempFolder& folder) {
@@ -22,7 +22,7 @@ inline SimOptions OptionsFor(const TempFolder& folder) {
 struct PlatformGame {
     TempFolder folder;
     SimPlatform platform{OptionsFor(folder)};
-    Game game{platform, folder.Text()};
+    Session session{platform, folder.Text()};
 };
 
 // The texts printed on the window image, in order (not those drawn on hidden surfaces).

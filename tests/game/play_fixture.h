@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
+#include "game/gfx/sprites.h"
 #include "game/platform/sim/sim_platform.h"
-#include "game/sprites.h"
-#include "game/stage_loading.h"
-#include "platform_fixture.h"
+#include "game/screens/stage_loading.h"
+#include "game/session.h"
+#include "tests/game/platform_fixture.h"
 
 inline SimOptions PlayOptions() {
     SimOptions options;
@@ -23,20 +23,20 @@ inline SimOptions PlayOptions() {
 
 struct PlayFixture {
     SimPlatform sim{PlayOptions()};
-    Game game{sim};
+    Session session{sim};
 
     PlayFixture() {
-        DrawBuiltInSprites(sim, game.surfaces);
-        game.surfaces.spriteSheet = game.surfaces.builtInSheets[0];
-        game.stageFolder = std::string(TOVAR_TEST_DATA) + "/play/";
+        DrawBuiltInSprites(sim, session.surfaces);
+        session.surfaces.spriteSheet = session.surfaces.builtInSheets[0];
+        session.stageFolder = std::string(TOVAR_TEST_DATA) + "/play/";
     }
 
     // Loads a plain stage line as if the library's entry had been read for play.
     void LoadStage(std::string_view line) {
         auto chart = ChartFromStageText(line);
         ASSERT_TRUE(chart.has_value()) << line;
-        game.chart = *chart;
-        game.chart.loadedFile = "test.sdt";
+        session.chart = *chart;
+        session.chart.loadedFile = "test.sdt";
     }
 };
 

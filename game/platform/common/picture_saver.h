@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "game/surface.h"
+#include "game/gfx/surface.h"
 #include "stage/result.h"
 
 // Writes the image as a PNG file with 8 bits each of red, green and blue, so that the picture

@@ -16,7 +16,7 @@
 #include "game/platform/real/music_player.h"
 #include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
-#include "game/window_choice.h"
+#include "game/settings/window_choice.h"
 #include "stage/terminal_text.h"
 
 namespace {

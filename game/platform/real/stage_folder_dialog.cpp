@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/stage_files.h"
+#include "stage/stage_files.h"
 
 namespace {
 

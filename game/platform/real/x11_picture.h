@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/gfx/surface.h"
 #include "game/platform/common/window_scale.h"
-#include "game/surface.h"
 
 struct _XDisplay;
 struct _XImage;

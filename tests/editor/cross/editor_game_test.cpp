@@ -7,10 +7,10 @@
 
 // The game's headers first: the editor fixture brings the editor's names into the global
 // namespace, where the game has message types of the same names.
-#include "game/game.h"
 #include "game/platform/sim/sim_platform.h"
-#include "game/stage_library.h"
-#include "game/stage_loading.h"
+#include "game/screens/stage_library.h"
+#include "game/screens/stage_loading.h"
+#include "game/session.h"
 // clang-format off
 #include "../editor_fixture.h"
 // clang-format on
@@ -66,11 +66,11 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     ASSERT_EQ(host.messages.size(), 2u);
 
     SimPlatform platform(OptionsFor(scratch));
-    Game game(platform, scratch.Text());
-    ScanStageFolder(game);
-    ASSERT_EQ(game.library.entries.size(), 2u);
-    LibraryEntry plain = game.library.entries[0];
-    LibraryEntry scrambled = game.library.entries[1];
+    Session session(platform, scratch.Text());
+    ScanStageFolder(session);
+    ASSERT_EQ(session.library.entries.size(), 2u);
+    LibraryEntry plain = session.library.entries[0];
+    LibraryEntry scrambled = session.library.entries[1];
     EXPECT_EQ(plain.fileName, "sea.sdt");
     EXPECT_EQ(scrambled.fileName, "sea.sdx");
     scrambled.fileName = plain.fileName;
@@ -80,14 +80,14 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EXPECT_EQ(plain.header.titleBpm, "96");
     EXPECT_EQ(plain.header.level, 6);
 
-    game.library.selected = 0;
-    LoadStageForPlay(game);
-    ASSERT_EQ(game.chart.loadedFile, "sea.sdt");
-    ChartData fromPlain = game.chart;
-    game.library.selected = 1;
-    LoadStageForPlay(game);
-    ASSERT_EQ(game.chart.loadedFile, "sea.sdx");
-    ChartData fromScrambled = game.chart;
+    session.library.selected = 0;
+    LoadStageForPlay(session);
+    ASSERT_EQ(session.chart.loadedFile, "sea.sdt");
+    ChartData fromPlain = session.chart;
+    session.library.selected = 1;
+    LoadStageForPlay(session);
+    ASSERT_EQ(session.chart.loadedFile, "sea.sdx");
+    ChartData fromScrambled = session.chart;
     fromScrambled.loadedFile = fromPlain.loadedFile;
     EXPECT_TRUE(fromPlain == fromScrambled);
 

@@ -747,15 +747,15 @@ void EditorWindowTest::f5PlaysTheChartWithWhatWasJustTyped() {
         seam().AnswerNextMessage(MessageAnswer::Yes);
         QTest::keyClick(editor->windowHandle(), Qt::Key_F5);
         QCOMPARE(seam().watchedPrograms.size(), std::size_t(1));
-        const WatchedProgram game = seam().watchedPrograms[0];
-        QCOMPARE(game.args.at(5), std::string("normal"));
-        QCOMPARE(game.args.at(0), std::string("--play"));
-        QCOMPARE(game.args.at(3), std::string("2"));
-        const QString file = Text(game.args.at(1));
+        const WatchedProgram session = seam().watchedPrograms[0];
+        QCOMPARE(session.args.at(5), std::string("normal"));
+        QCOMPARE(session.args.at(0), std::string("--play"));
+        QCOMPARE(session.args.at(3), std::string("2"));
+        const QString file = Text(session.args.at(1));
         QVERIFY2(QRegularExpression(c.expected).match(SavedLine(file)).hasMatch(),
                  qPrintable(SavedLine(file)));
         QVERIFY(c.focus->hasFocus());
-        game.ended();
+        session.ended();
         QVERIFY(!QFile::exists(file));
     }
     // Shift+F5: the same play in AUTO mode.

@@ -1,0 +1,95 @@
+// The state of the play in progress: clock, working lanes, tally, judgement flash, lane latches.
+// Reset by StartPlay; advanced by the play loop and the judgement; read by the playfield, the
+// result screen (through FiguresFor) and the play's observer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/play/chart_data.h"
+#include "stage/stage_text.h"
+
+using stage::LaneCount;
+
+// Ticks of the platform's 32-bit millisecond counter. Differences are taken modulo 2^32, so a
+// play keeps going when the counter wraps.
+using Tick = std::uint32_t;
+
+inline std::int32_t TicksSince(Tick now, Tick start) {
+    return static_cast<std::int32_t>(now - start);
+}
+
+enum class EndReason : std::int16_t { Running = 0, Quit = 1, Failed = 2, Retry = 3 };
+
+struct PlayClock {
+    // Scheduled tick at which the current position began; advanced by exactly stepLength per
+    // position and never re-read from the clock, so the schedule does not drift.
+    Tick stepStart = 0;
+    Tick previousStepStart = 0;  // when the position before began: a late note's time
+    std::int32_t currentBpm = 0;
+    std::int16_t position = 0;
+    std::int32_t stepLength = 0;      // stepWhole or stepWhole + 1
+    std::int16_t stepHundredths = 0;  // 0..99
+    std::int16_t stepPhase = 0;       // 0..99, decides which steps get the extra millisecond
+    std::int32_t stepWhole = 0;
+    std::int16_t greatWindow = 0;  // at most 75
+    EndReason endReason = EndReason::Running;
+    std::int16_t nextChange = 1;  // index of the next BPM change to apply
+};
+
+// The play's own copy of the chart's lanes; judged and missed notes are erased from it.
+struct PlayLanes {
+    std::array<std::uint8_t, stage::PositionSlots> cells{};
+
+    // Positions outside 0..2000 hold no note: the playfield looks 16 positions ahead and the
+    // judgement one, which reaches past the end of the longest charts.
+    std::uint8_t At(int position) const {
+        return position >= 0 && position < stage::PositionSlots ? cells[position] : 0;
+    }
+    void Erase(int position) {
+        if (position >= 0 && position < stage::PositionSlots) {
+            cells[position] = 0;
+        }
+    }
+};
+
+struct PlayTally {
+    std::int32_t shownScore = 0;  // rawScore, halved in EASY mode
+    std::int32_t rawScore = 0;
+    std::int32_t combo = 0;  // GREATs since the last miss
+    std::int32_t maxCombo = 0;
+    std::int16_t greatCount = 0;
+    std::int16_t goodCount = 0;
+    std::int16_t okCount = 0;
+    std::int16_t gauge = 24;  // life gauge 0..100
+    std::int16_t goodsTowardGauge = 0;
+};
+
+struct JudgementFlash {
+    Tick flashTick = 0;
+    std::string flashText;        // "GREAT!", "GOOD!", " OK! ", or empty before the first one
+    std::int16_t flashLane = -1;  // lane index 0..4 of the last judged note
+};
+
+// Lives for the whole run: a key held from one play into the next is still one press.
+struct LaneInput {
+    std::array<bool, LaneCount> keyLatch{};
+    std::int16_t pressedLane = 0;  // 1..5 newly pressed in this turn, 0 for none
+};
+
+struct PlayState {
+    // The tick the music's schedule starts from, right after the music was started; position 0
+    // begins the player's offset later. Empty from the start of a play's set-up until it is
+    // taken, right before the play loop.
+    std::optional<Tick> startTick;
+    PlayClock clock;
+    PlayLanes lanes;
+    PlayTally tally;
+    JudgementFlash flash;
+    LaneInput input;
+    // Every judged press's tick minus its note's time, in the order judged: negative is early.
+    std::vector<std::int32_t> hitErrors;
+};

@@ -1,0 +1,278 @@
+#include "game/screens/music_select.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "game/screens/calibration_screen.h"
+#include "game/screens/key_config_screen.h"
+#include "game/screens/record_keeping.h"
+#include "game/screens/result_screen.h"
+#include "game/screens/screen_helpers.h"
+
+namespace {
+
+// Lane keys of this screen, by lane index.
+constexpr int DecideLane = 0;
+constexpr int BackLane = 1;
+constexpr int ForwardLane = 2;
+constexpr int ModeLane = 3;
+constexpr int KeyConfigLane = 4;
+
+// A hand-edited level asks for up to 32767 stars. Each star advances at least one pixel, so
+// no more than the window's width of them can show; the rest would only cost time.
+constexpr int MaxStarsDrawn = WindowSize;
+
+struct ModeLook {
+    const char* title;
+    Pixel colour;
+};
+
+ModeLook LookOf(PlayMode mode) {
+    switch (mode) {
+        case PlayMode::Easy:
+            return {"MUSIC SELECT [EASY]", Green};
+        case PlayMode::Auto:
+            return {"MUSIC SELECT [AUTO]", SpringGreen};
+        case PlayMode::Normal:
+            break;
+    }
+    return {"MUSIC SELECT", Cyan};
+}
+
+PlayMode NextMode(PlayMode mode) {
+    return static_cast<PlayMode>((static_cast<int>(mode) + 1) % 3);
+}
+
+void DrawModeTitle(Canvas& canvas, PlayMode mode) {
+    const ModeLook look = LookOf(mode);
+    canvas.SetTextSize(18);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextColour(look.colour);
+    canvas.MoveTextPen(50, 16);
+    canvas.PrintText(look.title);
+}
+
+void DrawStage(Canvas& canvas, const StageLibrary& library, const stage::StageHeader& stage) {
+    canvas.SetTextSize(14);
+    canvas.SetTextColour(Green);
+    canvas.MoveTextPen(30, 55);
+    canvas.PrintText("[" + stage.genre + "]");
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(225, 55);
+    canvas.PrintText(StagePositionText(library));
+
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(Yellow);
+    canvas.SetTextSize(16);
+    canvas.MoveTextPen(30, 80);
+    canvas.PrintText(stage.stageName);
+    canvas.SetTextSize(12);
+    canvas.MoveTextPen(30, 105);
+    canvas.PrintText(stage.subTitle);
+
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(14);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(30, 135);
+    std::string stars;
+    for (int n = 0; n < std::clamp<int>(stage.level, 0, MaxStarsDrawn); ++n) {
+        stars += "★";
+    }
+    canvas.PrintText("LEVEL :" + stars);
+    canvas.MoveTextPen(30, 160);
+    canvas.PrintText("ARTIST:" + stage.artist);
+    canvas.MoveTextPen(30, 185);
+    canvas.PrintText("BPM   :" + stage.titleBpm);
+    canvas.SetTextSize(12);
+}
+
+void DrawNoStage(Canvas& canvas, const StageLibrary& library) {
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(14);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(225, 55);
+    canvas.PrintText(StagePositionText(library));
+    canvas.SetTextColour(Yellow);
+    canvas.MoveTextPen(30, 100);
+    canvas.PrintText("NO STAGE IN THIS FOLDER");
+    canvas.SetTextSize(12);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(30, 140);
+    canvas.PrintText("Push Enter Key To Change Folder");
+}
+
+void DrawHelp(Canvas& canvas, const KeyConfig& keys) {
+    canvas.SetTextColour(White);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(12);
+    const std::string lines[] = {
+        KeyName(keys, DecideLane) + " Key   - DECIDE",
+        KeyName(keys, BackLane) + "&" + KeyName(keys, ForwardLane) + " - SELECT MUSIC",
+        KeyName(keys, ModeLane) + " Key   - CHANGE MODE",
+        KeyName(keys, KeyConfigLane) + " Key   - KEY CONFIG",
+        "Enter Key   - CHANGE FOLDER",
+    };
+    int y = 224;
+    for (const std::string& line : lines) {
+        canvas.MoveTextPen(40, y);
+        canvas.PrintText(line);
+        y += 18;
+    }
+    // Beside the shortest line, where it fits with every key set.
+    canvas.PrintAt(CalibrationHelpX, 224, "F7 - TIMING");
+}
+
+// The shown stage's best in the mode shown, right of the second and third help lines, where the
+// widest help line of any key type leaves room (the first has the calibration's key beside it):
+// "BEST" and the rank letters, then the score; "NO RECORD" before the first play. Nothing in
+// AUTO, which keeps no records.
+void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOfStage>& best) {
+    if (mode == PlayMode::Auto) {
+        return;
+    }
+    constexpr int BestX = 262;
+    constexpr int BestY = 244;
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(9);
+    canvas.SetTextColour(Yellow);
+    if (!best) {
+        canvas.MoveTextPen(BestX, BestY);
+        canvas.PrintText("NO RECORD");
+        return;
+    }
+    canvas.MoveTextPen(BestX, BestY);
+    canvas.PrintText("BEST " + best->rank);
+    canvas.SetTextColour(White);
+    canvas.MoveTextPen(BestX, BestY + 18);
+    canvas.PrintText(SevenWide(static_cast<std::int32_t>(best->score)));
+}
+
+void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys,
+              const std::optional<records::BestOfStage>& best) {
+    // The whole window, not only the panel: the best beside the help lines changes with the
+    // stage and the mode too, and a text drawn over the one before would mix the two.
+    canvas.ClearWindow();
+    canvas.FrameBox(20, 50, 299, 214, White);
+    DrawModeTitle(canvas, mode);
+    if (library.entries.empty()) {
+        DrawNoStage(canvas, library);
+    } else {
+        DrawStage(canvas, library, library.entries.at(library.selected).header);
+    }
+    DrawHelp(canvas, keys);
+    if (!library.entries.empty()) {
+        DrawBest(canvas, mode, best);
+    }
+    canvas.SetTextSize(12);
+    canvas.SetTextColour(White);
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.PresentWindow();
+}
+
+// Exactly one of the two step keys moves the selection, wrapping at both ends; a held key
+// steps once per turn.
+void StepSelection(Session& session) {
+    const bool back = LaneKeyDown(session, BackLane);
+    const bool forward = LaneKeyDown(session, ForwardLane);
+    if (back == forward || session.library.entries.empty()) {
+        return;
+    }
+    StageLibrary& library = session.library;
+    const std::size_t last = library.count() - 1;
+    if (back) {
+        library.selected =
+            library.selected == 0 || library.selected > last ? last : library.selected - 1;
+    } else {
+        library.selected = library.selected >= last ? 0 : library.selected + 1;
+    }
+}
+
+void ChangeMode(Session& session) {
+    session.playMode = NextMode(session.playMode);
+    Canvas canvas = CanvasOf(session);
+    canvas.SetTextSize(18);
+    canvas.SetTextWeight(FontWeight::Normal);
+    // Erases the "[EASY]" or "[AUTO]" of the title before.
+    canvas.FillBox(200, 16, 320, 45, Black);
+    DrawModeTitle(canvas, session.playMode);
+    WaitForLaneRelease(session, ModeLane);
+}
+
+void ChangeKeyConfig(Session& session) {
+    RunKeyConfig(session);
+    ClearWindow(session);
+    WaitForLaneKeysUp(session);
+}
+
+void Calibrate(Session& session) {
+    RunCalibration(session);
+    ClearWindow(session);
+    // Neither the keys of the measuring nor the Space that kept it act here.
+    WaitForLaneKeysUp(session);
+    WaitForRelease(session, Vk::Space);
+    WaitForRelease(session, Vk::Escape);
+}
+
+void ChangeFolder(Session& session) {
+    const std::string before = session.stageFolder;
+    const std::optional<std::string> chosen =
+        session.platform.ChooseStageFolder(session.stageFolder);
+    if (chosen) {
+        session.stageFolder = *chosen;
+    }
+    // The same folder confirmed again keeps the library and the selection.
+    if (session.stageFolder != before) {
+        ScanStageFolder(session);
+    }
+    WaitForRelease(session, Vk::Enter);
+}
+
+bool Decided(Session& session) {
+    return LaneKeyDown(session, DecideLane) && !session.library.entries.empty();
+}
+
+}  // namespace
+
+std::string RightAlign3(std::size_t number) {
+    const std::string digits = std::to_string(number);
+    if (digits.size() >= 3) {
+        return digits.substr(digits.size() - 3);
+    }
+    return std::string(3 - digits.size(), ' ') + digits;
+}
+
+std::string StagePositionText(const StageLibrary& library) {
+    const std::size_t count = library.count();
+    const std::size_t shown = count == 0 ? 0 : library.selected + 1;
+    return RightAlign3(shown) + "/" + RightAlign3(count);
+}
+
+void RunMusicSelect(Session& session) {
+    ClearWindow(session);
+    WaitForRelease(session, Vk::Space);
+    WaitForLaneKeysUp(session);
+    WaitForRelease(session, Vk::Enter);
+    // The play set its own caption.
+    SetCaption(session, WindowCaption);
+
+    while (!Decided(session)) {
+        Canvas canvas = CanvasOf(session);
+        DrawTurn(canvas, session.library, session.playMode, session.keyConfig,
+                 BestOfShownStage(session));
+        StepSelection(session);
+        if (LaneKeyDown(session, ModeLane)) {
+            ChangeMode(session);
+        }
+        if (LaneKeyDown(session, KeyConfigLane)) {
+            ChangeKeyConfig(session);
+        }
+        if (KeyDown(session, Vk::Enter)) {
+            ChangeFolder(session);
+        }
+        if (KeyDown(session, Vk::F7)) {
+            Calibrate(session);
+        }
+        WaitMs(session, 100);
+    }
+}

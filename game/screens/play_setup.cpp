@@ -1,0 +1,274 @@
+#include "game/screens/play_setup.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "game/play/play_timing.h"
+#include "game/screens/play_loop.h"
+#include "game/screens/result_screen.h"
+#include "game/screens/screen_helpers.h"
+#include "stage/file_name.h"
+
+namespace {
+
+bool EndsInPng(const std::string& name) {
+    return stage::EndsWithIgnoringCase(name, ".png");
+}
+
+bool ExistsInStageFolder(const Session& session, const std::string& name) {
+    std::error_code error;
+    return IsPlainMediaName(name) &&
+           std::filesystem::is_regular_file(session.stageFolder + name, error);
+}
+
+void WaitOutKeys(Session& session) {
+    WaitForLaneRelease(session, 0);
+    WaitForRelease(session, Vk::Escape);
+    WaitForLaneKeysUp(session);
+    // A retry key held from the play before would end this one at its first turn.
+    for (const int key : RetryKeys) {
+        WaitForRelease(session, key);
+    }
+}
+
+// PNG by its ending in any letter case, anything else by the other loader. A PNG that does not
+// decode leaves an empty picture (black); any other picture that exists but does not load is a
+// failure of the play.
+std::optional<PlayFailure> LoadPicture(Session& session, const std::string& path, Surface& into) {
+    if (EndsInPng(path)) {
+        into = session.platform.LoadPngPicture(path).value_or(Surface{});
+        return std::nullopt;
+    }
+    PictureResult result = session.platform.LoadPicture(path);
+    if (!result.picture) {
+        // The loader's reason already names the picture.
+        return PlayFailure{FailurePicture, result.error};
+    }
+    into = std::move(*result.picture);
+    return std::nullopt;
+}
+
+std::string MissingPictureMessage(const Session& session, const std::string& name,
+                                  std::string_view consequence) {
+    return "オブジェクト画像ファイル(" + session.stageFolder + name + ")がありません。\r" +
+           std::string(consequence);
+}
+
+std::optional<PlayFailure> LoadBackground(Session& session) {
+    GameSurfaces& s = session.surfaces;
+    const std::string& bgFile = session.chart.header.bgFile;
+    if (!bgFile.empty() && ExistsInStageFolder(session, bgFile)) {
+        return LoadPicture(session, session.stageFolder + bgFile, s.background);
+    }
+    if (!bgFile.empty()) {
+        ShowWarning(session, MissingPictureMessage(session, bgFile,
+                                                   "背景画像を使用しないでゲームを始めます。"));
+    }
+    s.background = Surface(WindowSize, WindowSize, Black);
+    return std::nullopt;
+}
+
+// The sheet is rebuilt from the chip set at every play, so a stage's note picture never carries
+// over to the next stage. The mask stays the chip set's own.
+std::optional<PlayFailure> PrepareChips(Session& session) {
+    GameSurfaces& s = session.surfaces;
+    const auto keyType = static_cast<std::size_t>(session.keyConfig.keyType);
+    BlitCopy(s.builtInSheets[keyType], 0, 0, ChipSheetWidth, ChipCellSize, s.spriteSheet, 0, 0);
+    const std::string& objFile = session.chart.header.objFile;
+    if (objFile.empty()) {
+        return std::nullopt;
+    }
+    if (!ExistsInStageFolder(session, objFile)) {
+        ShowWarning(session, MissingPictureMessage(session, objFile,
+                                                   "デフォルトの画像を使用してゲームを始めます。"));
+        return std::nullopt;
+    }
+    if (auto failure = LoadPicture(session, session.stageFolder + objFile, s.stageNotePicture)) {
+        return failure;
+    }
+    BlitCopy(s.stageNotePicture, 0, 0, ChipCellSize, ChipCellSize, s.spriteSheet, 0, 0);
+    return std::nullopt;
+}
+
+void TypeHereWeGo(Session& session) {
+    const std::string_view text = "Here We Go!";
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        MoveTextPen(session, 90, 140);
+        PrintText(session, text.substr(0, i));
+        WaitMs(session, 70);
+        PresentWindow(session);
+    }
+    WaitMs(session, 1000);
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+enum class MusicStart { Started, Mp3Failed };
+
+// The player is chosen by the path's last three characters; another ending plays nothing.
+MusicStart StartMusic(Session& session) {
+    const std::string& musicFile = session.chart.header.musicFile;
+    const std::string path = session.stageFolder + musicFile;
+    if (stage::EndsWithIgnoringCase(path, "mid")) {
+        // A name outside the stage folder is a missing file: MIDI failures are silent.
+        if (IsPlainMediaName(musicFile)) {
+            session.platform.SetMidiMusic(path);
+        }
+        return MusicStart::Started;
+    }
+    if (!stage::EndsWithIgnoringCase(path, "mp3")) {
+        return MusicStart::Started;
+    }
+    Mp3OpenResult opened{false, Mp3FileNotFoundErrorNo};
+    if (IsPlainMediaName(Trimmed(musicFile))) {
+        opened = session.platform.Mp3Open(Trimmed(path));
+    }
+    if (!opened.opened) {
+        ShowMessage(session, "ErrNo : " + std::to_string(opened.errorNo) + " Open Error",
+                    MessageIcon::None, MessageButtons::Ok);
+        return MusicStart::Mp3Failed;
+    }
+    session.platform.Mp3Play();
+    session.platform.Mp3SetVolume(100, 100);
+    return MusicStart::Started;
+}
+
+std::optional<PlayFailure> ResetPlay(Session& session) {
+    PlayState& play = session.play;
+    play.clock = PlayClock{};
+    play.clock.stepPhase = 0;
+    if (ApplyBpm(play.clock, session.chart.bpmChangeBpm[0]) == BpmOutcome::Refused) {
+        return PlayFailure{FailureFirstBpm, "The stage's first BPM is " +
+                                                std::to_string(session.chart.bpmChangeBpm[0]) +
+                                                ": no step can be scheduled."};
+    }
+    play.clock.nextChange = 1;
+    play.clock.position = 0;
+    play.clock.endReason = EndReason::Running;
+    play.tally = PlayTally{};
+    play.flash = JudgementFlash{};
+    play.hitErrors.clear();
+    return std::nullopt;
+}
+
+// A play from a later position: the clock where a whole play has it at that position, the
+// notes before it gone, and the music moved to its time, or silenced for the beat's clicks.
+BeatClicks MoveToPosition(Session& session, PlayFrom from) {
+    if (from.position <= 0) {
+        return BeatClicks::Off;
+    }
+    PlayState& play = session.play;
+    const PlayClock atZero = play.clock;
+    play.clock = ClockAtPosition(atZero, from.position, session.chart.bpmChangePos,
+                                 session.chart.bpmChangeBpm);
+    // The play is the chart from the position on: the notes before it are no part of it, in
+    // the play or in the result's counts.
+    for (int p = 0; p < play.clock.position; ++p) {
+        if (play.lanes.At(p) != 0) {
+            play.lanes.Erase(p);
+            session.chart.noteCount -= 1;
+        }
+    }
+    const auto ms = static_cast<std::uint32_t>(TicksSince(play.clock.stepStart, atZero.stepStart));
+    if (session.platform.SeekMusic(ms) == MusicSeek::Done) {
+        return BeatClicks::Off;
+    }
+    session.platform.SetMidiMusic("");
+    session.platform.Mp3Stop();
+    return BeatClicks::On;
+}
+
+// What the set-up ends in: the play ready to run, an MP3 that did not open (no play), or a
+// failure of the general error path.
+struct PlaySetUp {
+    MusicStart music = MusicStart::Started;
+    std::optional<PlayFailure> failure;
+    BeatClicks clicks = BeatClicks::Off;
+};
+
+// Everything from the cleared window to the start tick; a failure stops it where it is.
+PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
+    ClearWindow(session);
+    WaitOutKeys(session);
+    session.play.lanes.cells = session.chart.lanes;
+    SetTextSize(session, 18);
+    SetTextColour(session, Yellow);
+    SetTextWeight(session, FontWeight::Bold);
+    if (auto failure = LoadBackground(session)) {
+        return {.music = MusicStart::Started, .failure = failure};
+    }
+    if (auto failure = PrepareChips(session)) {
+        return {.music = MusicStart::Started, .failure = failure};
+    }
+    TypeHereWeGo(session);
+    SetCaption(session, session.playMode == PlayMode::Auto ? "[Auto]" + session.chart.displayTitle
+                                                           : session.chart.displayTitle);
+    if (StartMusic(session) == MusicStart::Mp3Failed) {
+        return {.music = MusicStart::Mp3Failed, .failure = std::nullopt};
+    }
+    if (auto failure = ResetPlay(session)) {
+        return {.music = MusicStart::Started, .failure = failure};
+    }
+    const BeatClicks clicks = MoveToPosition(session, from);
+    // Taken after everything slow, so that none of it eats into the first positions; at the
+    // moment the music's first sample is heard, which the platform knows, not when it started.
+    // Music moved to a later position just now plays from the next mix on: the play starts at
+    // once.
+    const Tick now = session.platform.Ticks();
+    const std::int32_t heardIn = from.position <= 0 ? session.platform.MusicOnsetDelay(now) : 0;
+    session.play.startTick = now + static_cast<Tick>(heardIn);
+    // The player's offset moves the whole schedule, so the playfield and the judgement move
+    // together; a negative one starts with positions already due, which the loop catches up.
+    session.play.clock.stepStart =
+        *session.play.startTick + static_cast<Tick>(AppliedOffsetMs(session.preferences.values));
+    return {.music = MusicStart::Started, .failure = std::nullopt, .clicks = clicks};
+}
+
+}  // namespace
+
+bool IsPlainMediaName(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    return name != "." && name != "..";
+}
+
+PlayOutcome StartPlay(Session& session, PlayFrom from) {
+    // A play from a position leaves the notes before it out of the chart's count; a retry
+    // starts from the whole count again.
+    const std::int32_t noteCount = session.chart.noteCount;
+    // Once, and again for every retry: a player may retry any number of times.
+    for (;;) {
+        session.chart.noteCount = noteCount;
+        session.play.startTick.reset();
+        if (session.chart.loadedFile.empty()) {
+            return PlayOutcome::NotPlayed;
+        }
+        DecidePlayRecording(session, from.position);
+        const PlaySetUp setUp = SetUpPlay(session, from);
+        if (setUp.failure) {
+            session.platform.ShowMessageBox(setUp.failure->description,
+                                            "エラー" + std::to_string(setUp.failure->number),
+                                            MessageIcon::Warning, MessageButtons::Ok);
+            return PlayOutcome::EndProgram;
+        }
+        if (setUp.music == MusicStart::Mp3Failed) {
+            return PlayOutcome::NotPlayed;
+        }
+        const PlayEnd end = RunPlayLoop(session, setUp.clicks);
+        if (ShowPlayEnd(session, end) == AfterPlay::MusicSelect) {
+            return PlayOutcome::Played;
+        }
+        // Nothing of this play may sound into the next: an MP3 plays on into the result screen.
+        session.platform.SetMidiMusic("");
+        session.platform.Mp3Stop();
+    }
+}

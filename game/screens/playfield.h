@@ -1,0 +1,46 @@
+// The play's frame: the perspective track with its notes, the lane marks, the judgement text,
+// the header band with score, combo and BPM, and the life gauge. Drawn by the play loop once per
+// chart position.
+#pragma once
+
+#include "game/play/judgement.h"
+#include "game/screens/screen_helpers.h"
+#include "game/session.h"
+
+// Track constants, the same for every play.
+inline constexpr int TrackFar = 16;   // farthest position offset drawn (the vanishing point)
+inline constexpr int TrackNear = -3;  // three positions already past
+inline constexpr int FanBase = 12;
+inline constexpr int FanStep = 4;
+inline constexpr int RowPitch = 16;
+
+// Top-left corner on playfieldImage of a note on lane 1..5 lying offset positions ahead.
+inline int NoteX(int lane, int offset) {
+    return lane * 64 - 48 + offset * (FanBase - lane * FanStep);
+}
+inline int NoteY(int offset) {
+    return offset * RowPitch + 32;
+}
+
+// The judgement text stays on the frames drawn within this many ms of the judgement.
+inline constexpr int FlashMs = 500;
+
+// Everything one frame of the playfield shows, read-only.
+struct PlayfieldView {
+    const PlayState& play;
+    PlayMode mode = PlayMode::Normal;
+    const Surface& background;
+    const Surface& sheet;  // the play's sprite sheet
+    const Surface& mask;   // the built-in mask of the chosen key type
+    // The real keys: AUTO's own presses leave the lane marks unlit.
+    LaneKeys keysHeld{};
+    bool judgementShown = false;  // the last judgement's text is still up
+};
+
+// Composes the track on composing (the playfield image), draws the frame on the canvas and
+// presents it.
+void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view);
+
+// The play loop's frame of the game's play: reads from the platform what the frame shows beside
+// the play (the lane keys, then the clock while there is a judgement text to time) and draws it.
+void DrawPlayFrame(Session& session);

@@ -1,0 +1,63 @@
+#include "game/screens/stage_loading.h"
+
+#include <algorithm>
+
+#include "game/records/stage_identity.h"
+#include "game/screens/screen_helpers.h"
+#include "game/screens/stage_messages.h"
+#include "game/session.h"
+#include "stage/stage_file.h"
+#include "stage/stage_text.h"
+
+std::optional<ChartData> ChartFromStageText(std::string_view text) {
+    auto read = stage::ReadStageTextForGame(text);
+    if (!read) {
+        return std::nullopt;
+    }
+    const stage::GameStageText& stageText = *read;
+    if (stageText.bpmChanges.empty() || stageText.bpmChanges.front().bpm <= 0) {
+        return std::nullopt;
+    }
+
+    ChartData chart;
+    chart.header = stageText.header;
+    chart.displayTitle = chart.header.stageName + " " + chart.header.subTitle;
+    chart.lanes = stageText.lanes;
+    const std::size_t changes =
+        std::min<std::size_t>(stageText.bpmChanges.size(), stage::MaxBpmChanges);
+    for (std::size_t k = 0; k < changes; ++k) {
+        chart.bpmChangePos[k] = stageText.bpmChanges[k].position;
+        chart.bpmChangeBpm[k] = stageText.bpmChanges[k].bpm;
+    }
+    chart.noteCount = stageText.noteCount;
+    chart.positionCount = stageText.positionCount;
+    chart.stageId = records::StageIdentityOfText(text);
+    return chart;
+}
+
+void LoadStageForPlay(Session& session) {
+    const StageLibrary& library = session.library;
+    std::string fileName;
+    if (library.selected < library.count()) {
+        fileName = library.entries[library.selected].fileName;
+    }
+    session.chart.loadedFile.clear();
+
+    // An entry whose header could not be read has no file name: it cannot be opened.
+    if (fileName.empty()) {
+        ShowWarning(session, NotStageDataMessage);
+        return;
+    }
+    const auto text = stage::ReadStageFile(session.stageFolder + fileName);
+    if (!text) {
+        ShowStageFileError(session, text.error());
+        return;
+    }
+    std::optional<ChartData> chart = ChartFromStageText(*text);
+    if (!chart) {
+        ShowWarning(session, NotStageDataMessage);
+        return;
+    }
+    session.chart = std::move(*chart);
+    session.chart.loadedFile = fileName;
+}

@@ -1,0 +1,69 @@
+// The shared state of a running game: one value owned by main, passed by reference to every
+// screen. Also the program's fixed names (title, version, caption).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "game/gfx/sprites.h"
+#include "game/platform/platform.h"
+#include "game/play/chart_data.h"
+#include "game/play/play_mode.h"
+#include "game/play/play_observer.h"
+#include "game/play/play_state.h"
+#include "game/screens/record_keeping.h"
+#include "game/screens/stage_library.h"
+#include "game/settings/key_config.h"
+#include "game/settings/preferences.h"
+
+inline constexpr const char* ProgramTitle = "Tovarinth ORB";  // message box captions
+inline constexpr const char* VersionText = "2.06";
+inline constexpr const char* WindowCaption = "Tovarinth ORB Ver2.06";
+
+// Where lane 1's key leads from the result screen: back to the music select screen, or, after a
+// play started from the command line (--play), to the end of the program.
+enum class AfterResult { MusicSelect, EndProgram };
+
+// The window's text state, kept between prints; each screen sets what it needs.
+struct TextPen {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    TextStyle style;  // 9 points, normal weight, white, the Gothic face
+};
+
+// The preferences file as the running game keeps it.
+struct KeptPreferences {
+    std::optional<std::string> path;  // none: nowhere to keep them (no configuration folder)
+    Preferences values;               // the file's; the command line's choices are not kept
+    bool unsaved = false;             // a window key changed them since the last write
+    bool failureReported = false;     // a failed write is told once per run
+};
+
+struct Session {
+    Session(Platform& platformIn, std::string stageFolderIn = {})
+        : platform(platformIn), stageFolder(std::move(stageFolderIn)) {}
+    // playObserver may point into the game itself.
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Platform& platform;
+    std::string stageFolder;  // always ends with "/"
+    KeyConfig keyConfig;
+    PlayMode playMode = PlayMode::Normal;
+    AfterResult afterResult = AfterResult::MusicSelect;
+    StageLibrary library;
+    ChartData chart;
+    PlayState play;
+    GameSurfaces surfaces;
+    TextPen textPen;
+    KeptPreferences preferences;
+    RecordKeeping records;  // the player's bests and play history
+    // Who watches the plays; never null. The default ignores everything.
+    PlayObserver* playObserver = &ignoringObserver;
+
+  private:
+    PlayObserver ignoringObserver;
+};

@@ -1,0 +1,198 @@
+#include "game/settings/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "stage/stage_text.h"
+#include "stage/terminal_text.h"
+
+std::string Quoted(std::string_view arg) {
+    // Appended rather than "\"" + text: GCC 12 warns wrongly about that in a Release build.
+    std::string quoted = "\"";
+    quoted += stage::TerminalSafeCut(arg);
+    quoted += '"';
+    return quoted;
+}
+
+namespace {
+
+// "--records" with at most "--csv" beside it: a report is no run of the game, so the window's
+// options make no sense with it.
+CommandLine ParseRecordsRequest(const std::vector<std::string>& args) {
+    RecordsRequest request;
+    for (const std::string& arg : args) {
+        if (arg == "--csv") {
+            request.format = records::ReportFormat::Csv;
+        } else if (arg != "--records") {
+            return ArgumentError{"--records takes only --csv, not " + Quoted(arg)};
+        }
+    }
+    return request;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; i moves past what it took.
+// Nothing when `args[i]` is not that option.
+struct OptionValue {
+    bool present = false;
+    std::optional<std::string_view> value;  // none: the option ends the line
+};
+
+OptionValue TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name) {
+    const std::string_view arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size()) {
+            return {true, std::nullopt};
+        }
+        return {true, std::string_view(args[++i])};
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        return {true, arg.substr(name.size() + 1)};
+    }
+    return {};
+}
+
+// The options of a direct play, apart from the others so that each keeps to its own lines.
+// Handles args[i] when it is one of them: nothing, or the error it makes.
+struct DirectPlayOptions {
+    std::optional<std::string> file;
+    std::optional<int> from;
+    std::optional<PlayMode> mode;
+};
+
+enum class Taken { No, Yes };
+
+Taken TakeDirectPlayOption(const std::vector<std::string>& args, std::size_t& i,
+                           DirectPlayOptions& options, std::optional<ArgumentError>& error) {
+    for (const std::string_view name : {"--play", "--from", "--mode"}) {
+        const OptionValue taken = TakeValue(args, i, name);
+        if (!taken.present) {
+            continue;
+        }
+        if (!taken.value) {
+            error = ArgumentError{std::string(name) + " needs a value"};
+        } else if (name == "--play") {
+            if (options.file) {
+                error = ArgumentError{"--play is given more than once"};
+            } else if (taken.value->empty()) {
+                error = ArgumentError{"--play needs a stage file, not \"\""};
+            }
+            options.file = std::string(*taken.value);
+        } else if (name == "--from") {
+            options.from = ParsePlayPosition(*taken.value);
+            if (!options.from) {
+                error = ArgumentError{"--from is a chart position from 0 to " +
+                                      std::to_string(stage::MaxPosition) + ", not " +
+                                      Quoted(*taken.value)};
+            }
+        } else {
+            options.mode = ParsePlayMode(*taken.value);
+            if (!options.mode) {
+                error =
+                    ArgumentError{"--mode is normal, easy or auto, not " + Quoted(*taken.value)};
+            }
+        }
+        return Taken::Yes;
+    }
+    return Taken::No;
+}
+
+}  // namespace
+
+std::optional<int> ParsePlayPosition(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.starts_with('-') ||
+        value > stage::MaxPosition) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<PlayMode> ParsePlayMode(std::string_view text) {
+    if (text == "normal") {
+        return PlayMode::Normal;
+    }
+    if (text == "easy") {
+        return PlayMode::Easy;
+    }
+    if (text == "auto") {
+        return PlayMode::Auto;
+    }
+    return std::nullopt;
+}
+
+std::optional<ArgumentError> CheckPlayStart(int from, int positionCount) {
+    const int last = positionCount > 0 ? positionCount - 1 : 0;
+    if (from <= last) {
+        return std::nullopt;
+    }
+    return ArgumentError{"--from is a position from 0 to the stage's end position " +
+                         std::to_string(last) + ", not " + std::to_string(from)};
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            return HelpRequest{};
+        }
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--records") {
+            return ParseRecordsRequest(args);
+        }
+    }
+    RunOverrides overrides;
+    DirectPlayOptions direct;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::optional<ArgumentError> wrong;
+        if (TakeDirectPlayOption(args, i, direct, wrong) == Taken::Yes) {
+            if (wrong) {
+                return *wrong;
+            }
+        } else if (arg == "--no-record") {
+            overrides.recording = Recording::Off;
+        } else if (arg == "--fullscreen") {
+            overrides.windowMode = WindowMode::Fullscreen;
+        } else if (arg == "--windowed") {
+            overrides.windowMode = WindowMode::Windowed;
+        } else if (arg == "--scale" || arg.starts_with("--scale=")) {
+            std::string_view value;
+            if (arg == "--scale") {
+                if (i + 1 == args.size()) {
+                    return ArgumentError{"--scale needs a value"};
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(arg.find('=') + 1);
+            }
+            overrides.scale = ParseWindowScale(value);
+            if (!overrides.scale) {
+                return ArgumentError{"--scale is an integer from " +
+                                     std::to_string(MinWindowScale) + " to " +
+                                     std::to_string(MaxWindowScale) + ", not " + Quoted(value)};
+            }
+        } else if (arg.starts_with("-")) {
+            return ArgumentError{"unknown option " + Quoted(arg)};
+        } else {
+            return ArgumentError{"unexpected argument " + Quoted(arg)};
+        }
+    }
+    if (direct.file) {
+        overrides.directPlay = DirectPlay{*direct.file, direct.from.value_or(0),
+                                          direct.mode.value_or(PlayMode::Normal)};
+    } else if (direct.from || direct.mode) {
+        return ArgumentError{std::string(direct.from ? "--from" : "--mode") + " needs --play FILE"};
+    }
+    return overrides;
+}
+
+Preferences ApplyOverrides(Preferences preferences, const RunOverrides& overrides) {
+    if (overrides.scale) {
+        preferences.scale = overrides.scale;
+    }
+    if (overrides.windowMode) {
+        preferences.windowMode = *overrides.windowMode;
+    }
+    return preferences;
+}

@@ -1,0 +1,117 @@
+// tovar_orb's command line: the window choices that hold for one run over the preferences file,
+// and the help. main parses the arguments before anything else, so that --help and a wrong
+// argument answer on the terminal even with no display and while another game runs; Qt is then
+// given none of them (the game takes no Qt options; Qt reads its settings from the environment).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "game/play/play_mode.h"
+#include "game/records/record_book.h"
+#include "game/records/records_report.h"
+#include "game/settings/preferences.h"
+
+inline constexpr const char* GameUsage =
+    "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
+    "                 [--mode normal|easy|auto]] [--no-record] [-h | --help]\n"
+    "       tovar_orb --records [--csv]";
+
+// What --help prints after the usage line.
+inline constexpr const char* GameHelp =
+    "Plays Tovarinth ORB. The options choose how the window is shown in this run; the game's\n"
+    "320 x 320 picture is the same in every one.\n"
+    "\n"
+    "  --scale K      shows every game pixel as a K x K block, K from 1 to 16 (without it: the\n"
+    "                 choice kept, else the largest that fits in 60 % of the display's height)\n"
+    "  --fullscreen   starts in fullscreen: the picture at the largest whole scale that fits,\n"
+    "                 centred on black\n"
+    "  --windowed     starts in a window (of --fullscreen and --windowed the last one holds)\n"
+    "  --play FILE    plays that stage file at once, without the title and the music select\n"
+    "                 screen (its music and pictures are taken from its folder); the game ends\n"
+    "                 after the result screen, or when the play is left with Escape\n"
+    "  --from POSITION\n"
+    "                 with --play: starts the play at that chart position, 0 (the default) to\n"
+    "                 the stage's end position; the music starts at that time, or, where its\n"
+    "                 format cannot (MIDI), is silent and a click marks every beat\n"
+    "  --mode MODE    with --play: normal (the default), easy or auto\n"
+    "  --no-record    keeps no play of this run in the records (the editor's test plays use\n"
+    "                 it); the bests are still shown\n"
+    "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
+    "                 last played) as a table and ends, without a window; with --csv as CSV\n"
+    "                 with a header line. It only reads: it never creates or changes a file.\n"
+    "                 The records are records.sqlite3 in the data folder\n"
+    "                 ($XDG_DATA_HOME/tovar_orb/, else ~/.local/share/tovar_orb/); every whole\n"
+    "                 play in normal or EASY mode that ends in its result or fails is kept\n"
+    "                 there. Never recorded: a play from a later position than 0 (--from), a\n"
+    "                 play of a run with --no-record (every test play the editor starts), an\n"
+    "                 AUTO play, and a play left with Escape or retried\n"
+    "  -h, --help     prints this help\n"
+    "\n"
+    "Keys that change the window, at any screen:\n"
+    "  F9             one step smaller\n"
+    "  F10            one step larger\n"
+    "  F11, Alt+Enter fullscreen on and off\n"
+    "The choice made with the keys is kept for the next start in preferences.ini in the\n"
+    "configuration folder ($XDG_CONFIG_HOME/tovar_orb/, else ~/.config/tovar_orb/); the\n"
+    "options above hold for this run only.\n"
+    "\n"
+    "Exit status: 0, 1 when --records finds no records or cannot read them, or 2 for a wrong\n"
+    "argument.\n";
+
+inline constexpr int ArgumentErrorExitStatus = 2;
+
+// A play of one stage file straight away (--play), then the end of the program.
+struct DirectPlay {
+    std::string file;
+    int from = 0;  // 0..stage::MaxPosition here; the stage's own end is checked once it is read
+    PlayMode mode = PlayMode::Normal;
+    bool operator==(const DirectPlay&) const = default;
+};
+
+// What the command line asks of this run; none: the preferences file's choice.
+struct RunOverrides {
+    std::optional<int> scale;
+    std::optional<WindowMode> windowMode;
+    std::optional<DirectPlay> directPlay = std::nullopt;  // --play
+    Recording recording = Recording::On;                  // Off: --no-record
+};
+
+// Print GameUsage and GameHelp to standard output and end with status 0.
+struct HelpRequest {};
+
+// Print the reason and GameUsage to standard error and end with ArgumentErrorExitStatus.
+struct ArgumentError {
+    std::string reason;  // names the argument, cut short when it is long
+};
+
+// An argument as an error message quotes it: at most a line's worth, cut between characters,
+// and with no control character that could disturb the terminal.
+std::string Quoted(std::string_view arg);
+
+// A chart position in decimal digits, 0 to stage::MaxPosition; nothing for any other text.
+std::optional<int> ParsePlayPosition(std::string_view text);
+
+// "normal", "easy" or "auto"; nothing for any other text.
+std::optional<PlayMode> ParsePlayMode(std::string_view text);
+
+// The reason when `from` lies beyond the end position of a stage of positionCount positions.
+std::optional<ArgumentError> CheckPlayStart(int from, int positionCount);
+
+// Print the records (records::PrintRecordsReport) and end, before the instance lock: the
+// report may be read while a game is running.
+struct RecordsRequest {
+    records::ReportFormat format = records::ReportFormat::Table;
+};
+
+using CommandLine = std::variant<RunOverrides, HelpRequest, ArgumentError, RecordsRequest>;
+
+// `args` are the arguments after the program's name. A help request anywhere wins over
+// everything else on the line, as people add it to the command they are unsure of.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The preferences of this run: the file's with the command line's choices over them.
+Preferences ApplyOverrides(Preferences preferences, const RunOverrides& overrides);
