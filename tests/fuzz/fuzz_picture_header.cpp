@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "game/platform/common/picture_header.h"
+#include "game/gfx/picture_header.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/platform/common/picture_header.h"
+#include "game/gfx/picture_header.h"
 #include "game/platform/platform.h"
 
 // Only PNG, GIF, BMP and JPEG files are decoded, and only when the size in their header is known

@@ -1,4 +1,4 @@
-#include "game/platform/common/picture_header.h"
+#include "game/gfx/picture_header.h"
 
 #include <algorithm>
 #include <array>
