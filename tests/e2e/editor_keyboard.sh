@@ -23,11 +23,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 caption='QXE -Tovarinth Stage Editor- : '
 
 wait_window() {  # wait_window TITLE (a pattern): the id of a visible window with that title
-    local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n1) ||
-        fail "no window titled $1"
-    sleep 0.5
-    echo "$id"
+    # Each look is a new search whose errors are ignored: xdotool ends on the X error of a window
+    # that closes while it looks (a dialog just answered).
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1) || true
+        [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no window titled $1"
 }
 wait_gone() {  # wait_gone ID
     for _ in $(seq 50); do

@@ -21,12 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+source "$SRC/tests/e2e/editor_common.bash"
 
 "$BIN/qxe" &
 first=$!
-main_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QXE -Tovarinth Stage Editor- : NewData$' | head -n1) \
-    || fail "no window with the start caption"
+wait_named '^QXE -Tovarinth Stage Editor- : NewData$' || fail "no window with the start caption"
+main_window=$named
 sleep 1
 import -window "$main_window" "$WORK/main_window.png"
 size=$(identify -format '%wx%h' "$WORK/main_window.png")
@@ -49,8 +49,8 @@ dark=$(convert "$WORK/marked.png" -crop 27x11+$((68 + 80 + 3))+$((32 + 40 + 3)) 
 
 "$BIN/qxe" &
 second=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^TovarinthStageEditor$' | head -n1) \
-    || fail "the second start shows no message"
+wait_named '^TovarinthStageEditor$' || fail "the second start shows no message"
+box=$named
 sleep 1
 import -window "$box" "$WORK/second.png" || true
 # Answer OK; the box may be mapped again while Qt settles, so look it up on every try.
