@@ -16,7 +16,6 @@
 #include "game/platform/real/music_player.h"
 #include "game/platform/real/x11_picture.h"
 #include "game/platform/real/x11_window.h"
-#include "game/settings/window_choice.h"
 #include "stage/terminal_text.h"
 
 namespace {
@@ -503,11 +502,11 @@ void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& styl
                             std::string_view text) {
     // No fonts before OpenFonts: nothing to write with yet.
     if (text_) {
-        text_->Draw(target, x, y, style, text);
+        text_->DrawText(target, x, y, style, text);
     }
 }
 
-DesktopDialogs* RealPlatform::Dialogs() {
+DesktopDialogs* RealPlatform::LoadedDialogs() {
     if (!dialogs_ && !dialogsMissing_) {
         auto loaded = LoadDialogsBesideProgram();
         if (loaded) {
@@ -578,7 +577,7 @@ void RealPlatform::TakeKeysAfresh() {
 
 MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                            MessageIcon icon, MessageButtons buttons) {
-    if (Dialogs() == nullptr) {
+    if (LoadedDialogs() == nullptr) {
         // The player hears of it on standard error, and the box does what doing least does.
         ReportWithoutBox(caption, text, dialogsMissing_.value_or(""));
         return SafestAnswer(buttons);
@@ -590,7 +589,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
 }
 
 std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& currentFolder) {
-    if (Dialogs() == nullptr) {
+    if (LoadedDialogs() == nullptr) {
         std::fprintf(stderr, "tovar_orb: no stage folder dialog: %s\n",
                      stage::TerminalSafe(dialogsMissing_.value_or("")).c_str());
         return std::nullopt;
@@ -611,48 +610,4 @@ std::optional<Surface> RealPlatform::LoadPngPicture(const std::string& path) {
 
 PictureResult RealPlatform::LoadPicture(const std::string& path) {
     return DecodePictureFile(path);
-}
-
-void RealPlatform::SetMidiMusic(const std::string& path) {
-    music_->SetMidiMusic(path);
-}
-
-void RealPlatform::Mp3Init() {
-    music_->Start();
-}
-
-Mp3OpenResult RealPlatform::Mp3Open(const std::string& path) {
-    return music_->OpenMp3(path);
-}
-
-void RealPlatform::Mp3Play() {
-    music_->PlayMp3();
-}
-
-void RealPlatform::Mp3SetVolume(int left, int right) {
-    music_->SetMp3Volume(left, right);
-}
-
-void RealPlatform::Mp3Stop() {
-    music_->StopMp3();
-}
-
-void RealPlatform::Mp3Free() {
-    music_->Release();
-}
-
-std::int32_t RealPlatform::MusicOnsetDelay(std::uint32_t now) {
-    return music_->OnsetDelay(now);
-}
-
-std::optional<MusicStartRecord> RealPlatform::LastMusicStart() const {
-    return music_->LastStart();
-}
-
-MusicSeek RealPlatform::SeekMusic(std::uint32_t ms) {
-    return music_->Seek(ms);
-}
-
-void RealPlatform::PlayClick() {
-    music_->Click();
 }

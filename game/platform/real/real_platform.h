@@ -51,9 +51,12 @@ class RealPlatform : public Platform {
     // The window's icon: the picture with its white pixels transparent.
     void SetWindowIcon(const Surface& picture);
 
+    // Clock and Keyboard: SDL's tick counter and key states.
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
     std::uint16_t KeyState(int virtualKey) override;
+
+    // GameWindow: the SDL window, its picture put on the X11 window where there is one.
     Surface& WindowImage() override { return image_; }
     void PresentWindow() override;
     void PumpEvents() override;
@@ -63,27 +66,37 @@ class RealPlatform : public Platform {
     void SetPresentation(const Presentation& presentation) override;
     Presentation CurrentPresentation() override { return presentation_; }
     std::vector<WindowKey> TakeWindowKeys() override;
+
+    // TextPainter: the text renderer, once OpenFonts has opened it; nothing is drawn before.
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override;
+
+    // Dialogs: those of the dialogs module, modal over the window.
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon, MessageButtons buttons) override;
     std::optional<std::string> ChooseStageFolder(const std::string& currentFolder) override;
+
+    // PictureFiles: the shared decoders, and the data folder beside the executable.
     std::string DefaultStageFolder() override;
     std::optional<Surface> LoadPngPicture(const std::string& path) override;
     PictureResult LoadPicture(const std::string& path) override;
-    void SetMidiMusic(const std::string& path) override;
-    void Mp3Init() override;
-    Mp3OpenResult Mp3Open(const std::string& path) override;
-    void Mp3Play() override;
-    void Mp3SetVolume(int left, int right) override;
-    void Mp3Stop() override;
-    void Mp3Free() override;
-    std::int32_t MusicOnsetDelay(std::uint32_t now) override;
+
+    // Sound: the music player's.
+    void SetMidiMusic(const std::string& path) override { music_->SetMidiMusic(path); }
+    void Mp3Init() override { music_->Mp3Init(); }
+    Mp3OpenResult Mp3Open(const std::string& path) override { return music_->Mp3Open(path); }
+    void Mp3Play() override { music_->Mp3Play(); }
+    void Mp3SetVolume(int left, int right) override { music_->Mp3SetVolume(left, right); }
+    void Mp3Stop() override { music_->Mp3Stop(); }
+    void Mp3Free() override { music_->Mp3Free(); }
+    std::int32_t MusicOnsetDelay(std::uint32_t now) override {
+        return music_->MusicOnsetDelay(now);
+    }
+    MusicSeek SeekMusic(std::uint32_t ms) override { return music_->SeekMusic(ms); }
+    void PlayClick() override { music_->PlayClick(); }
     // Where the music started last lies in the sound output, once the mixer has taken it up;
     // the replay tool prints it to measure the music against the chart.
-    std::optional<MusicStartRecord> LastMusicStart() const;
-    MusicSeek SeekMusic(std::uint32_t ms) override;
-    void PlayClick() override;
+    std::optional<MusicStartRecord> LastMusicStart() const { return music_->LastStart(); }
 
     // Handles the window's pending events without acting on a close request; returns whether
     // one came. Used while a modal dialog runs.
@@ -100,7 +113,7 @@ class RealPlatform : public Platform {
     struct WindowChange;
     void PlaceX11Window(const WindowChange& change);
     void PlaceSdlWindow(const WindowChange& change);
-    DesktopDialogs* Dialogs();
+    DesktopDialogs* LoadedDialogs();
     template <typename Ask>
     auto AskModal(Ask ask);
     void TakeKeysAfresh();

@@ -130,10 +130,12 @@ class SimPlatform : public Platform {
     const std::vector<Presentation>& Presentations() const { return presentations_; }
     void ClearTexts() { texts_.clear(); }
 
-    // --- Platform ---
+    // --- Clock and Keyboard ---
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
     std::uint16_t KeyState(int virtualKey) override;
+
+    // --- GameWindow ---
     Surface& WindowImage() override { return window_; }
     void PresentWindow() override;
     void PumpEvents() override;
@@ -143,14 +145,22 @@ class SimPlatform : public Platform {
     void SetPresentation(const Presentation& presentation) override;
     Presentation CurrentPresentation() override { return presentation_; }
     std::vector<WindowKey> TakeWindowKeys() override;
+
+    // --- TextPainter ---
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override;
+
+    // --- Dialogs ---
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon, MessageButtons buttons) override;
     std::optional<std::string> ChooseStageFolder(const std::string& currentFolder) override;
+
+    // --- PictureFiles ---
     std::string DefaultStageFolder() override { return options_.defaultStageFolder; }
     std::optional<Surface> LoadPngPicture(const std::string& path) override;
     PictureResult LoadPicture(const std::string& path) override;
+
+    // --- Sound ---
     void SetMidiMusic(const std::string& path) override;
     void Mp3Init() override;
     Mp3OpenResult Mp3Open(const std::string& path) override;
