@@ -12,7 +12,7 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
-    // Modal over the game window. Throws WindowClosed (game_window.h) if the window is closed
+    // Modal over the game window. Throws WindowClosed (input.h) if the window is closed
     // meanwhile.
     virtual MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                          MessageIcon icon, MessageButtons buttons) = 0;

@@ -1,22 +1,12 @@
-// The game window: its WindowSize x WindowSize image, how that image is presented (scaled or
-// fullscreen), its caption and pointer, its event pump and the window keys the pump collects.
+// The game window as the game draws to it: its WindowSize x WindowSize image, how that image is
+// presented (scaled or fullscreen) on the display, its caption and its pointer. Its events are
+// the player's input (input.h).
 #pragma once
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "game/gfx/surface.h"
-
-// Thrown by the calls that run the window's event pump (PumpEvents, and the dialogs'
-// ShowMessageBox and ChooseStageFolder) when the player has closed the game window. Only main
-// catches it: it unwinds every screen, then main stops the music, releases the MP3 player and
-// ends with 0. Screen code never catches it.
-class WindowClosed : public std::runtime_error {
-  public:
-    WindowClosed() : std::runtime_error("the game window was closed") {}
-};
 
 // The game window's drawing area is this many pixels wide and high, on every platform; the
 // screens draw to that size.
@@ -36,9 +26,6 @@ inline int LargestFittingScale(int width, int height) {
     return std::max(1, std::min(width, height) / WindowSize);
 }
 
-// Keys that change the window, not the game: F9 smaller, F10 larger, F11 or Alt+Enter fullscreen.
-enum class WindowKey { Smaller, Larger, ToggleFullscreen };
-
 struct DisplaySize {
     int width = 0;  // pixels of the usable desktop of the display the window is on; 0 unknown
     int height = 0;
@@ -54,9 +41,6 @@ class GameWindow {
     // screen shows it when it is presented, or when the event pump repaints.
     virtual Surface& WindowImage() = 0;
     virtual void PresentWindow() = 0;
-    // One pass of the window's events: repaints show the image; a close request throws
-    // WindowClosed.
-    virtual void PumpEvents() = 0;
     virtual void SetCaption(const std::string& caption) = 0;
 
     virtual DisplaySize DisplayBounds() = 0;
@@ -66,7 +50,5 @@ class GameWindow {
     // scale is kept for the return to windowed. Takes effect at once and repaints.
     virtual void SetPresentation(const Presentation& presentation) = 0;
     virtual Presentation CurrentPresentation() = 0;
-    // The window keys pressed since the last call, oldest first, collected by the event pump.
-    virtual std::vector<WindowKey> TakeWindowKeys() = 0;
     virtual void SetPointer(PointerShape shape) = 0;
 };

@@ -1,5 +1,5 @@
 // The one seam between the game and the machine, as the screens hold it: every concern of the
-// platform in one object. Each concern is an interface of its own (clock, keyboard, game window,
+// platform in one object. Each concern is an interface of its own (clock, input, game window,
 // text, dialogs, picture files, sound); code that needs only one takes that one. The real
 // platform and the simulated one implement them all; platform_relay.h passes them on.
 #pragma once
@@ -7,13 +7,13 @@
 #include "game/platform/clock.h"
 #include "game/platform/dialogs.h"
 #include "game/platform/game_window.h"
-#include "game/platform/keyboard.h"
+#include "game/platform/input.h"
 #include "game/platform/picture_files.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_painter.h"
 
 class Platform : public Clock,
-                 public Keyboard,
+                 public Input,
                  public GameWindow,
                  public TextPainter,
                  public Dialogs,

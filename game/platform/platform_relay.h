@@ -13,17 +13,17 @@ class PlatformRelay : public Platform {
     void Sleep(std::uint32_t ms) override { inner_.Sleep(ms); }
 
     std::uint16_t KeyState(int virtualKey) override { return inner_.KeyState(virtualKey); }
+    void PumpEvents() override { inner_.PumpEvents(); }
+    std::vector<WindowKey> TakeWindowKeys() override { return inner_.TakeWindowKeys(); }
 
     Surface& WindowImage() override { return inner_.WindowImage(); }
     void PresentWindow() override { inner_.PresentWindow(); }
-    void PumpEvents() override { inner_.PumpEvents(); }
     void SetCaption(const std::string& caption) override { inner_.SetCaption(caption); }
     DisplaySize DisplayBounds() override { return inner_.DisplayBounds(); }
     void SetPresentation(const Presentation& presentation) override {
         inner_.SetPresentation(presentation);
     }
     Presentation CurrentPresentation() override { return inner_.CurrentPresentation(); }
-    std::vector<WindowKey> TakeWindowKeys() override { return inner_.TakeWindowKeys(); }
     void SetPointer(PointerShape shape) override { inner_.SetPointer(shape); }
 
     void DrawText(Surface& target, int x, int y, const TextStyle& style,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/platform/game_window.h"
+#include "game/platform/input.h"
 
 inline constexpr int MinWindowScale = 1;
 inline constexpr int MaxWindowScale = 16;

@@ -7,7 +7,7 @@
 #include "game/platform/platform_relay.h"
 #include "game/platform/sim/sim_platform.h"
 
-TEST(PlatformRelay, ClockKeysAndWindowReachThePlatformBeneath) {
+TEST(PlatformRelay, ClockInputAndWindowReachThePlatformBeneath) {
     SimPlatform sim;
     PlatformRelay relay(sim);
     Platform& platform = relay;
