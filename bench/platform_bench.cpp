@@ -55,11 +55,11 @@ void BM_FrameTextsCached(benchmark::State& state) {
     }
     Surface window(WindowSize, WindowSize);
     for (const Line& line : FrameTexts()) {
-        renderer->Draw(window, line.x, line.y, line.style, line.text);
+        renderer->DrawText(window, line.x, line.y, line.style, line.text);
     }
     for (auto _ : state) {
         for (const Line& line : FrameTexts()) {
-            renderer->Draw(window, line.x, line.y, line.style, line.text);
+            renderer->DrawText(window, line.x, line.y, line.style, line.text);
         }
         benchmark::DoNotOptimize(window.pixels.data());
     }
@@ -76,11 +76,11 @@ void BM_FrameTextsUncached(benchmark::State& state) {
             return;
         }
         for (const Line& line : FrameTexts()) {
-            renderer->Draw(window, 0, 0, line.style, "M");  // opens each size's font
+            renderer->DrawText(window, 0, 0, line.style, "M");  // opens each size's font
         }
         state.ResumeTiming();
         for (const Line& line : FrameTexts()) {
-            renderer->Draw(window, line.x, line.y, line.style, line.text);
+            renderer->DrawText(window, line.x, line.y, line.style, line.text);
         }
         benchmark::DoNotOptimize(window.pixels.data());
         state.PauseTiming();

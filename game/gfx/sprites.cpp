@@ -42,10 +42,10 @@ void DrawRing(Surface& sheet, int cellX) {
 }
 
 // Renders a letter on a white scratch surface and copies its pixels centred into the cell.
-void DrawLetter(Platform& platform, Surface& sheet, int cellX, char letter) {
+void DrawLetter(TextPainter& text, Surface& sheet, int cellX, char letter) {
     const TextStyle style{LetterPoints, FontWeight::Bold, Green, TextFace::Serif};
     Surface scratch(Cell * 2, Cell * 2, White);
-    platform.DrawText(scratch, Cell / 2, Cell / 4, style, std::string(1, letter));
+    text.DrawText(scratch, Cell / 2, Cell / 4, style, std::string(1, letter));
     int left = scratch.width, right = -1, top = scratch.height, bottom = -1;
     for (int y = 0; y < scratch.height; ++y) {
         for (int x = 0; x < scratch.width; ++x) {
@@ -117,7 +117,7 @@ void DrawArrow(Surface& sheet, int cellX, ArrowDirection direction) {
 
 }  // namespace
 
-Surface DrawChipSheet(Platform& platform, int keyType) {
+Surface DrawChipSheet(TextPainter& text, int keyType) {
     Surface sheet(ChipSheetWidth, Cell, White);
     DrawNote(sheet);
     const std::string letters = keyType == 1 ? "CVBNM" : "ZXCVB";
@@ -128,7 +128,7 @@ Surface DrawChipSheet(Platform& platform, int keyType) {
         const int cellX = Cell * (1 + lane);
         DrawRing(sheet, cellX);
         if (keyType != 2) {
-            DrawLetter(platform, sheet, cellX, letters[static_cast<std::size_t>(lane)]);
+            DrawLetter(text, sheet, cellX, letters[static_cast<std::size_t>(lane)]);
         } else if (lane > 0) {
             DrawArrow(sheet, cellX, arrows[lane - 1]);
         }
@@ -150,9 +150,9 @@ Surface MaskOfChipSheet(const Surface& sheet) {
     return mask;
 }
 
-void DrawBuiltInSprites(Platform& platform, GameSurfaces& surfaces) {
+void DrawBuiltInSprites(TextPainter& text, GameSurfaces& surfaces) {
     for (int keyType = 0; keyType < KeyTypeCount; ++keyType) {
-        surfaces.builtInSheets[keyType] = DrawChipSheet(platform, keyType);
+        surfaces.builtInSheets[keyType] = DrawChipSheet(text, keyType);
         surfaces.builtInMasks[keyType] = MaskOfChipSheet(surfaces.builtInSheets[keyType]);
     }
 }

@@ -5,7 +5,8 @@
 #include <array>
 
 #include "game/gfx/surface.h"
-#include "game/platform/platform.h"
+#include "game/platform/game_window.h"
+#include "game/platform/text_painter.h"
 
 inline constexpr int ChipCellSize = 32;
 inline constexpr int ChipCellCount = 11;
@@ -22,11 +23,11 @@ struct GameSurfaces {
     std::array<Surface, 3> builtInMasks;
 };
 
-// Fills builtInSheets(0..2) and builtInMasks(0..2). Letters go through the platform's serif face.
-void DrawBuiltInSprites(Platform& platform, GameSurfaces& surfaces);
+// Fills builtInSheets(0..2) and builtInMasks(0..2). Letters are drawn in the serif face.
+void DrawBuiltInSprites(TextPainter& text, GameSurfaces& surfaces);
 
 // The sheet of one key type: cell 0 the note, cells 1 to 5 the lane marks, 6 to 10 white.
-Surface DrawChipSheet(Platform& platform, int keyType);
+Surface DrawChipSheet(TextPainter& text, int keyType);
 
 // The mask of a sheet: white exactly where cells 0 to 5 are not white, black elsewhere, and
 // cells 6 to 10 repeating cells 1 to 5, so pressed marks draw in white.

@@ -7,7 +7,7 @@
 
 ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
                                std::string framesDir)
-    : inner_(inner), script_(std::move(script)), framesDir_(std::move(framesDir)) {}
+    : PlatformRelay(inner), script_(std::move(script)), framesDir_(std::move(framesDir)) {}
 
 // Set-up until the start tick is taken; playing until the last position is reached or the
 // play has failed or been quit; over afterwards, through the failure or result screen.
@@ -67,18 +67,18 @@ std::uint16_t ReplayPlatform::KeyState(int virtualKey) {
         }
     }
     if (!script_) {
-        return inner_.KeyState(virtualKey);
+        return PlatformRelay::KeyState(virtualKey);
     }
     if (phase != Phase::Playing) {
         return 0;
     }
     const int key = ScriptKeyOf(virtualKey);
-    const std::uint32_t ms = inner_.Ticks() - *session_->play.startTick;
+    const std::uint32_t ms = Ticks() - *session_->play.startTick;
     return key >= 0 && script_->Down(key, ms) ? KeyDownState : 0;
 }
 
 void ReplayPlatform::PresentWindow() {
-    inner_.PresentWindow();
+    PlatformRelay::PresentWindow();
     if (framesDir_.empty() || CurrentPhase() == Phase::SetUp) {
         return;
     }
@@ -89,7 +89,7 @@ void ReplayPlatform::PresentWindow() {
     }
     char name[16];
     std::snprintf(name, sizeof name, "%05d.png", position);
-    auto saved = SavePngFile(inner_.WindowImage(), framesDir_ + "/" + name);
+    auto saved = SavePngFile(WindowImage(), framesDir_ + "/" + name);
     if (!saved && frameWriteError_.empty()) {
         frameWriteError_ = saved.error();
     }

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/platform_relay.h"
 #include "game/replay/key_script.h"
 #include "game/session.h"
 
-class ReplayPlatform : public Platform, public PlayObserver {
+class ReplayPlatform : public PlatformRelay, public PlayObserver {
   public:
     // script: the scripted keys, or nothing to read the inner platform's keyboard.
     // framesDir: where each position's frame goes, or empty for none.
@@ -34,51 +35,19 @@ class ReplayPlatform : public Platform, public PlayObserver {
     // Why the first frame that could not be saved was not, or empty when all were saved.
     const std::string& FrameWriteError() const { return frameWriteError_; }
 
-    std::uint32_t Ticks() override { return inner_.Ticks(); }
-    void Sleep(std::uint32_t ms) override { inner_.Sleep(ms); }
     std::uint16_t KeyState(int virtualKey) override;
-    Surface& WindowImage() override { return inner_.WindowImage(); }
     void PresentWindow() override;
-    void PumpEvents() override { inner_.PumpEvents(); }
-    void SetCaption(const std::string& caption) override { inner_.SetCaption(caption); }
-    void SetPointer(PointerShape shape) override { inner_.SetPointer(shape); }
-    DisplaySize DisplayBounds() override { return inner_.DisplayBounds(); }
-    void SetPresentation(const Presentation& presentation) override {
-        inner_.SetPresentation(presentation);
-    }
-    Presentation CurrentPresentation() override { return inner_.CurrentPresentation(); }
-    std::vector<WindowKey> TakeWindowKeys() override { return inner_.TakeWindowKeys(); }
-    void DrawText(Surface& target, int x, int y, const TextStyle& style,
-                  std::string_view text) override {
-        inner_.DrawText(target, x, y, style, text);
-    }
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon, MessageButtons buttons) override;
     std::optional<std::string> ChooseStageFolder(const std::string&) override {
         return std::nullopt;
     }
-    std::string DefaultStageFolder() override { return inner_.DefaultStageFolder(); }
-    std::optional<Surface> LoadPngPicture(const std::string& path) override {
-        return inner_.LoadPngPicture(path);
-    }
-    PictureResult LoadPicture(const std::string& path) override { return inner_.LoadPicture(path); }
-    void SetMidiMusic(const std::string& path) override { inner_.SetMidiMusic(path); }
-    void Mp3Init() override { inner_.Mp3Init(); }
-    Mp3OpenResult Mp3Open(const std::string& path) override { return inner_.Mp3Open(path); }
-    void Mp3Play() override { inner_.Mp3Play(); }
-    void Mp3SetVolume(int left, int right) override { inner_.Mp3SetVolume(left, right); }
-    void Mp3Stop() override { inner_.Mp3Stop(); }
-    void Mp3Free() override { inner_.Mp3Free(); }
-    std::int32_t MusicOnsetDelay(std::uint32_t now) override { return inner_.MusicOnsetDelay(now); }
-    MusicSeek SeekMusic(std::uint32_t ms) override { return inner_.SeekMusic(ms); }
-    void PlayClick() override { inner_.PlayClick(); }
 
   private:
     enum class Phase { SetUp, Playing, Over };
     Phase CurrentPhase() const;
     int ScriptKeyOf(int virtualKey) const;
 
-    Platform& inner_;
     std::optional<KeyScript> script_;
     std::string framesDir_;
     const Session* session_ = nullptr;

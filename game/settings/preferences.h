@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/platform/platform.h"
+#include "game/platform/game_window.h"
 #include "game/settings/key_config.h"
 #include "game/settings/window_choice.h"
 #include "stage/result.h"

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-int LargestFittingScale(int width, int height) {
-    return std::max(1, std::min(width, height) / WindowSize);
-}
-
 int FirstWindowScale(DisplaySize display) {
     // WindowSize k <= 0.6 h, in integers and 64 bits: 10 WindowSize k <= 6 h.
     const std::int64_t fitting = 6 * std::int64_t{display.height} / (10 * WindowSize);

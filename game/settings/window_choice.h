@@ -7,14 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "game/platform/platform.h"
+#include "game/platform/game_window.h"
+#include "game/platform/input.h"
 
 inline constexpr int MinWindowScale = 1;
 inline constexpr int MaxWindowScale = 16;
-
-// The largest scale at which the game's picture fits width x height; never less than 1, even
-// for a target smaller than the picture or of no size at all.
-int LargestFittingScale(int width, int height);
 
 // The first start's scale: the largest k whose window fits in 60 % of the display's height;
 // 1 when the display is unknown or smaller, never more than MaxWindowScale.

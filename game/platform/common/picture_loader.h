@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/gfx/picture_header.h"
-#include "game/platform/platform.h"
+#include "game/platform/picture_files.h"
 
 // Only PNG, GIF, BMP and JPEG files are decoded, and only when the size in their header is known
 // and at most MaxPicturePixels: any other format could claim a huge size unseen. Only a regular

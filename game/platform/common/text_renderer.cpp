@@ -356,8 +356,8 @@ const std::string& TextRenderer::GothicFile() const {
     return impl_->gothic.file;
 }
 
-void TextRenderer::Draw(Surface& target, int x, int y, const TextStyle& style,
-                        std::string_view utf8) {
+void TextRenderer::DrawText(Surface& target, int x, int y, const TextStyle& style,
+                            std::string_view utf8) {
     std::size_t pos = 0;
     int penX = x;
     while (pos < utf8.size()) {

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "game/gfx/surface.h"
-#include "game/platform/platform.h"
-#include "game/settings/window_choice.h"
+#include "game/platform/game_window.h"
 
 // The scaled picture's top left in the target and its scale; the picture covers
 // WindowSize*scale pixels square from there, and may reach beyond a small target.

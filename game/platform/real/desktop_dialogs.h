@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/platform/platform.h"
+#include "game/platform/dialogs.h"
 
 // The game window the dialogs belong to: they open centred over its drawing area.
 struct DialogOwnerWindow {

@@ -195,10 +195,10 @@ std::vector<std::int16_t> ClickSamples(int frequency, int channels) {
 }  // namespace
 
 MusicPlayer::~MusicPlayer() {
-    Release();
+    Mp3Free();
 }
 
-void MusicPlayer::Start() {
+void MusicPlayer::Mp3Init() {
     if (audioOpen_) {
         return;
     }
@@ -241,7 +241,7 @@ void MusicPlayer::FreeClick() {
     clickSamples_.clear();
 }
 
-void MusicPlayer::Release() {
+void MusicPlayer::Mp3Free() {
     StopAndFree();
     FreeClick();
     if (audioOpen_) {
@@ -292,7 +292,7 @@ void MusicPlayer::SetMidiMusic(const std::string& path) {
     }
 }
 
-Mp3OpenResult MusicPlayer::OpenMp3(const std::string& path) {
+Mp3OpenResult MusicPlayer::Mp3Open(const std::string& path) {
     StopAndFree();
     if (!audioOpen_) {
         return {false, Mp3NoAudioDevice};
@@ -310,7 +310,7 @@ Mp3OpenResult MusicPlayer::OpenMp3(const std::string& path) {
     return {true, 0};
 }
 
-void MusicPlayer::PlayMp3() {
+void MusicPlayer::Mp3Play() {
     if (kind_ == Kind::Mp3) {
         // Halted first, so that no mix of the music before its new start counts as its start.
         Mix_HaltMusic();
@@ -321,7 +321,7 @@ void MusicPlayer::PlayMp3() {
     }
 }
 
-void MusicPlayer::SetMp3Volume(int left, int right) {
+void MusicPlayer::Mp3SetVolume(int left, int right) {
     if (kind_ != Kind::Mp3) {
         return;
     }
@@ -330,13 +330,13 @@ void MusicPlayer::SetMp3Volume(int left, int right) {
     Mix_VolumeMusic(MIX_MAX_VOLUME * percent / 100);
 }
 
-void MusicPlayer::StopMp3() {
+void MusicPlayer::Mp3Stop() {
     if (kind_ == Kind::Mp3) {
         StopAndFree();
     }
 }
 
-MusicSeek MusicPlayer::Seek(std::uint32_t ms) {
+MusicSeek MusicPlayer::SeekMusic(std::uint32_t ms) {
     if (music_ == nullptr || Mix_PlayingMusic() == 0) {
         return MusicSeek::NotPossible;
     }
@@ -344,7 +344,7 @@ MusicSeek MusicPlayer::Seek(std::uint32_t ms) {
                                                                        : MusicSeek::NotPossible;
 }
 
-void MusicPlayer::Click() {
+void MusicPlayer::PlayClick() {
     if (click_ != nullptr) {
         Mix_PlayChannel(-1, click_, 0);
     }
@@ -384,7 +384,7 @@ std::optional<MusicStartRecord> MusicPlayer::LastStart() const {
                             framesMixed_};
 }
 
-std::int32_t MusicPlayer::OnsetDelay(std::uint32_t now) {
+std::int32_t MusicPlayer::MusicOnsetDelay(std::uint32_t now) {
     if (!audioOpen_ || kind_ == Kind::None) {
         return 0;
     }

@@ -1,5 +1,5 @@
 // The game's one music stream over the mixer: MIDI through a General MIDI soundfont, MP3
-// through the MP3 decoder. Used by the real platform for SetMidiMusic and the Mp3 calls.
+// through the MP3 decoder. The real platform's sound.
 #pragma once
 
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/platform.h"
+#include "game/platform/sound.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -26,40 +26,40 @@ struct MusicStartRecord {
     std::uint64_t framesMixed = 0;
 };
 
-// Error numbers that Open reports for an MP3 (shown to the player as "ErrNo : n").
+// Error numbers that Mp3Open reports for an MP3 (shown to the player as "ErrNo : n").
 enum Mp3Error : int {
     Mp3NoAudioDevice = 1,  // the sound output could not be opened
     Mp3FileMissing = 2,    // no regular file that can be opened for reading
     Mp3NotDecodable = 3,   // the file is not an MP3 the decoder can play
 };
 
-class MusicPlayer {
+class MusicPlayer final : public Sound {
   public:
     MusicPlayer() = default;
-    ~MusicPlayer();
+    ~MusicPlayer() override;
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // Opens the sound output. A machine without one plays silently; MP3 opens then fail.
-    void Start();
+    void Mp3Init() override;
     // Stops everything and closes the sound output.
-    void Release();
+    void Mp3Free() override;
 
     // A non-empty path stops what plays and plays that MIDI file once from its start; an
     // empty path only stops and closes MIDI music (an MP3 plays on). Failures are silent; a
     // folder or a named pipe under the name is a missing file.
-    void SetMidiMusic(const std::string& path);
+    void SetMidiMusic(const std::string& path) override;
 
-    Mp3OpenResult OpenMp3(const std::string& path);
-    void PlayMp3();
-    void SetMp3Volume(int left, int right);  // 0 to 100 each
-    void StopMp3();
+    Mp3OpenResult Mp3Open(const std::string& path) override;
+    void Mp3Play() override;
+    void Mp3SetVolume(int left, int right) override;  // 0 to 100 each
+    void Mp3Stop() override;
 
     // Moves the music that plays to this many ms from its start. The MP3 decoder can; the MIDI
     // synthesiser cannot (the mixer refuses), so MIDI answers NotPossible.
-    MusicSeek Seek(std::uint32_t ms);
+    MusicSeek SeekMusic(std::uint32_t ms) override;
     // A click of a few ms on a channel of its own, over the music.
-    void Click();
+    void PlayClick() override;
 
     // Whether music sounds now (tests and the replay tool look).
     bool Playing() const;
@@ -68,8 +68,8 @@ class MusicPlayer {
     // reaches the output (negative when it already has): the output's buffer and whatever the
     // music's format puts before its first sample. Waits, a buffer or two at most, until the
     // mixer has taken the music up. 0 when no music started or there is no output.
-    std::int32_t OnsetDelay(std::uint32_t now);
-    // Nothing until the mixer has taken up the music started last; kept after Release.
+    std::int32_t MusicOnsetDelay(std::uint32_t now) override;
+    // Nothing until the mixer has taken up the music started last; kept after Mp3Free.
     std::optional<MusicStartRecord> LastStart() const;
 
   private:
@@ -87,7 +87,7 @@ class MusicPlayer {
     std::atomic<std::uint64_t> framesMixed_ = 0;
     std::uint64_t startFrame_ = 0;
     std::uint64_t startCounter_ = 0;  // the performance counter when the start frame was mixed
-    // The start's tick as OnsetDelay found it, soon after the start, for LastStart to report.
+    // The start's tick as MusicOnsetDelay found it, soon after the start, for LastStart to report.
     std::optional<double> startTick_;
     int frameBytes_ = 4;
     int rate_ = 0;

@@ -14,9 +14,8 @@
 #include "game/platform/real/desktop_dialogs.h"
 #include "game/platform/real/dialogs_loader.h"
 #include "game/platform/real/music_player.h"
-#include "game/platform/real/x11_picture.h"
+#include "game/platform/real/real_window.h"
 #include "game/platform/real/x11_window.h"
-#include "game/settings/window_choice.h"
 #include "stage/terminal_text.h"
 
 namespace {
@@ -97,14 +96,6 @@ void ReportWithoutBox(const std::string& caption, const std::string& text, const
 
 }  // namespace
 
-// What a new presentation changes of the window.
-struct RealPlatform::WindowChange {
-    bool toFullscreen = false;
-    bool modeChanged = false;
-    // The windowed size, or back to it from fullscreen.
-    bool resized = false;
-};
-
 stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::Open() {
     auto opened = OpenWindow();
     if (!opened) {
@@ -127,41 +118,19 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::OpenWind
         return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
     }
     platform->music_ = std::make_unique<MusicPlayer>();
-    platform->image_ = Surface(WindowSize, WindowSize, Black);
-    platform->window_ =
-        SDL_CreateWindow("Tovarinth", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowSize,
-                         WindowSize, SDL_WINDOW_HIDDEN);
-    if (platform->window_ == nullptr) {
-        return stage::Fail(std::string("The game window cannot open: ") + SDL_GetError());
+    auto window = RealWindow::Open();
+    if (!window) {
+        return stage::Fail(window.error());
     }
-    platform->x11_ = X11Window::Open(platform->window_);
-    if (platform->x11_) {
-        platform->picture_ = X11Picture::Open(platform->x11_->Connection(), platform->x11_->Id());
-    }
+    platform->window_ = std::move(window.value());
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
     return platform;
-}
-
-void RealPlatform::ShowWindow() {
-    SDL_ShowWindow(window_);
-    // Once the window is on the screen (black): the picture's buffer, as large as the largest
-    // picture the display can show, so that no later change of size waits for memory, and the
-    // pointer shapes, which read the cursor theme.
-    if (picture_) {
-        const SDL_Rect display = WholeDisplay();
-        if (!picture_->Reserve(WindowSize * LargestFittingScale(display.w, display.h))) {
-            picture_.reset();
-        }
-    }
-    busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    PresentWindow();
 }
 
 stage::Result<std::monostate, std::string> RealPlatform::OpenFonts() {
     auto text = TextRenderer::Open();
     if (!text) {
-        SDL_HideWindow(window_);
+        window_->Hide();
         return stage::Fail(text.error());
     }
     text_ = std::move(text.value());
@@ -181,19 +150,9 @@ RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
     // Qt lets go of the game window before SDL destroys it.
     dialogs_.reset();
-    picture_.reset();
-    x11_.reset();
+    window_.reset();
     music_.reset();
     text_.reset();
-    if (busyCursor_ != nullptr) {
-        SDL_FreeCursor(busyCursor_);
-    }
-    if (arrowCursor_ != nullptr) {
-        SDL_FreeCursor(arrowCursor_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
     SDL_Quit();
 }
 
@@ -247,77 +206,6 @@ std::vector<WindowKey> RealPlatform::TakeWindowKeys() {
     return std::exchange(windowKeys_, {});
 }
 
-DisplaySize RealPlatform::DisplayBounds() {
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    SDL_Rect usable{};
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-        return {};
-    }
-    return {std::max(0, usable.w), std::max(0, usable.h)};
-}
-
-// The display's whole area, where the window is centred and what fullscreen covers.
-SDL_Rect RealPlatform::WholeDisplay() const {
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-        return {0, 0, WindowSize, WindowSize};
-    }
-    return bounds;
-}
-
-void RealPlatform::SetPresentation(const Presentation& presentation) {
-    const Presentation was = presentation_;
-    presentation_ = UsablePresentation(presentation, DisplayBounds());
-    const bool toFullscreen = presentation_.mode == WindowMode::Fullscreen;
-    const bool modeChanged = toFullscreen != (was.mode == WindowMode::Fullscreen);
-    const WindowChange change{toFullscreen, modeChanged,
-                              !toFullscreen && (modeChanged || was.scale != presentation_.scale)};
-    if (x11_) {
-        PlaceX11Window(change);
-    } else {
-        PlaceSdlWindow(change);
-    }
-    ShowImage();
-}
-
-// On X11 the window is placed without waiting for a window manager's answer: SDL's own calls
-// wait up to 100 ms for one each, longer than a play's frame. The server itself answers within
-// one round trip, and that answer (SDL's size-changed event) is taken in at once, so that the
-// present that follows already fits the new size; a window manager's answer comes with a later
-// gathering of events, and the picture follows it there.
-void RealPlatform::PlaceX11Window(const WindowChange& change) {
-    const SDL_Rect display = WholeDisplay();
-    if (change.modeChanged) {
-        if (x11_->HasWindowManager()) {
-            x11_->RequestFullscreen(change.toFullscreen ? FullscreenRequest::Enter
-                                                        : FullscreenRequest::Leave);
-        } else if (change.toFullscreen) {
-            // Nobody would act on a request: the window covers the display itself.
-            x11_->MoveResize(display.x, display.y, display.w, display.h);
-        }
-    }
-    if (change.resized) {
-        const int side = WindowSize * presentation_.scale;
-        x11_->MoveResize(display.x + (display.w - side) / 2, display.y + (display.h - side) / 2,
-                         side, side);
-    }
-    x11_->Sync();
-    SDL_PumpEvents();
-}
-
-// Elsewhere SDL places the window, and waits for the answer as it does.
-void RealPlatform::PlaceSdlWindow(const WindowChange& change) {
-    if (change.modeChanged) {
-        SDL_SetWindowFullscreen(window_, change.toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
-    if (change.resized) {
-        const int side = WindowSize * presentation_.scale;
-        SDL_SetWindowSize(window_, side, side);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
-}
-
 std::uint32_t RealPlatform::Ticks() {
     return SDL_GetTicks();
 }
@@ -331,11 +219,12 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
     // polls several keys many times a millisecond. The queued events themselves (a close
     // request among them) are handled only by PumpEvents.
     const std::uint32_t now = SDL_GetTicks();
-    const bool heldThroughDialog = x11_ && x11_->AnyHeld();
+    X11Window* const x11 = window_->X11();
+    const bool heldThroughDialog = x11 != nullptr && x11->AnyHeld();
     if (now != lastKeyPump_) {
         SDL_PumpEvents();
         if (heldThroughDialog) {
-            x11_->Refresh();
+            x11->Refresh();
         }
         lastKeyPump_ = now;
     }
@@ -349,7 +238,7 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
         if (code == SDL_SCANCODE_UNKNOWN) {
             continue;
         }
-        if (heldOverDialog_[code] && !(heldThroughDialog && x11_->Held(key))) {
+        if (heldOverDialog_[code] && !(heldThroughDialog && x11->Held(key))) {
             heldOverDialog_[code] = false;  // let go, though the game window may not have seen it
         }
         if (enterOfChord_[code] || heldOverDialog_[code]) {
@@ -361,80 +250,6 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
         pressedSinceQuery_[code] = false;
     }
     return down ? KeyDownState : 0;
-}
-
-// Windowed, the window is the scaled picture's size; were it not yet, the picture stays whole
-// and centred on it all the same.
-PictureLayout RealPlatform::LayoutIn(int width, int height) const {
-    const bool fullscreen = presentation_.mode == WindowMode::Fullscreen;
-    const int scale = fullscreen ? LargestFittingScale(width, height) : presentation_.scale;
-    const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
-    return {scale, static_cast<int>((width - side) / 2), static_cast<int>((height - side) / 2)};
-}
-
-void RealPlatform::ShowImage() {
-    // A window not on the screen yet shows nothing; ShowWindow presents what there is.
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) {
-        return;
-    }
-    if (!picture_) {
-        ShowOnSurface();
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    const PictureLayout layout = LayoutIn(width, height);
-    if (!(layout == shownLayout_)) {
-        picture_->Clear();
-        shownLayout_ = layout;
-    }
-    picture_->Show(image_, layout);
-    shown_ = image_;
-}
-
-// Through SDL's window surface, where the picture cannot go to the window straight.
-void RealPlatform::ShowOnSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) {
-        return;
-    }
-    const PictureLayout layout = LayoutIn(surface->w, surface->h);
-    const int scale = layout.scale;
-    const std::int64_t side = static_cast<std::int64_t>(WindowSize) * scale;
-    if (surface != shownSurface_ || !(layout == shownLayout_)) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        shownSurface_ = surface;
-        shownLayout_ = layout;
-    }
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        // Our pixels are 0x00RRGGBB: the surface takes them as they are.
-        SDL_LockSurface(surface);
-        ScaleInto(image_, layout,
-                  {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
-                   surface->pitch / static_cast<int>(sizeof(std::uint32_t))});
-        SDL_UnlockSurface(surface);
-    } else {
-        // Any other pixel format: SDL converts while it copies the scaled picture.
-        Surface scaled(static_cast<int>(side), static_cast<int>(side));
-        ScaleInto(image_, {scale, 0, 0},
-                  {scaled.pixels.data(), scaled.width, scaled.height, scaled.width});
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            scaled.pixels.data(), scaled.width, scaled.height, 32,
-            scaled.width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888);
-        if (source != nullptr) {
-            SDL_Rect place{layout.x, layout.y, scaled.width, scaled.height};
-            SDL_BlitSurface(source, nullptr, surface, &place);
-            SDL_FreeSurface(source);
-        }
-    }
-    SDL_UpdateWindowSurface(window_);
-    shown_ = image_;
-}
-
-void RealPlatform::PresentWindow() {
-    ShowImage();
 }
 
 bool RealPlatform::DrainEvents() {
@@ -455,10 +270,7 @@ bool RealPlatform::DrainEvents() {
             }
         }
     }
-    // The image reaches the screen here when a screen drew without presenting.
-    if (repaint || !(shown_ == image_)) {
-        ShowImage();
-    }
+    window_->Repaint(repaint ? RealWindow::Exposed::Yes : RealWindow::Exposed::No);
     return close;
 }
 
@@ -471,43 +283,15 @@ void RealPlatform::PumpEvents() {
     }
 }
 
-void RealPlatform::SetCaption(const std::string& caption) {
-    SDL_SetWindowTitle(window_, caption.c_str());
-}
-
-void RealPlatform::SetWindowIcon(const Surface& picture) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-    if (icon == nullptr) {
-        return;
-    }
-    SDL_LockSurface(icon);
-    for (int y = 0; y < picture.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * icon->pitch);
-        for (int x = 0; x < picture.width; ++x) {
-            const Pixel p = picture.At(x, y);
-            row[x] = p == White ? 0u : (0xFF000000u | p);
-        }
-    }
-    SDL_UnlockSurface(icon);
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-}
-
-void RealPlatform::SetPointer(PointerShape shape) {
-    SDL_SetCursor(shape == PointerShape::Busy ? busyCursor_ : arrowCursor_);
-}
-
 void RealPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                             std::string_view text) {
     // No fonts before OpenFonts: nothing to write with yet.
     if (text_) {
-        text_->Draw(target, x, y, style, text);
+        text_->DrawText(target, x, y, style, text);
     }
 }
 
-DesktopDialogs* RealPlatform::Dialogs() {
+DesktopDialogs* RealPlatform::LoadedDialogs() {
     if (!dialogs_ && !dialogsMissing_) {
         auto loaded = LoadDialogsBesideProgram();
         if (loaded) {
@@ -532,9 +316,10 @@ auto RealPlatform::AskModal(Ask ask) {
     int y = 0;
     int width = 0;
     int height = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &width, &height);
-    const DialogOwnerWindow owner{x11_ ? x11_->Id() : 0, x, y, width, height};
+    SDL_GetWindowPosition(window_->Sdl(), &x, &y);
+    SDL_GetWindowSize(window_->Sdl(), &width, &height);
+    X11Window* const x11 = window_->X11();
+    const DialogOwnerWindow owner{x11 != nullptr ? x11->Id() : 0, x, y, width, height};
     const KeepWindowAlive keepAlive = [this] {
         if (DrainEvents()) {
             closeRequested_ = true;
@@ -563,22 +348,22 @@ void RealPlatform::TakeKeysAfresh() {
     pressedSinceQuery_.fill(false);
     enterOfChord_.fill(false);
     heldOverDialog_.fill(false);
-    if (x11_) {
-        x11_->NoteHeldKeys();
+    if (X11Window* const x11 = window_->X11(); x11 != nullptr) {
+        x11->NoteHeldKeys();
         for (std::size_t code = 0; code < heldOverDialog_.size(); ++code) {
             const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code));
-            heldOverDialog_[code] = key != SDLK_UNKNOWN && x11_->Held(key);
+            heldOverDialog_[code] = key != SDLK_UNKNOWN && x11->Held(key);
         }
     }
     // The keyboard goes back to the game window, so that the releases to come reach it.
     // Without a window manager nobody else would give it back.
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
+    SDL_RaiseWindow(window_->Sdl());
+    SDL_SetWindowInputFocus(window_->Sdl());
 }
 
 MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::string& caption,
                                            MessageIcon icon, MessageButtons buttons) {
-    if (Dialogs() == nullptr) {
+    if (LoadedDialogs() == nullptr) {
         // The player hears of it on standard error, and the box does what doing least does.
         ReportWithoutBox(caption, text, dialogsMissing_.value_or(""));
         return SafestAnswer(buttons);
@@ -590,7 +375,7 @@ MessageAnswer RealPlatform::ShowMessageBox(const std::string& text, const std::s
 }
 
 std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& currentFolder) {
-    if (Dialogs() == nullptr) {
+    if (LoadedDialogs() == nullptr) {
         std::fprintf(stderr, "tovar_orb: no stage folder dialog: %s\n",
                      stage::TerminalSafe(dialogsMissing_.value_or("")).c_str());
         return std::nullopt;
@@ -611,48 +396,4 @@ std::optional<Surface> RealPlatform::LoadPngPicture(const std::string& path) {
 
 PictureResult RealPlatform::LoadPicture(const std::string& path) {
     return DecodePictureFile(path);
-}
-
-void RealPlatform::SetMidiMusic(const std::string& path) {
-    music_->SetMidiMusic(path);
-}
-
-void RealPlatform::Mp3Init() {
-    music_->Start();
-}
-
-Mp3OpenResult RealPlatform::Mp3Open(const std::string& path) {
-    return music_->OpenMp3(path);
-}
-
-void RealPlatform::Mp3Play() {
-    music_->PlayMp3();
-}
-
-void RealPlatform::Mp3SetVolume(int left, int right) {
-    music_->SetMp3Volume(left, right);
-}
-
-void RealPlatform::Mp3Stop() {
-    music_->StopMp3();
-}
-
-void RealPlatform::Mp3Free() {
-    music_->Release();
-}
-
-std::int32_t RealPlatform::MusicOnsetDelay(std::uint32_t now) {
-    return music_->OnsetDelay(now);
-}
-
-std::optional<MusicStartRecord> RealPlatform::LastMusicStart() const {
-    return music_->LastStart();
-}
-
-MusicSeek RealPlatform::SeekMusic(std::uint32_t ms) {
-    return music_->Seek(ms);
-}
-
-void RealPlatform::PlayClick() {
-    music_->Click();
 }

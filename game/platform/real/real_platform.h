@@ -1,8 +1,8 @@
-// The platform of the real game: an SDL window showing our 320 x 320 image at a whole-number
-// scale or fullscreen, through the window's own surface (no GPU library), SDL key states,
-// message boxes and the stage folder dialog (Qt, loaded when the first one opens), the mixer for
-// music, shared text and pictures. Created by main window first and the fonts after, so that
-// the window shows at once; the replay tool's real mode and the tests open it all in one.
+// The platform of the real game, made of its parts: the game window (real_window.h), SDL's clock
+// and key states with the window's event pump, message boxes and the stage folder dialog (Qt,
+// loaded when the first one opens), the music player (music_player.h), the text renderer and the
+// shared picture decoders. Created by main window first and the fonts after, so that the window
+// shows at once; the replay tool's real mode and the tests open it all in one.
 #pragma once
 
 #include <array>
@@ -12,19 +12,14 @@
 #include <variant>
 #include <vector>
 
-#include "game/platform/common/window_scale.h"
 #include "game/platform/platform.h"
 #include "game/platform/real/music_player.h"
+#include "game/platform/real/real_window.h"
 #include "stage/result.h"
 
-struct SDL_Window;
-struct SDL_Rect;
-struct SDL_Cursor;
 union SDL_Event;
 class DesktopDialogs;
 class TextRenderer;
-class X11Picture;
-class X11Window;
 
 class RealPlatform : public Platform {
   public:
@@ -36,7 +31,7 @@ class RealPlatform : public Platform {
     // most of the start. Fails with a sentence for the player.
     static stage::Result<std::unique_ptr<RealPlatform>, std::string> OpenWindow();
     // Shows the window, black, as SetPresentation placed it.
-    void ShowWindow();
+    void ShowWindow() { window_->Show(); }
     // The fonts, after the window. Fails with a sentence for the player, for example when no
     // Japanese fixed-pitch face is installed; the window is hidden again then, so that the
     // message stands alone.
@@ -49,41 +44,58 @@ class RealPlatform : public Platform {
     // Dialogs to use instead of those of the dialogs module beside the executable (tests).
     void UseDialogs(std::unique_ptr<DesktopDialogs> dialogs);
     // The window's icon: the picture with its white pixels transparent.
-    void SetWindowIcon(const Surface& picture);
+    void SetWindowIcon(const Surface& picture) { window_->SetIcon(picture); }
 
+    // Clock: SDL's tick counter.
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
+
+    // Input: SDL's key states, and the window's events.
     std::uint16_t KeyState(int virtualKey) override;
-    Surface& WindowImage() override { return image_; }
-    void PresentWindow() override;
     void PumpEvents() override;
-    void SetCaption(const std::string& caption) override;
-    void SetPointer(PointerShape shape) override;
-    DisplaySize DisplayBounds() override;
-    void SetPresentation(const Presentation& presentation) override;
-    Presentation CurrentPresentation() override { return presentation_; }
     std::vector<WindowKey> TakeWindowKeys() override;
+
+    // GameWindow: the window's.
+    Surface& WindowImage() override { return window_->WindowImage(); }
+    void PresentWindow() override { window_->PresentWindow(); }
+    void SetCaption(const std::string& caption) override { window_->SetCaption(caption); }
+    void SetPointer(PointerShape shape) override { window_->SetPointer(shape); }
+    DisplaySize DisplayBounds() override { return window_->DisplayBounds(); }
+    void SetPresentation(const Presentation& presentation) override {
+        window_->SetPresentation(presentation);
+    }
+    Presentation CurrentPresentation() override { return window_->CurrentPresentation(); }
+
+    // TextPainter: the text renderer, once OpenFonts has opened it; nothing is drawn before.
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override;
+
+    // Dialogs: those of the dialogs module, modal over the window.
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon, MessageButtons buttons) override;
     std::optional<std::string> ChooseStageFolder(const std::string& currentFolder) override;
+
+    // PictureFiles: the shared decoders, and the data folder beside the executable.
     std::string DefaultStageFolder() override;
     std::optional<Surface> LoadPngPicture(const std::string& path) override;
     PictureResult LoadPicture(const std::string& path) override;
-    void SetMidiMusic(const std::string& path) override;
-    void Mp3Init() override;
-    Mp3OpenResult Mp3Open(const std::string& path) override;
-    void Mp3Play() override;
-    void Mp3SetVolume(int left, int right) override;
-    void Mp3Stop() override;
-    void Mp3Free() override;
-    std::int32_t MusicOnsetDelay(std::uint32_t now) override;
+
+    // Sound: the music player's.
+    void SetMidiMusic(const std::string& path) override { music_->SetMidiMusic(path); }
+    void Mp3Init() override { music_->Mp3Init(); }
+    Mp3OpenResult Mp3Open(const std::string& path) override { return music_->Mp3Open(path); }
+    void Mp3Play() override { music_->Mp3Play(); }
+    void Mp3SetVolume(int left, int right) override { music_->Mp3SetVolume(left, right); }
+    void Mp3Stop() override { music_->Mp3Stop(); }
+    void Mp3Free() override { music_->Mp3Free(); }
+    std::int32_t MusicOnsetDelay(std::uint32_t now) override {
+        return music_->MusicOnsetDelay(now);
+    }
+    MusicSeek SeekMusic(std::uint32_t ms) override { return music_->SeekMusic(ms); }
+    void PlayClick() override { music_->PlayClick(); }
     // Where the music started last lies in the sound output, once the mixer has taken it up;
     // the replay tool prints it to measure the music against the chart.
-    std::optional<MusicStartRecord> LastMusicStart() const;
-    MusicSeek SeekMusic(std::uint32_t ms) override;
-    void PlayClick() override;
+    std::optional<MusicStartRecord> LastMusicStart() const { return music_->LastStart(); }
 
     // Handles the window's pending events without acting on a close request; returns whether
     // one came. Used while a modal dialog runs.
@@ -92,28 +104,13 @@ class RealPlatform : public Platform {
   private:
     RealPlatform() = default;
     static int WatchKeys(void* self, SDL_Event* event);
-    void ShowImage();
     void NoteWindowKey(const SDL_Event& event);
-    SDL_Rect WholeDisplay() const;
-    PictureLayout LayoutIn(int width, int height) const;
-    void ShowOnSurface();
-    struct WindowChange;
-    void PlaceX11Window(const WindowChange& change);
-    void PlaceSdlWindow(const WindowChange& change);
-    DesktopDialogs* Dialogs();
+    DesktopDialogs* LoadedDialogs();
     template <typename Ask>
     auto AskModal(Ask ask);
     void TakeKeysAfresh();
 
-    SDL_Window* window_ = nullptr;
-    SDL_Cursor* busyCursor_ = nullptr;
-    SDL_Cursor* arrowCursor_ = nullptr;
-    Surface image_;
-    Surface shown_;  // the image as last put on the screen
-    Presentation presentation_;
-    // The window surface and layout of the last present: a new one starts all black.
-    const void* shownSurface_ = nullptr;
-    PictureLayout shownLayout_;
+    std::unique_ptr<RealWindow> window_;
     std::vector<WindowKey> windowKeys_;
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
     std::array<bool, 512> enterOfChord_{};
@@ -123,10 +120,6 @@ class RealPlatform : public Platform {
     std::unique_ptr<DesktopDialogs> dialogs_;
     // Why the dialogs cannot be loaded, once that is known; asked only once.
     std::optional<std::string> dialogsMissing_;
-    // The game window under SDL as X11 and Qt know it; none on other window systems.
-    std::unique_ptr<X11Window> x11_;
-    // Our picture put straight on the X11 window; none where SDL's window surface shows it.
-    std::unique_ptr<X11Picture> picture_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
     // A key that went down since its last query counts as down once, so a tap between two

@@ -200,7 +200,7 @@ void SimPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style
         }
         text_ = std::move(renderer.value());
     }
-    text_->Draw(target, x, y, style, text);
+    text_->DrawText(target, x, y, style, text);
 }
 
 MessageAnswer SimPlatform::ShowMessageBox(const std::string& text, const std::string& caption,

@@ -130,27 +130,39 @@ class SimPlatform : public Platform {
     const std::vector<Presentation>& Presentations() const { return presentations_; }
     void ClearTexts() { texts_.clear(); }
 
-    // --- Platform ---
+    // --- Clock ---
     std::uint32_t Ticks() override;
     void Sleep(std::uint32_t ms) override;
+
+    // --- Input ---
     std::uint16_t KeyState(int virtualKey) override;
+    void PumpEvents() override;
+    std::vector<WindowKey> TakeWindowKeys() override;
+
+    // --- GameWindow ---
     Surface& WindowImage() override { return window_; }
     void PresentWindow() override;
-    void PumpEvents() override;
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     void SetPointer(PointerShape shape) override { pointer_ = shape; }
     DisplaySize DisplayBounds() override { return options_.display; }
     void SetPresentation(const Presentation& presentation) override;
     Presentation CurrentPresentation() override { return presentation_; }
-    std::vector<WindowKey> TakeWindowKeys() override;
+
+    // --- TextPainter ---
     void DrawText(Surface& target, int x, int y, const TextStyle& style,
                   std::string_view text) override;
+
+    // --- Dialogs ---
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon, MessageButtons buttons) override;
     std::optional<std::string> ChooseStageFolder(const std::string& currentFolder) override;
+
+    // --- PictureFiles ---
     std::string DefaultStageFolder() override { return options_.defaultStageFolder; }
     std::optional<Surface> LoadPngPicture(const std::string& path) override;
     PictureResult LoadPicture(const std::string& path) override;
+
+    // --- Sound ---
     void SetMidiMusic(const std::string& path) override;
     void Mp3Init() override;
     Mp3OpenResult Mp3Open(const std::string& path) override;

@@ -38,7 +38,7 @@ class TextGlyphs : public testing::Test {
 
     Surface Drawn(const std::string& text, int points, FontWeight weight, int x = PenX) {
         Surface s(400, 80, Paper);
-        renderer_->Draw(s, x, PenY, Style(points, weight), text);
+        renderer_->DrawText(s, x, PenY, Style(points, weight), text);
         return s;
     }
 

@@ -66,42 +66,42 @@ class MusicTest : public ::testing::Test {
 
 TEST_F(MusicTest, MidiPlaysThroughTheSoundfontAndStops) {
     MusicPlayer player;
-    player.Start();
+    player.Mp3Init();
     player.SetMidiMusic((folder_ / "note.mid").string());
     EXPECT_TRUE(player.Playing());
     Let(400);
     player.SetMidiMusic("");
     EXPECT_FALSE(player.Playing());
-    player.Release();
+    player.Mp3Free();
     EXPECT_TRUE(AudioNotSilent());
 }
 
 TEST_F(MusicTest, Mp3PlaysAndTheMidiStopLeavesIt) {
     MusicPlayer player;
-    player.Start();
-    const Mp3OpenResult opened = player.OpenMp3(toneMp3_);
+    player.Mp3Init();
+    const Mp3OpenResult opened = player.Mp3Open(toneMp3_);
     ASSERT_TRUE(opened.opened) << opened.errorNo;
-    player.PlayMp3();
-    player.SetMp3Volume(100, 100);
+    player.Mp3Play();
+    player.Mp3SetVolume(100, 100);
     EXPECT_TRUE(player.Playing());
     Let(300);
     // The result screen stops MIDI music only: the MP3 plays on.
     player.SetMidiMusic("");
     EXPECT_TRUE(player.Playing());
-    player.StopMp3();
+    player.Mp3Stop();
     EXPECT_FALSE(player.Playing());
-    player.Release();
+    player.Mp3Free();
     EXPECT_TRUE(AudioNotSilent());
 }
 
 TEST_F(MusicTest, StartingMidiEndsTheMp3AndAnMp3StopLeavesMidi) {
     MusicPlayer player;
-    player.Start();
-    ASSERT_TRUE(player.OpenMp3(toneMp3_).opened);
-    player.PlayMp3();
+    player.Mp3Init();
+    ASSERT_TRUE(player.Mp3Open(toneMp3_).opened);
+    player.Mp3Play();
     player.SetMidiMusic((folder_ / "note.mid").string());
     EXPECT_TRUE(player.Playing());
-    player.StopMp3();  // the play loop's Escape stops both; MIDI was stopped before it
+    player.Mp3Stop();  // the play loop's Escape stops both; MIDI was stopped before it
     EXPECT_TRUE(player.Playing()) << "an MP3 stop does not touch MIDI music";
     player.SetMidiMusic("");
     EXPECT_FALSE(player.Playing());
@@ -111,37 +111,37 @@ TEST_F(MusicTest, StartingMidiEndsTheMp3AndAnMp3StopLeavesMidi) {
 // synthesiser cannot, and the play then clicks the beat instead.
 TEST_F(MusicTest, AnMp3SeeksAndMidiDoesNot) {
     MusicPlayer player;
-    player.Start();
-    EXPECT_EQ(player.Seek(100), MusicSeek::NotPossible) << "nothing plays";
-    ASSERT_TRUE(player.OpenMp3(toneMp3_).opened);
-    player.PlayMp3();
-    EXPECT_EQ(player.Seek(100), MusicSeek::Done);
+    player.Mp3Init();
+    EXPECT_EQ(player.SeekMusic(100), MusicSeek::NotPossible) << "nothing plays";
+    ASSERT_TRUE(player.Mp3Open(toneMp3_).opened);
+    player.Mp3Play();
+    EXPECT_EQ(player.SeekMusic(100), MusicSeek::Done);
     EXPECT_TRUE(player.Playing());
     player.SetMidiMusic((folder_ / "note.mid").string());
     ASSERT_TRUE(player.Playing());
-    EXPECT_EQ(player.Seek(100), MusicSeek::NotPossible);
+    EXPECT_EQ(player.SeekMusic(100), MusicSeek::NotPossible);
     EXPECT_TRUE(player.Playing()) << "a refused seek leaves the music as it was";
-    player.Release();
+    player.Mp3Free();
 }
 
 TEST_F(MusicTest, TheClickSoundsWithoutMusic) {
     MusicPlayer player;
-    player.Start();
+    player.Mp3Init();
     EXPECT_FALSE(player.Playing());
-    player.Click();
+    player.PlayClick();
     Let(300);
-    player.Release();
+    player.Mp3Free();
     EXPECT_TRUE(AudioNotSilent());
 }
 
 TEST_F(MusicTest, Mp3OpenFailuresGiveTheirNumbers) {
     MusicPlayer player;
-    EXPECT_EQ(player.OpenMp3(toneMp3_).errorNo, Mp3NoAudioDevice) << "before Start";
-    player.Start();
-    const Mp3OpenResult missing = player.OpenMp3((folder_ / "gone.mp3").string());
+    EXPECT_EQ(player.Mp3Open(toneMp3_).errorNo, Mp3NoAudioDevice) << "before Mp3Init";
+    player.Mp3Init();
+    const Mp3OpenResult missing = player.Mp3Open((folder_ / "gone.mp3").string());
     EXPECT_FALSE(missing.opened);
     EXPECT_EQ(missing.errorNo, Mp3FileMissing);
-    const Mp3OpenResult text = player.OpenMp3((folder_ / "text.mp3").string());
+    const Mp3OpenResult text = player.Mp3Open((folder_ / "text.mp3").string());
     EXPECT_FALSE(text.opened);
     EXPECT_EQ(text.errorNo, Mp3NotDecodable);
     EXPECT_FALSE(player.Playing());
@@ -149,15 +149,15 @@ TEST_F(MusicTest, Mp3OpenFailuresGiveTheirNumbers) {
 
 TEST_F(MusicTest, BrokenOrMissingMidiIsSilentAndHarmless) {
     MusicPlayer player;
-    player.Start();
+    player.Mp3Init();
     player.SetMidiMusic((folder_ / "gone.mid").string());
     EXPECT_FALSE(player.Playing());
     player.SetMidiMusic((folder_ / "text.mp3").string());  // not MIDI: nothing to hear
     player.SetMidiMusic("");
     EXPECT_FALSE(player.Playing());
-    player.StopMp3();
-    player.Release();
-    player.Release();
+    player.Mp3Stop();
+    player.Mp3Free();
+    player.Mp3Free();
 }
 
 // Only a regular file reaches the mixer: it read a folder's size as 2^63 bytes and crashed, and
@@ -169,20 +169,20 @@ TEST_F(MusicTest, AFolderOrANamedPipeUnderTheMusicNameIsAMissingFile) {
     ASSERT_EQ(::mkfifo((folder_ / "pipe.mp3").c_str(), 0600), 0);
     fs::create_symlink(folder_ / "note.mid", folder_ / "link.mid");
     MusicPlayer player;
-    player.Start();
+    player.Mp3Init();
     for (const char* name : {"folder.mid", "pipe.mid"}) {
         player.SetMidiMusic((folder_ / name).string());
         EXPECT_FALSE(player.Playing()) << name;
     }
     for (const char* name : {"folder.mp3", "pipe.mp3"}) {
-        const Mp3OpenResult result = player.OpenMp3((folder_ / name).string());
+        const Mp3OpenResult result = player.Mp3Open((folder_ / name).string());
         EXPECT_FALSE(result.opened) << name;
         EXPECT_EQ(result.errorNo, Mp3FileMissing) << name;
     }
     // A link to a real MIDI file is that file.
     player.SetMidiMusic((folder_ / "link.mid").string());
     EXPECT_TRUE(player.Playing());
-    player.Release();
+    player.Mp3Free();
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The player's input to the game window: the keys the game polls, by the key codes the game and
+// "setting.dat" use, and the window's event pump, which collects the keys that change the window
+// and the request to close it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+// Thrown by the calls that run the window's event pump (PumpEvents, and the dialogs'
+// ShowMessageBox and ChooseStageFolder) when the player has closed the game window. Only main
+// catches it: it unwinds every screen, then main stops the music, releases the MP3 player and
+// ends with 0. Screen code never catches it.
+class WindowClosed : public std::runtime_error {
+  public:
+    WindowClosed() : std::runtime_error("the game window was closed") {}
+};
+
+// Windows virtual-key numbers, the codes the game and "setting.dat" use for keys.
+namespace Vk {
+constexpr int Enter = 13;
+constexpr int Shift = 16;
+constexpr int Control = 17;
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int Left = 37;
+constexpr int Up = 38;
+constexpr int Right = 39;
+constexpr int Down = 40;
+constexpr int Backspace = 0x08;
+constexpr int F5 = 0x74;
+constexpr int F7 = 0x76;
+// Digits '0'..'9' are 48..57, letters 'A'..'Z' are 65..90: the code of the character.
+}  // namespace Vk
+
+// The key state word of a key that is down; an up key reads 0.
+constexpr std::uint16_t KeyDownState = 0x8000;
+
+// Keys that change the window, not the game: F9 smaller, F10 larger, F11 or Alt+Enter fullscreen.
+enum class WindowKey { Smaller, Larger, ToggleFullscreen };
+
+class Input {
+  public:
+    virtual ~Input() = default;
+
+    // KeyDownState while the key with this virtual-key code is down, else 0. Codes without a
+    // key on this platform are never down. Does not run the event pump.
+    virtual std::uint16_t KeyState(int virtualKey) = 0;
+    // One pass of the window's events: repaints show the window image; a close request throws
+    // WindowClosed.
+    virtual void PumpEvents() = 0;
+    // The window keys pressed since the last call, oldest first, collected by the event pump.
+    virtual std::vector<WindowKey> TakeWindowKeys() = 0;
+};

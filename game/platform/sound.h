@@ -1,0 +1,43 @@
+// The game's sound: one music stream (MIDI, or MP3 through the MP3 player), where its first
+// sample is heard, moving it, and a click over it. Nothing here knows the window, the keys or
+// the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The MP3 player's answer to an open: opened, or not with an error number to show.
+struct Mp3OpenResult {
+    bool opened = false;
+    int errorNo = 0;
+};
+
+// Whether the music that plays could be moved to another time of it.
+enum class MusicSeek { Done, NotPossible };
+
+class Sound {
+  public:
+    virtual ~Sound() = default;
+
+    // MIDI music: a non-empty path stops what plays and plays that file from its start; an
+    // empty path only stops and closes. Failures are silent.
+    virtual void SetMidiMusic(const std::string& path) = 0;
+    // The MP3 player: started once at start-up, released at shutdown. Only one music stream
+    // plays at a time: opening an MP3 stops the MIDI music and the previous MP3.
+    virtual void Mp3Init() = 0;
+    virtual Mp3OpenResult Mp3Open(const std::string& path) = 0;
+    virtual void Mp3Play() = 0;
+    virtual void Mp3SetVolume(int left, int right) = 0;
+    virtual void Mp3Stop() = 0;
+    virtual void Mp3Free() = 0;
+    // How many milliseconds after the tick `now` the first sample of the music started last
+    // reaches the audio output, negative when it already has: the output's own buffer and
+    // whatever the music's format puts before its first sample. 0 when no music plays or the
+    // platform cannot tell. A play's schedule starts there.
+    virtual std::int32_t MusicOnsetDelay(std::uint32_t now) = 0;
+    // Moves the music that plays now (MIDI or MP3) to this many ms from its start. NotPossible
+    // when nothing plays or its format cannot be moved; the music then plays on where it was.
+    virtual MusicSeek SeekMusic(std::uint32_t ms) = 0;
+    // A short click over the music (the beat of a play whose music cannot follow it).
+    virtual void PlayClick() = 0;
+};
