@@ -3,4 +3,4 @@
 # copy following them, one write of that copy, the undo history of 100 000 keys, a scroll, the
 # density measure, and a save and a load of 2000 positions.
 add_executable(bench_editor ${CMAKE_CURRENT_LIST_DIR}/editor_commands_bench.cpp)
-target_link_libraries(bench_editor PRIVATE qxe_model benchmark::benchmark)
+target_link_libraries(bench_editor PRIVATE qxe_test_host benchmark::benchmark)

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "editor/editor_session.h"
-#include "editor/scripted_host.h"
 #include "stage/scramble.h"
+#include "tests/editor/scripted_host.h"
 
 namespace {
 
@@ -21,25 +21,25 @@ struct FullChart {
     std::string folder =
         (std::filesystem::temp_directory_path() / ("qxe_bench_" + std::to_string(::getpid())))
             .string();
-    EditorSession model{host, ProgramPlace{folder + "/", folder + "/state/"},
-                        stage::MakeRandomByteSource(1)};
+    EditorSession session{host, ProgramPlace{folder + "/", folder + "/state/"},
+                          stage::MakeRandomByteSource(1)};
 
     FullChart() {
         std::filesystem::create_directories(folder);
-        model.StartUp();
-        model.TypeBpmText(0, "150");
-        model.CommitBpmCell(0);
-        model.TypePropertyText(PropertyBox::Genre, "Bench");
-        model.CommitProperty(PropertyBox::Genre);
-        model.TypePropertyText(PropertyBox::Music, "bench.mid");
-        model.CommitProperty(PropertyBox::Music);
+        session.StartUp();
+        session.TypeBpmText(0, "150");
+        session.CommitBpmCell(0);
+        session.TypePropertyText(PropertyBox::Genre, "Bench");
+        session.CommitProperty(PropertyBox::Genre);
+        session.TypePropertyText(PropertyBox::Music, "bench.mid");
+        session.CommitProperty(PropertyBox::Music);
         for (int top = 0; top < 2000; top += GridRows) {
-            model.Scroll(top);
+            session.Scroll(top);
             for (int r = 0; r < GridRows; ++r) {
-                model.ToggleCell(r * stage::LaneCount + (top + r) % stage::LaneCount);
+                session.ToggleCell(r * stage::LaneCount + (top + r) % stage::LaneCount);
             }
         }
-        model.Scroll(0);
+        session.Scroll(0);
     }
     ~FullChart() {
         std::error_code ignored;
@@ -51,8 +51,8 @@ struct FullChart {
 void BM_ToggleCellTwice(benchmark::State& state) {
     FullChart chart;
     for (auto _ : state) {
-        chart.model.ToggleCell(7);
-        chart.model.ToggleCell(7);
+        chart.session.ToggleCell(7);
+        chart.session.ToggleCell(7);
     }
 }
 BENCHMARK(BM_ToggleCellTwice);
@@ -62,13 +62,13 @@ BENCHMARK(BM_ToggleCellTwice);
 void BM_UndoRedoInsert(benchmark::State& state) {
     FullChart chart;
     for (int i = 0; i < 1000; ++i) {
-        chart.model.ToggleCell(3);
+        chart.session.ToggleCell(3);
     }
-    chart.model.CheckRow(5);
-    chart.model.InsertRow();
+    chart.session.CheckRow(5);
+    chart.session.InsertRow();
     for (auto _ : state) {
-        chart.model.Undo();
-        chart.model.Redo();
+        chart.session.Undo();
+        chart.session.Redo();
     }
 }
 BENCHMARK(BM_UndoRedoInsert);
@@ -77,8 +77,8 @@ BENCHMARK(BM_UndoRedoInsert);
 void BM_NoteKey(benchmark::State& state) {
     FullChart chart;
     for (auto _ : state) {
-        chart.model.PutNote(2);
-        chart.model.MoveCursor(CursorMove::Up);
+        chart.session.PutNote(2);
+        chart.session.MoveCursor(CursorMove::Up);
     }
 }
 BENCHMARK(BM_NoteKey);
@@ -96,12 +96,12 @@ void BM_NoteKeyBurstWithRecoveryCopy(benchmark::State& state) {
     constexpr int BurstKeys = 1442;
     FullChart chart;
     for (auto _ : state) {
-        chart.model.MoveCursor(CursorMove::Home);
+        chart.session.MoveCursor(CursorMove::Home);
         for (int key = 0; key < BurstKeys; ++key) {
-            chart.model.PutNote(key % stage::LaneCount);
-            chart.model.FollowRecoveryCopy(SteadyMs());
+            chart.session.PutNote(key % stage::LaneCount);
+            chart.session.FollowRecoveryCopy(SteadyMs());
         }
-        if (chart.model.FollowRecoveryCopy(SteadyMs() + RecoveryCopyDelayMs)) {
+        if (chart.session.FollowRecoveryCopy(SteadyMs() + RecoveryCopyDelayMs)) {
             state.SkipWithError("the burst's copy was not written");
         }
     }
@@ -115,8 +115,8 @@ BENCHMARK(BM_NoteKeyBurstWithRecoveryCopy)->Unit(benchmark::kMillisecond);
 void BM_RecoveryCopyWrite(benchmark::State& state) {
     FullChart chart;
     for (auto _ : state) {
-        chart.model.ToggleCell(7);
-        chart.model.KeepRecoveryCopy();
+        chart.session.ToggleCell(7);
+        chart.session.KeepRecoveryCopy();
     }
 }
 BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMicrosecond);
@@ -126,16 +126,17 @@ void BM_HistoryOfKeys(benchmark::State& state) {
     constexpr int Keys = 100000;
     for (auto _ : state) {
         ScriptedHost host;
-        EditorSession model{host, ProgramPlace{"/nonexistent/"}, stage::MakeRandomByteSource(1)};
-        model.StartUp();
+        EditorSession session{host, ProgramPlace{"/nonexistent/"}, stage::MakeRandomByteSource(1)};
+        session.StartUp();
         for (int key = 0; key < Keys; ++key) {
-            if (model.CursorPosition() == LastGridPosition) {
-                model.MoveCursor(CursorMove::Home);
+            if (session.CursorPosition() == LastGridPosition) {
+                session.MoveCursor(CursorMove::Home);
             }
-            model.PutNote(key % stage::LaneCount);
+            session.PutNote(key % stage::LaneCount);
         }
-        state.counters["bytes_per_step"] = static_cast<double>(model.history().memoryUsed()) / Keys;
-        state.counters["steps_kept"] = static_cast<double>(model.history().undoCount());
+        state.counters["bytes_per_step"] =
+            static_cast<double>(session.history().memoryUsed()) / Keys;
+        state.counters["steps_kept"] = static_cast<double>(session.history().undoCount());
     }
 }
 BENCHMARK(BM_HistoryOfKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -145,7 +146,7 @@ void BM_Scroll(benchmark::State& state) {
     int top = 0;
     for (auto _ : state) {
         top = (top + 20) % 2000;
-        chart.model.Scroll(top);
+        chart.session.Scroll(top);
     }
 }
 BENCHMARK(BM_Scroll);
@@ -153,8 +154,8 @@ BENCHMARK(BM_Scroll);
 void BM_InsertThenDeleteRow(benchmark::State& state) {
     FullChart chart;
     for (auto _ : state) {
-        chart.model.InsertRow();
-        chart.model.DeleteRow();
+        chart.session.InsertRow();
+        chart.session.DeleteRow();
     }
 }
 BENCHMARK(BM_InsertThenDeleteRow);
@@ -162,7 +163,7 @@ BENCHMARK(BM_InsertThenDeleteRow);
 void BM_MeasureDensity(benchmark::State& state) {
     FullChart chart;
     for (auto _ : state) {
-        chart.model.MeasureDensity();  // answered No
+        chart.session.MeasureDensity();  // answered No
         chart.host.messages.clear();
     }
 }
@@ -175,7 +176,7 @@ void BM_SaveStage(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove(path);
         chart.host.AnswerNextFile(path);
-        chart.model.SaveStage(mode);
+        chart.session.SaveStage(mode);
     }
     chart.host.messages.clear();
 }
@@ -185,12 +186,12 @@ void BM_LoadStage(benchmark::State& state) {
     FullChart chart;
     const std::string path = chart.File("bench.sdt");
     chart.host.AnswerNextFile(path);
-    chart.model.SaveStage(SaveMode::Plain);
+    chart.session.SaveStage(SaveMode::Plain);
     for (auto _ : state) {
         chart.host.AnswerNextFile(path);
-        chart.model.LoadStage();
+        chart.session.LoadStage();
     }
-    if (chart.model.document().endPosition != 1999) {
+    if (chart.session.document().endPosition != 1999) {
         state.SkipWithError("the saved chart did not load");
     }
 }

@@ -1,5 +1,6 @@
 // What the editor's commands need from the desktop: file dialogs, message boxes, the beep and
-// starting a program. EditorSession calls it; the Qt window implements it, model tests script it.
+// starting a program. EditorSession calls it; DesktopHost implements it over Qt, and the tests
+// script it.
 #pragma once
 
 #include <functional>

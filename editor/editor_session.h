@@ -1,5 +1,7 @@
 // The editor's state and commands: the document, the grid position and every operation a
 // control of the editor window starts. Free of Qt: the window mirrors WindowView into its widgets.
+// The member functions are defined by role in editor_session_*.cpp (view, edits, typed text,
+// cursor, commands, history, unsaved work, recovery copy, file, test play).
 #pragma once
 
 #include <cstdint>
@@ -141,7 +143,7 @@ class EditorSession {
     // given up, so that the commands act on the cursor's row.
     TypedText FocusGrid();
     TypedText TakeInTypedText();
-    // The box that holds the keyboard focus, as the model knows it.
+    // The box that holds the keyboard focus, as the session knows it.
     std::optional<TextBox> focusedBox() const { return focusedBox_; }
 
     // The cursor and keyboard charting. A click on cell k toggles it and moves the cursor there.
@@ -155,7 +157,8 @@ class EditorSession {
     void ToggleCursorNote();
     void ClearCursorRow();
 
-    // The history. Both take the typed text in first, as every command does.
+    // The history. Both take the typed text in first, as every command does, and make the
+    // recovery copy due at once.
     void Undo();
     void Redo();
     const EditHistory& history() const { return history_; }
@@ -163,8 +166,7 @@ class EditorSession {
     const std::string& filePath() const { return filePath_; }
 
     // The recovery copy: written while there are unsaved changes that it does not hold yet,
-    // removed when there are none. The window calls it at once after every command, an undo or
-    // a redo; every other change reaches it through FollowRecoveryCopy.
+    // removed when there are none.
     void KeepRecoveryCopy();
     std::string RecoveryPath() const;
     // Whether the copy lags behind: unsaved changes it does not hold, or a copy of work that is
@@ -172,16 +174,19 @@ class EditorSession {
     // which stays as it is until then, nor once the work was settled for the editor's end.
     bool RecoveryCopyBehind() const;
     // Called by the window after every event it handed to the session, and again when the wait
-    // it was given has passed, with a steady clock's milliseconds: the copy is written once it
-    // has lagged behind for RecoveryCopyDelayMs. Returns how long to wait before the next call;
-    // nothing when the copy is up to date.
+    // it was given has passed, with a steady clock's milliseconds. After a command, an undo or a
+    // redo the copy is written at once; after any other change once it has lagged behind for
+    // RecoveryCopyDelayMs, so that a burst of keys costs one write. A copy that could not be
+    // written is tried again RecoveryCopyRetryMs later. Returns how long to wait before the next
+    // call; nothing when the copy is up to date.
     std::optional<std::int64_t> FollowRecoveryCopy(std::int64_t nowMs);
 
     // The window's close box. With unsaved changes it first asks whether to save them, as New,
     // Load and Exit do; true when the window may close.
     bool CloseWindow();
 
-    // Every button of the window: takes the typed text in, then runs the command.
+    // Every button of the window: takes the typed text in, runs the command, and makes the
+    // recovery copy due at once.
     AfterCommand RunCommand(EditorCommand command);
 
     // The commands themselves, as RunCommand starts them.
@@ -249,6 +254,8 @@ class EditorSession {
     bool ending_ = false;
     // When the copy that lags behind is to be written.
     std::optional<std::int64_t> copyDueAt_;
+    // A command, an undo or a redo ran: the next FollowRecoveryCopy writes the copy at once.
+    bool copyDueAtOnce_ = false;
 };
 
 // The bytes a plain save writes for this document, with the save's default title BPM: the line

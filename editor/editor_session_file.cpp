@@ -1,11 +1,11 @@
 // Save, load and the media buttons of EditorSession.
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "editor/editor_session.h"
+#include "editor/number_text.h"
 #include "stage/cp932.h"
 #include "stage/field_check.h"
 #include "stage/file_io.h"
@@ -99,9 +99,7 @@ std::string PositionsBeyondEnd(const EditorDocument& document, Holds holds) {
             continue;
         }
         if (count < Listed) {
-            char position[16] = {};
-            std::snprintf(position, sizeof position, "%04d", p);
-            list += (count == 0 ? "位置" : ", ") + std::string(position);
+            list += (count == 0 ? "位置" : ", ") + PositionText(p);
         }
         ++count;
     }
@@ -121,9 +119,8 @@ std::string BeyondEndQuestion(const EditorDocument& document) {
     if (notes.empty() && bpms.empty()) {
         return std::string();
     }
-    char end[16] = {};
-    std::snprintf(end, sizeof end, "%04d", document.endPosition);
-    std::string text = "終了位置" + std::string(end) + "より後ろの次のデータは保存されません。\r\n";
+    std::string text = "終了位置" + PositionText(document.endPosition) +
+                       "より後ろの次のデータは保存されません。\r\n";
     if (!notes.empty()) {
         text += "ノート: " + notes + "\r\n";
     }

@@ -1,5 +1,5 @@
-// Unsaved work in EditorSession: the question before it would be replaced or left, the close
-// box, and the recovery copy that follows every change within a second.
+// Unsaved work in EditorSession: whether there is any, the question before it would be replaced
+// or left, and the close box.
 #include "editor/editor_session.h"
 
 namespace qxe {
@@ -9,6 +9,16 @@ namespace {
 constexpr const char* UnsavedQuestion = "保存されていない変更があります。\r\n保存しますか？";
 
 }  // namespace
+
+void EditorSession::MarkSaved() {
+    savedDocument_ = document_;
+    savedPath_ = filePath_;
+    ShowCaption();
+}
+
+bool EditorSession::HasUnsavedChanges() const {
+    return document_ != savedDocument_ || filePath_ != savedPath_;
+}
 
 EditorSession::UnsavedWork EditorSession::AskAboutUnsavedWork() {
     if (!HasUnsavedChanges()) {
@@ -43,36 +53,6 @@ bool EditorSession::CloseWindow() {
     }
     ending_ = true;
     return true;
-}
-
-bool EditorSession::RecoveryCopyBehind() const {
-    if (RecoveryPath().empty() || offeringRecovery_ || ending_) {
-        return false;
-    }
-    if (!HasUnsavedChanges()) {
-        return copyHolds_.has_value();
-    }
-    return !copyHolds_ || copyHolds_->document != document_ || copyHolds_->filePath != filePath_;
-}
-
-std::optional<std::int64_t> EditorSession::FollowRecoveryCopy(std::int64_t nowMs) {
-    if (!RecoveryCopyBehind()) {
-        copyDueAt_.reset();
-        return std::nullopt;
-    }
-    if (!copyDueAt_) {
-        copyDueAt_ = nowMs + RecoveryCopyDelayMs;
-    }
-    if (nowMs < *copyDueAt_) {
-        return *copyDueAt_ - nowMs;
-    }
-    KeepRecoveryCopy();
-    if (RecoveryCopyBehind()) {
-        copyDueAt_ = nowMs + RecoveryCopyRetryMs;
-        return RecoveryCopyRetryMs;
-    }
-    copyDueAt_.reset();
-    return std::nullopt;
 }
 
 }  // namespace qxe

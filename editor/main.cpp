@@ -1,5 +1,5 @@
 // qxe, the stage editor: Qt's texts in Japanese, refuses a second instance, seeds the random
-// source, shows EditorWindow.
+// source, shows EditorWindow with the desktop's dialogs as its host.
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/qt/desktop_host.h"
 #include "editor/qt/editor_window.h"
 #include "editor/recovery_copy.h"
 #include "editor/test_play.h"
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
     place.stateFolder =
         EditorStateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or("");
     place.tempFolder = TemporaryFolder(std::getenv("TMPDIR"));
-    EditorWindow window(place, stage::MakeRandomByteSource(seed));
+    // Made before the window, which it outlives; its dialogs belong to the window.
+    DesktopHost host;
+    EditorWindow window(host, place, stage::MakeRandomByteSource(seed));
+    host.SetOwner(&window);
     window.StartUp();
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace qxe {
 
@@ -94,6 +95,16 @@ std::optional<std::int16_t> RoundToInt16(double value) {
         return std::nullopt;
     }
     return static_cast<std::int16_t>(rounded);
+}
+
+std::string PositionText(int position) {
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%04d", position);
+    return text;
+}
+
+std::string BpmText(std::int16_t bpm) {
+    return bpm > 0 ? std::to_string(bpm) : std::string();
 }
 
 }  // namespace qxe

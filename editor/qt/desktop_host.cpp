@@ -62,46 +62,17 @@ std::string DisplayText(const std::string& text) {
     return shown;
 }
 
-void DesktopHost::BeforeModal() const {
-    if (beforeModal_) {
-        beforeModal_();
-    }
-}
-
 std::string DesktopHost::OpenFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
-    return ChooseFile(FileDialogKind::Open, filter, initialFolder);
+    return qxe::OpenFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
 }
 
 std::string DesktopHost::SaveFileDialog(const std::string& filter,
                                         const std::string& initialFolder) {
-    return ChooseFile(FileDialogKind::Save, filter, initialFolder);
-}
-
-std::string DesktopHost::ChooseFile(FileDialogKind kind, const std::string& filter,
-                                    const std::string& initialFolder) {
-    BeforeModal();
-    const bool open = kind == FileDialogKind::Open;
-    if (seam_) {
-        return open ? seam_->OpenFileDialog(filter, initialFolder)
-                    : seam_->SaveFileDialog(filter, initialFolder);
-    }
-    const QString folder = QString::fromStdString(initialFolder);
-    const QString path = open ? qxe::OpenFileDialog(owner_, filter, folder)
-                              : qxe::SaveFileDialog(owner_, filter, folder);
-    return path.toStdString();
+    return qxe::SaveFileDialog(owner_, filter, QString::fromStdString(initialFolder)).toStdString();
 }
 
 MessageAnswer DesktopHost::ShowMessage(const Message& message) {
-    BeforeModal();
-    if (seam_) {
-        return seam_->ShowMessage(message);
-    }
-    // Only a plain warning can wait: a question's answer decides what happens next.
-    if (warnings_ == Warnings::Hold && message.buttons == MessageButtons::Ok) {
-        held_.push_back(message);
-        return MessageAnswer::Ok;
-    }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (message.icon) {
         case MessageIcon::None:
@@ -135,36 +106,17 @@ MessageAnswer DesktopHost::ShowMessage(const Message& message) {
     return MessageAnswer::Ok;
 }
 
-void DesktopHost::ShowHeldWarnings() {
-    warnings_ = Warnings::ShowAtOnce;
-    std::vector<Message> held;
-    held.swap(held_);
-    for (const Message& message : held) {
-        ShowMessage(message);
-    }
-}
-
 void DesktopHost::Beep() {
-    if (seam_) {
-        seam_->Beep();
-        return;
-    }
     QApplication::beep();
 }
 
 bool DesktopHost::StartProgram(const std::string& path) {
-    if (seam_) {
-        return seam_->StartProgram(path);
-    }
     // No arguments and no working folder: the game inherits the editor's current folder.
     return QProcess::startDetached(QString::fromStdString(path), QStringList());
 }
 
 bool DesktopHost::StartWatchedProgram(const std::string& path, const std::vector<std::string>& args,
                                       std::function<void()> ended) {
-    if (seam_) {
-        return seam_->StartWatchedProgram(path, args, std::move(ended));
-    }
     QStringList arguments;
     for (const std::string& arg : args) {
         arguments << QString::fromStdString(arg);

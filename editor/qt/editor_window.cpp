@@ -144,8 +144,8 @@ void MarkRow(QRadioButton* button, const GridRowView& row) {
 
 }  // namespace
 
-EditorWindow::EditorWindow(ProgramPlace place, stage::RandomByteSource random)
-    : model_(host_, std::move(place), std::move(random)) {
+EditorWindow::EditorWindow(EditorHost& host, ProgramPlace place, stage::RandomByteSource random)
+    : host_(host), session_(host_, std::move(place), std::move(random)) {
     SetUpWindow();
     // The order of building is the order Tab visits the controls.
     BuildGrid();
@@ -166,7 +166,7 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::StartUp() {
-    model_.StartUp();
+    session_.StartUp();
     Sync();
 }
 
@@ -325,14 +325,14 @@ void EditorWindow::ConnectGrid() {
     }
     for (int r = 0; r < GridRows; ++r) {
         connect(bpmBoxes_[r], &QLineEdit::textEdited, this,
-                [this, r](const QString& text) { model_.TypeBpmText(r, text.toStdString()); });
+                [this, r](const QString& text) { session_.TypeBpmText(r, text.toStdString()); });
         // Enter takes the BPM in and hands the keys back to the grid, on this row; a refused
         // text keeps the box, its value selected for typing again.
         connect(bpmBoxes_[r], &QLineEdit::returnPressed, this, [this, r] {
             if (refusalPending_) {
                 return;
             }
-            if (model_.EnterBpmCell(r) == TypedText::Refused) {
+            if (session_.EnterBpmCell(r) == TypedText::Refused) {
                 Sync();
                 bpmBoxes_[r]->selectAll();
                 return;
@@ -346,14 +346,14 @@ void EditorWindow::ConnectGrid() {
                 return;
             }
             if (!refusalPending_) {
-                model_.CheckRow(r);
+                session_.CheckRow(r);
             }
             Sync();
         });
     }
     connect(gridScrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!refusalPending_) {
-            model_.Scroll(value);
+            session_.Scroll(value);
         }
         Sync();
     });
@@ -362,14 +362,15 @@ void EditorWindow::ConnectGrid() {
 void EditorWindow::ConnectProperties() {
     for (int index = 0; index < PropertyBoxCount; ++index) {
         const PropertyBox box = static_cast<PropertyBox>(index);
-        connect(
-            propertyBoxes_[index], &QLineEdit::textEdited, this,
-            [this, box](const QString& text) { model_.TypePropertyText(box, text.toStdString()); });
+        connect(propertyBoxes_[index], &QLineEdit::textEdited, this,
+                [this, box](const QString& text) {
+                    session_.TypePropertyText(box, text.toStdString());
+                });
     }
     connect(endBox_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.TypeEndText(text.toStdString()); });
+            [this](const QString& text) { session_.TypeEndText(text.toStdString()); });
     connect(levelBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        model_.SetLevel(value);
+        session_.SetLevel(value);
         Sync();
     });
     levelBar_->onKey = [this](const QKeyEvent& key) { return LevelKey(key); };
@@ -393,9 +394,9 @@ void EditorWindow::FocusArrived(QWidget* now) {
     }
     focusedControl_ = now;
     const std::optional<TextBox> box = BoxOf(now);
-    host_.SetWarnings(DesktopHost::Warnings::Hold);
-    const TypedText taken = now == gridKeys_ ? model_.FocusGrid() : model_.MoveFocus(box);
-    host_.SetWarnings(DesktopHost::Warnings::ShowAtOnce);
+    host_.SetWarnings(WindowHost::Warnings::Hold);
+    const TypedText taken = now == gridKeys_ ? session_.FocusGrid() : session_.MoveFocus(box);
+    host_.SetWarnings(WindowHost::Warnings::ShowAtOnce);
     Sync();
     if (taken == TypedText::Refused) {
         refusalPending_ = true;
@@ -412,14 +413,14 @@ void EditorWindow::FocusArrived(QWidget* now) {
 void EditorWindow::ReturnToRefusedBox() {
     host_.ShowHeldWarnings();
     refusalPending_ = false;
-    const std::optional<TextBox> box = model_.focusedBox();
+    const std::optional<TextBox> box = session_.focusedBox();
     QLineEdit* widget = box ? BoxWidget(*box) : nullptr;
     if (widget != nullptr && widget->isVisible() && widget->isEnabled()) {
         widget->setFocus(Qt::OtherFocusReason);
         widget->selectAll();
     } else {
         // The box cannot have it back; it shows the value kept, which the move takes in.
-        model_.MoveFocus(BoxOf(QApplication::focusWidget()));
+        session_.MoveFocus(BoxOf(QApplication::focusWidget()));
     }
     Sync();
 }
@@ -453,7 +454,7 @@ std::optional<TextBox> EditorWindow::BoxOf(const QWidget* widget) const {
 
 void EditorWindow::ConnectCommandButtons() {
     // A click, the access key, Space or Enter on the focused button: Qt reports each as
-    // clicked(), and the model takes the typed text in before it runs the command.
+    // clicked(), and the session takes the typed text in before it runs the command.
     for (const auto& [command, button] : commandButtons_) {
         connect(button, &QPushButton::clicked, this,
                 [this, command = command] { RunCommand(command); });
@@ -470,7 +471,7 @@ void EditorWindow::ConnectTestPlay() {
         auto* testPlay = new QShortcut(keys, this);
         testPlay->setContext(Qt::WindowShortcut);
         connect(testPlay, &QShortcut::activated, this, [this, mode = mode] {
-            model_.TestPlay(mode);
+            session_.TestPlay(mode);
             Sync();
         });
     }
@@ -480,8 +481,7 @@ void EditorWindow::RunCommand(EditorCommand command) {
     if (refusalPending_) {
         return;
     }
-    const AfterCommand after = model_.RunCommand(command);
-    model_.KeepRecoveryCopy();
+    const AfterCommand after = session_.RunCommand(command);
     if (after == AfterCommand::Close) {
         close();
         return;
@@ -493,13 +493,11 @@ void EditorWindow::ConnectHistoryAndRecovery() {
     // Window-wide, so they work from every control; a text box takes Ctrl+Z for its own typing
     // first.
     const auto undo = [this] {
-        model_.Undo();
-        model_.KeepRecoveryCopy();
+        session_.Undo();
         Sync();
     };
     const auto redo = [this] {
-        model_.Redo();
-        model_.KeepRecoveryCopy();
+        session_.Redo();
         Sync();
     };
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
@@ -508,18 +506,19 @@ void EditorWindow::ConnectHistoryAndRecovery() {
             redo);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this),
             &QShortcut::activated, this, redo);
-    // Every other change reaches the copy within a second, through Sync, which follows every
-    // event the model is given.
+    // The session decides when its recovery copy is due; Sync, which follows every event the
+    // session is given, and the timer hand it the time.
     recoveryClock_.start();
     recoveryTimer_.setSingleShot(true);
     connect(&recoveryTimer_, &QTimer::timeout, this, [this] { FollowRecoveryCopy(); });
 }
 
 void EditorWindow::FollowRecoveryCopy() {
-    const std::optional<std::int64_t> wait = model_.FollowRecoveryCopy(recoveryClock_.elapsed());
-    // A timer already running is due at the moment the model asked for first.
-    if (wait && !recoveryTimer_.isActive()) {
+    const std::optional<std::int64_t> wait = session_.FollowRecoveryCopy(recoveryClock_.elapsed());
+    if (wait) {
         recoveryTimer_.start(static_cast<int>(*wait));
+    } else {
+        recoveryTimer_.stop();
     }
 }
 
@@ -530,7 +529,7 @@ void EditorWindow::ClickCell(int k) {
     if (refusalPending_) {
         return;
     }
-    model_.ClickCell(k);
+    session_.ClickCell(k);
     Sync();
 }
 
@@ -542,41 +541,41 @@ bool EditorWindow::GridKey(const QKeyEvent& key) {
     }
     switch (key.key()) {
         case Qt::Key_Up:
-            model_.MoveCursor(CursorMove::Up);
+            session_.MoveCursor(CursorMove::Up);
             break;
         case Qt::Key_Down:
-            model_.MoveCursor(CursorMove::Down);
+            session_.MoveCursor(CursorMove::Down);
             break;
         case Qt::Key_Left:
-            model_.MoveCursor(CursorMove::Left);
+            session_.MoveCursor(CursorMove::Left);
             break;
         case Qt::Key_Right:
-            model_.MoveCursor(CursorMove::Right);
+            session_.MoveCursor(CursorMove::Right);
             break;
         case Qt::Key_PageUp:
-            model_.MoveCursor(CursorMove::PageUp);
+            session_.MoveCursor(CursorMove::PageUp);
             break;
         case Qt::Key_PageDown:
-            model_.MoveCursor(CursorMove::PageDown);
+            session_.MoveCursor(CursorMove::PageDown);
             break;
         case Qt::Key_Home:
-            model_.MoveCursor(CursorMove::Home);
+            session_.MoveCursor(CursorMove::Home);
             break;
         case Qt::Key_End:
-            model_.MoveCursor(CursorMove::End);
+            session_.MoveCursor(CursorMove::End);
             break;
         case Qt::Key_Space:
-            model_.ToggleCursorNote();
+            session_.ToggleCursorNote();
             break;
         case Qt::Key_Delete:
-            model_.ClearCursorRow();
+            session_.ClearCursorRow();
             break;
         default: {
             const auto note = std::find(std::begin(NoteKeys), std::end(NoteKeys), key.key());
             if (note == std::end(NoteKeys)) {
                 return false;
             }
-            model_.PutNote(static_cast<int>(note - std::begin(NoteKeys)));
+            session_.PutNote(static_cast<int>(note - std::begin(NoteKeys)));
             break;
         }
     }
@@ -598,7 +597,7 @@ bool EditorWindow::LevelKey(const QKeyEvent& key) {
     };
     for (const auto& [qtKey, move] : LevelKeys) {
         if (key.key() == qtKey) {
-            model_.MoveLevel(move);
+            session_.MoveLevel(move);
             Sync();
             return true;
         }
@@ -607,12 +606,11 @@ bool EditorWindow::LevelKey(const QKeyEvent& key) {
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-    if (!model_.CloseWindow()) {
+    if (!session_.CloseWindow()) {
         event->ignore();
         Sync();
         return;
     }
-    model_.KeepRecoveryCopy();
     QWidget::closeEvent(event);
 }
 
@@ -626,7 +624,7 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
         return;
     }
     // Handed to the scroll bar as it is, so that a notch moves the grid as far as over the bar
-    // (the desktop's lines per notch) and reaches the model through the same Change.
+    // (the desktop's lines per notch) and reaches the session through the same Change.
     QWheelEvent forwarded(gridScrollBar_->mapFrom(this, event->position()), event->globalPosition(),
                           event->pixelDelta(), event->angleDelta(), event->buttons(),
                           event->modifiers(), event->phase(), event->inverted(), event->source(),
@@ -637,13 +635,13 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
 
 void EditorWindow::Sync() {
     FollowRecoveryCopy();
-    const WindowView& view = model_.view();
+    const WindowView& view = session_.view();
     setWindowTitle(QString::fromStdString(view.caption));
     const CursorLook cursorLook =
         gridKeys_->hasFocus() ? CursorLook::Focused : CursorLook::Unfocused;
     for (int r = 0; r < GridRows; ++r) {
         const GridRowView& row = view.rows[r];
-        // A hidden box may hold the focus; its loss of focus is harmless, as the model ignores
+        // A hidden box may hold the focus; its loss of focus is harmless, as the session ignores
         // commits of rows beyond the last position.
         rowButtons_[r]->setVisible(row.visible);
         bpmBoxes_[r]->setVisible(row.visible);

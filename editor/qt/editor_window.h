@@ -1,5 +1,5 @@
 // EditorWindow, the editor's only window: the chart grid, the property frame, the eight commands
-// and the about line. A thin view over EditorSession: events go to the model, WindowView comes
+// and the about line. A thin view over EditorSession: events go to the session, WindowView comes
 // back.
 #pragma once
 
@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "editor/editor_session.h"
-#include "editor/qt/desktop_host.h"
 #include "editor/qt/form_controls.h"
+#include "editor/qt/window_host.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,14 +28,15 @@ class NoteCell;
 class EditorWindow : public QWidget {
     Q_OBJECT
   public:
-    EditorWindow(ProgramPlace place, stage::RandomByteSource random);
+    // `host` shows the dialogs and message boxes and starts the game: the desktop's in the editor,
+    // a scripted one in the tests. It outlives the window.
+    EditorWindow(EditorHost& host, ProgramPlace place, stage::RandomByteSource random);
     ~EditorWindow() override;
 
     // Start-up: a new document and the launch button's state, shown in the controls.
     void StartUp();
 
-    EditorSession& model() { return model_; }
-    DesktopHost& host() { return host_; }
+    EditorSession& session() { return session_; }
 
     // The controls, for the tests.
     NoteCell* noteCell(int k) const { return noteCells_[k]; }
@@ -79,7 +80,7 @@ class EditorWindow : public QWidget {
     void ConnectCommandButtons();
     void ConnectFocus();
     void ConnectHistoryAndRecovery();
-    // Hands the time to the model's recovery copy and waits as long as it asks.
+    // Hands the time to the session's recovery copy and waits as long as it asks.
     void FollowRecoveryCopy();
     // A key while the grid has the focus; returns whether it was one of the grid's.
     bool GridKey(const QKeyEvent& key);
@@ -88,7 +89,7 @@ class EditorWindow : public QWidget {
     void ClickCell(int k);
     void ConnectTestPlay();
 
-    // Running: the focus, the commands and the copy of the model's view into the controls.
+    // Running: the focus, the commands and the copy of the session's view into the controls.
     void FocusArrived(QWidget* now);
     std::optional<TextBox> BoxOf(const QWidget* widget) const;
     QLineEdit* BoxWidget(TextBox box) const;
@@ -97,11 +98,11 @@ class EditorWindow : public QWidget {
     void ReturnToRefusedBox();
 
     void RunCommand(EditorCommand command);
-    // Copies the model's WindowView into the controls that differ from it.
+    // Copies the session's WindowView into the controls that differ from it.
     void Sync();
 
-    DesktopHost host_{this};
-    EditorSession model_;
+    WindowHost host_;
+    EditorSession session_;
 
     std::array<QRadioButton*, GridRows> rowButtons_{};
     std::array<NoteCell*, GridCells> noteCells_{};

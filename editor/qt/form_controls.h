@@ -1,6 +1,6 @@
 // The command buttons and the level bar of EditorWindow: Qt's button and scroll bar with the
 // behaviour the editor promises its author (every access key press runs its command; the level
-// bar's keys go to the model and its focus shows).
+// bar's keys go to the session and its focus shows).
 #pragma once
 
 #include <QPushButton>

@@ -21,7 +21,7 @@ TEST_F(DemoStagesTest, EveryPlainDemoStageSavesBackToTheSameBytes) {
         host.messages.clear();
         LoadFrom(entry.path().string());
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
-        EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : " + name);
+        EXPECT_EQ(session.view().caption, "QXE -Tovarinth Stage Editor- : " + name);
         SaveAs(name);
         ASSERT_EQ(host.messages.size(), 1u) << host.messages.back().text;
         EXPECT_EQ(ReadFileBytes(scratch.File(name)), ReadFileBytes(entry.path().string()));

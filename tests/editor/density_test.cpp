@@ -25,10 +25,10 @@ class DensityTest : public EditorTest {
     // Notes on the first `count` positions, lanes in turn.
     void FillNotes(int count) {
         for (int p = 0; p < count; ++p) {
-            model.Scroll(p);
-            model.ToggleCell(p % stage::LaneCount);
+            session.Scroll(p);
+            session.ToggleCell(p % stage::LaneCount);
         }
-        model.Scroll(0);
+        session.Scroll(0);
     }
 };
 
@@ -49,9 +49,9 @@ TEST_F(DensityTest, MeasuresNotesPerThousandPositionsOfTheEndPosition) {
         NewDocument();
         FillNotes(c.notes);
         EnterEnd(std::to_string(c.endPosition));
-        EXPECT_EQ(ChartDensity(model.document()), c.density);
+        EXPECT_EQ(ChartDensity(session.document()), c.density);
         host.messages.clear();
-        model.MeasureDensity();
+        session.MeasureDensity();
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, DensityQuestion(c.density, c.level));
     }
@@ -60,34 +60,34 @@ TEST_F(DensityTest, MeasuresNotesPerThousandPositionsOfTheEndPosition) {
 TEST_F(DensityTest, NotesAfterTheEndPositionAreNotCounted) {
     FillNotes(20);
     EnterEnd("10");  // positions 0..10 hold 11 notes
-    EXPECT_EQ(ChartDensity(model.document()), 1100);
+    EXPECT_EQ(ChartDensity(session.document()), 1100);
 }
 
 TEST_F(DensityTest, AnEndPositionOfZeroDoesNotDivideByZero) {
     EnterEnd("0");
-    EXPECT_EQ(ChartDensity(model.document()), 0);
-    model.ToggleCell(3);
-    EXPECT_EQ(ChartDensity(model.document()), 1000);
+    EXPECT_EQ(ChartDensity(session.document()), 0);
+    session.ToggleCell(3);
+    EXPECT_EQ(ChartDensity(session.document()), 1000);
 }
 
 TEST_F(DensityTest, AsksInThreeLinesAndSetsTheLevelOnYes) {
     FillNotes(1000);
-    model.MeasureDensity();  // answered No
+    session.MeasureDensity();  // answered No
     EXPECT_EQ(host.beeps, 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               (Message{"この譜面の密度は 500/1000です。\r\n密度から計算したレベルは 9 です。\r\n"
                        "レベルを 9 に設定しますか？",
                        "TovarinthStageEditor", MessageIcon::Question, MessageButtons::YesNo}));
-    EXPECT_EQ(model.document().header.level, 1);
-    EXPECT_EQ(model.view().levelValue, 1);
-    EXPECT_EQ(model.view().levelText, "1");
+    EXPECT_EQ(session.document().header.level, 1);
+    EXPECT_EQ(session.view().levelValue, 1);
+    EXPECT_EQ(session.view().levelText, "1");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
-    model.MeasureDensity();
-    EXPECT_EQ(model.document().header.level, 9);
-    EXPECT_EQ(model.view().levelValue, 9);
-    EXPECT_EQ(model.view().levelText, "9");
+    session.MeasureDensity();
+    EXPECT_EQ(session.document().header.level, 9);
+    EXPECT_EQ(session.view().levelValue, 9);
+    EXPECT_EQ(session.view().levelText, "9");
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 using namespace qxe;
 
 EditorTest::EditorTest()
-    : model(host, ProgramPlace{scratch.Text(), state.Text() + "qxe/"},
-            stage::MakeRandomByteSource(7)) {
-    model.StartUp();
+    : session(host, ProgramPlace{scratch.Text(), state.Text() + "qxe/"},
+              stage::MakeRandomByteSource(7)) {
+    session.StartUp();
 }
 
 void EditorTest::MakeSavable(int bpm) {
@@ -23,35 +23,36 @@ void EditorTest::MakeSavable(int bpm) {
 }
 
 void EditorTest::EnterBpm(int r, const std::string& text) {
-    model.TypeBpmText(r, text);
-    model.CommitBpmCell(r);
+    session.TypeBpmText(r, text);
+    session.CommitBpmCell(r);
 }
 
 void EditorTest::EnterEnd(const std::string& text) {
-    model.TypeEndText(text);
-    model.CommitEndPosition();
+    session.TypeEndText(text);
+    session.CommitEndPosition();
 }
 
 void EditorTest::EnterProperty(PropertyBox box, const std::string& text) {
-    model.TypePropertyText(box, text);
-    model.CommitProperty(box);
+    session.TypePropertyText(box, text);
+    session.CommitProperty(box);
 }
 
 std::string EditorTest::SaveAs(const std::string& name, SaveMode mode) {
     host.AnswerNextFile(scratch.File(name));
-    model.SaveStage(mode);
+    session.SaveStage(mode);
     return scratch.File(name);
 }
 
 void EditorTest::LoadFrom(const std::string& path) {
-    if (model.HasUnsavedChanges()) {
+    if (session.HasUnsavedChanges()) {
         host.AnswerNextMessage(MessageAnswer::Discard);
     }
     host.AnswerNextFile(path);
-    model.LoadStage();
+    session.LoadStage();
 }
 
 void EditorTest::NewDocument() {
-    host.AnswerNextMessage(model.HasUnsavedChanges() ? MessageAnswer::Discard : MessageAnswer::Yes);
-    model.NewCommand();
+    host.AnswerNextMessage(session.HasUnsavedChanges() ? MessageAnswer::Discard
+                                                       : MessageAnswer::Yes);
+    session.NewCommand();
 }

@@ -1,4 +1,4 @@
-// A model with a scripted host and a fresh scratch folder, shared by the editor model tests.
+// A session with a scripted host and a fresh scratch folder, shared by the editor session tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "editor/editor_session.h"
-#include "editor/scripted_host.h"
 #include "tests/common/temp_folder.h"
+#include "tests/editor/scripted_host.h"
 
 using namespace qxe;
 
@@ -33,5 +33,5 @@ class EditorTest : public ::testing::Test {
     TempFolder scratch;
     TempFolder state;  // the user's state folder: the recovery copy goes into its "qxe/"
     ScriptedHost host;
-    EditorSession model;
+    EditorSession session;
 };

@@ -26,7 +26,7 @@ std::optional<int> MarkedLane(const WindowView& view, int r) {
 }
 
 TEST_F(GridTest, StartsWithTheNewDocument) {
-    const WindowView& view = model.view();
+    const WindowView& view = session.view();
     EXPECT_EQ(view.caption, "QXE -Tovarinth Stage Editor- : NewData");
     EXPECT_EQ(view.property(PropertyBox::Stage), "NewStage");
     EXPECT_EQ(view.property(PropertyBox::Artist), "NoName");
@@ -48,7 +48,7 @@ TEST_F(GridTest, StartsWithTheNewDocument) {
         EXPECT_FALSE(MarkedLane(view, r));
         EXPECT_EQ(view.rows[r].bpmText, "");
     }
-    const EditorDocument& document = model.document();
+    const EditorDocument& document = session.document();
     EXPECT_EQ(document.endPosition, 1999);
     for (int p = 0; p < stage::PositionSlots; ++p) {
         ASSERT_EQ(document.lanes[p], stage::NoNote) << p;
@@ -57,47 +57,47 @@ TEST_F(GridTest, StartsWithTheNewDocument) {
 }
 
 TEST_F(GridTest, ToggleCellSetsMovesAndRemovesTheNote) {
-    model.Scroll(100);
-    model.ToggleCell(3 * stage::LaneCount + 1);  // row 3, lane X
-    EXPECT_EQ(model.document().lanes[103], 2);
-    EXPECT_EQ(MarkedLane(model.view(), 3), 1);
+    session.Scroll(100);
+    session.ToggleCell(3 * stage::LaneCount + 1);  // row 3, lane X
+    EXPECT_EQ(session.document().lanes[103], 2);
+    EXPECT_EQ(MarkedLane(session.view(), 3), 1);
 
-    model.ToggleCell(3 * stage::LaneCount + 4);  // another cell of the same row moves the note
-    EXPECT_EQ(model.document().lanes[103], 5);
-    EXPECT_EQ(MarkedLane(model.view(), 3), 4);
+    session.ToggleCell(3 * stage::LaneCount + 4);  // another cell of the same row moves the note
+    EXPECT_EQ(session.document().lanes[103], 5);
+    EXPECT_EQ(MarkedLane(session.view(), 3), 4);
 
-    model.ToggleCell(3 * stage::LaneCount + 4);  // the marked cell removes it
-    EXPECT_EQ(model.document().lanes[103], stage::NoNote);
-    EXPECT_FALSE(MarkedLane(model.view(), 3));
+    session.ToggleCell(3 * stage::LaneCount + 4);  // the marked cell removes it
+    EXPECT_EQ(session.document().lanes[103], stage::NoNote);
+    EXPECT_FALSE(MarkedLane(session.view(), 3));
 
     for (int p = 0; p < stage::PositionSlots; ++p) {
-        ASSERT_EQ(model.document().lanes[p], stage::NoNote) << p;
+        ASSERT_EQ(session.document().lanes[p], stage::NoNote) << p;
     }
 }
 
 TEST_F(GridTest, ScrollShowsTheNotesAndBpmsOfTheNewPositions) {
-    model.ToggleCell(5 * stage::LaneCount + 2);  // position 5, lane C
+    session.ToggleCell(5 * stage::LaneCount + 2);  // position 5, lane C
     EnterBpm(5, "150");
-    model.Scroll(5);
-    EXPECT_EQ(model.topPosition(), 5);
-    EXPECT_EQ(model.view().rows[0].caption, "0005");
-    EXPECT_EQ(MarkedLane(model.view(), 0), 2);
-    EXPECT_EQ(model.view().rows[0].bpmText, "150");
-    EXPECT_FALSE(MarkedLane(model.view(), 5));
-    EXPECT_EQ(model.view().rows[5].bpmText, "");
+    session.Scroll(5);
+    EXPECT_EQ(session.topPosition(), 5);
+    EXPECT_EQ(session.view().rows[0].caption, "0005");
+    EXPECT_EQ(MarkedLane(session.view(), 0), 2);
+    EXPECT_EQ(session.view().rows[0].bpmText, "150");
+    EXPECT_FALSE(MarkedLane(session.view(), 5));
+    EXPECT_EQ(session.view().rows[5].bpmText, "");
 }
 
 TEST_F(GridTest, ScrollingToTheLastPositionShowsOnlyRowZero) {
-    model.Scroll(1999);
-    EXPECT_TRUE(model.view().rows[0].visible);
-    EXPECT_EQ(model.view().rows[0].caption, "1999");
+    session.Scroll(1999);
+    EXPECT_TRUE(session.view().rows[0].visible);
+    EXPECT_EQ(session.view().rows[0].caption, "1999");
     for (int r = 1; r < GridRows; ++r) {
-        EXPECT_FALSE(model.view().rows[r].visible) << r;
+        EXPECT_FALSE(session.view().rows[r].visible) << r;
     }
-    model.Scroll(1990);
-    EXPECT_EQ(model.view().rows[9].caption, "1999");
-    EXPECT_TRUE(model.view().rows[9].visible);
-    EXPECT_FALSE(model.view().rows[10].visible);
+    session.Scroll(1990);
+    EXPECT_EQ(session.view().rows[9].caption, "1999");
+    EXPECT_TRUE(session.view().rows[9].visible);
+    EXPECT_FALSE(session.view().rows[10].visible);
 }
 
 enum class Refusal { None, NotANumber, OutOfRange };
@@ -134,13 +134,13 @@ TEST_F(GridTest, CommitBpmCellTakesNumbersAndRefusesTheRestSayingWhy) {
     };
     for (const BpmCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        model.Scroll(40);
+        session.Scroll(40);
         EnterBpm(2, "120");
         host.messages.clear();
-        model.TypeBpmText(2, c.typed);
-        const TypedText taken = model.CommitBpmCell(2);
-        EXPECT_EQ(model.document().bpmChange[42], c.stored);
-        EXPECT_EQ(model.view().rows[2].bpmText, c.shown);
+        session.TypeBpmText(2, c.typed);
+        const TypedText taken = session.CommitBpmCell(2);
+        EXPECT_EQ(session.document().bpmChange[42], c.stored);
+        EXPECT_EQ(session.view().rows[2].bpmText, c.shown);
         if (c.refusal == Refusal::None) {
             EXPECT_EQ(taken, TypedText::Taken);
             EXPECT_TRUE(host.messages.empty());
@@ -162,14 +162,14 @@ TEST_F(GridTest, CommitBpmCellTakesNumbersAndRefusesTheRestSayingWhy) {
 TEST_F(GridTest, RefusedBpmTextShowsEmptyWhenNoChangeIsStored) {
     EnterBpm(4, "0");
     EnterBpm(4, "fast");
-    EXPECT_EQ(model.document().bpmChange[4], 0);
-    EXPECT_EQ(model.view().rows[4].bpmText, "");
+    EXPECT_EQ(session.document().bpmChange[4], 0);
+    EXPECT_EQ(session.view().rows[4].bpmText, "");
     // Zero and negative numbers mean no change: the grid shows them empty after a refresh.
     EnterBpm(5, "-3");
-    model.Scroll(1);
-    model.Scroll(0);
-    EXPECT_EQ(model.view().rows[4].bpmText, "");
-    EXPECT_EQ(model.view().rows[5].bpmText, "");
+    session.Scroll(1);
+    session.Scroll(0);
+    EXPECT_EQ(session.view().rows[4].bpmText, "");
+    EXPECT_EQ(session.view().rows[5].bpmText, "");
 }
 
 TEST_F(GridTest, CommitEndPositionTakesZeroTo1999) {
@@ -188,21 +188,21 @@ TEST_F(GridTest, CommitEndPositionTakesZeroTo1999) {
         SCOPED_TRACE(c.typed);
         EnterEnd("500");
         EnterEnd(c.typed);
-        EXPECT_EQ(model.document().endPosition, c.stored);
-        EXPECT_EQ(model.view().endText, c.shown);
+        EXPECT_EQ(session.document().endPosition, c.stored);
+        EXPECT_EQ(session.view().endText, c.shown);
     }
 }
 
 TEST_F(GridTest, TypedTextReachesTheDocumentOnlyThroughItsCommit) {
-    model.TypeBpmText(0, "180");
-    model.TypeEndText("100");
-    model.TypePropertyText(PropertyBox::Genre, "Trance");
-    EXPECT_EQ(model.document().bpmChange[0], 0);
-    EXPECT_EQ(model.document().endPosition, 1999);
-    EXPECT_EQ(model.document().header.genre, "");
-    model.ToggleCell(7);  // a note cell takes no focus and commits nothing
-    EXPECT_EQ(model.document().bpmChange[0], 0);
-    EXPECT_EQ(model.view().rows[0].bpmText, "180");
+    session.TypeBpmText(0, "180");
+    session.TypeEndText("100");
+    session.TypePropertyText(PropertyBox::Genre, "Trance");
+    EXPECT_EQ(session.document().bpmChange[0], 0);
+    EXPECT_EQ(session.document().endPosition, 1999);
+    EXPECT_EQ(session.document().header.genre, "");
+    session.ToggleCell(7);  // a note cell takes no focus and commits nothing
+    EXPECT_EQ(session.document().bpmChange[0], 0);
+    EXPECT_EQ(session.view().rows[0].bpmText, "180");
 }
 
 TEST_F(GridTest, PropertyBoxesStoreTheirTextAsTyped) {
@@ -219,21 +219,21 @@ TEST_F(GridTest, PropertyBoxesStoreTheirTextAsTyped) {
     for (const auto& [box, field] : boxes) {
         const std::string text = "  text of " + std::to_string(static_cast<int>(box)) + " ";
         EnterProperty(box, text);
-        EXPECT_EQ(model.document().header.*field, text);
+        EXPECT_EQ(session.document().header.*field, text);
     }
     EnterProperty(PropertyBox::Stage, "");
-    EXPECT_EQ(model.document().header.stageName, "");
+    EXPECT_EQ(session.document().header.stageName, "");
 }
 
 TEST_F(GridTest, LevelBarSetsTheLevelAndItsNumber) {
-    model.SetLevel(7);
-    EXPECT_EQ(model.document().header.level, 7);
-    EXPECT_EQ(model.view().levelText, "7");
-    EXPECT_EQ(model.view().levelValue, 7);
+    session.SetLevel(7);
+    EXPECT_EQ(session.document().header.level, 7);
+    EXPECT_EQ(session.view().levelText, "7");
+    EXPECT_EQ(session.view().levelValue, 7);
 }
 
 TEST_F(GridTest, LevelBarKeysRaiseRightAndUpAndLowerLeftAndDown) {
-    model.SetLevel(5);
+    session.SetLevel(5);
     const std::pair<CursorMove, int> steps[] = {
         {CursorMove::Right, 6},    {CursorMove::Up, 7},      {CursorMove::Left, 6},
         {CursorMove::Down, 5},     {CursorMove::PageUp, 7},  {CursorMove::PageDown, 5},
@@ -243,53 +243,53 @@ TEST_F(GridTest, LevelBarKeysRaiseRightAndUpAndLowerLeftAndDown) {
     };
     for (const auto& [key, level] : steps) {
         SCOPED_TRACE(static_cast<int>(key));
-        model.MoveLevel(key);
-        EXPECT_EQ(model.document().header.level, level);
-        EXPECT_EQ(model.view().levelValue, level);
-        EXPECT_EQ(model.view().levelText, std::to_string(level));
+        session.MoveLevel(key);
+        EXPECT_EQ(session.document().header.level, level);
+        EXPECT_EQ(session.view().levelValue, level);
+        EXPECT_EQ(session.view().levelText, std::to_string(level));
     }
 }
 
 TEST_F(GridTest, EnterInABpmBoxTakesItInAndPutsTheCursorOnItsRow) {
     // "150", Enter, "z": the BPM is kept and the note goes on the same row.
-    model.Scroll(40);
-    model.MoveCursor(CursorMove::Right);
-    model.MoveFocus(BpmBox{6});
-    model.TypeBpmText(6, "150");
-    EXPECT_EQ(model.EnterBpmCell(6), TypedText::Taken);
-    EXPECT_EQ(model.document().bpmChange[46], 150);
-    EXPECT_EQ(model.cursor(), (GridCursor{46, 1}));
-    EXPECT_EQ(model.view().rows[6].cursorLane, 1);
-    EXPECT_EQ(model.FocusGrid(), TypedText::Taken);
-    model.PutNote(0);
-    EXPECT_EQ(model.document().lanes[46], 1);
-    EXPECT_EQ(model.document().bpmChange[46], 150);
-    EXPECT_EQ(model.view().rows[6].bpmText, "150");
+    session.Scroll(40);
+    session.MoveCursor(CursorMove::Right);
+    session.MoveFocus(BpmBox{6});
+    session.TypeBpmText(6, "150");
+    EXPECT_EQ(session.EnterBpmCell(6), TypedText::Taken);
+    EXPECT_EQ(session.document().bpmChange[46], 150);
+    EXPECT_EQ(session.cursor(), (GridCursor{46, 1}));
+    EXPECT_EQ(session.view().rows[6].cursorLane, 1);
+    EXPECT_EQ(session.FocusGrid(), TypedText::Taken);
+    session.PutNote(0);
+    EXPECT_EQ(session.document().lanes[46], 1);
+    EXPECT_EQ(session.document().bpmChange[46], 150);
+    EXPECT_EQ(session.view().rows[6].bpmText, "150");
     EXPECT_TRUE(host.messages.empty());
 
     // A refused text leaves the cursor and the focus where they are.
-    model.MoveFocus(BpmBox{2});
-    model.TypeBpmText(2, "150z");
-    EXPECT_EQ(model.EnterBpmCell(2), TypedText::Refused);
-    EXPECT_EQ(model.cursor(), (GridCursor{47, 1}));
-    EXPECT_EQ(model.focusedBox(), TextBox{BpmBox{2}});
-    EXPECT_EQ(model.document().bpmChange[42], 0);
+    session.MoveFocus(BpmBox{2});
+    session.TypeBpmText(2, "150z");
+    EXPECT_EQ(session.EnterBpmCell(2), TypedText::Refused);
+    EXPECT_EQ(session.cursor(), (GridCursor{47, 1}));
+    EXPECT_EQ(session.focusedBox(), TextBox{BpmBox{2}});
+    EXPECT_EQ(session.document().bpmChange[42], 0);
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
 TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
-    model.Scroll(1990);
-    model.ToggleCell(9 * stage::LaneCount + 3);  // position 1999, lane V
+    session.Scroll(1990);
+    session.ToggleCell(9 * stage::LaneCount + 3);  // position 1999, lane V
     EnterBpm(9, "170");
-    model.Scroll(0);
-    model.ToggleCell(0);                         // position 0, lane Z
-    model.ToggleCell(6 * stage::LaneCount + 2);  // position 6
+    session.Scroll(0);
+    session.ToggleCell(0);                         // position 0, lane Z
+    session.ToggleCell(6 * stage::LaneCount + 2);  // position 6
     EnterBpm(6, "90");
-    const EditorDocument before = model.document();
+    const EditorDocument before = session.document();
 
-    model.CheckRow(4);
-    model.InsertRow();
-    const EditorDocument& inserted = model.document();
+    session.CheckRow(4);
+    session.InsertRow();
+    const EditorDocument& inserted = session.document();
     EXPECT_EQ(inserted.lanes[0], 1);
     EXPECT_EQ(inserted.lanes[4], stage::NoNote);
     EXPECT_EQ(inserted.lanes[6], stage::NoNote);
@@ -297,90 +297,90 @@ TEST_F(GridTest, InsertAndDeleteWithANoteAt1999UseSlot2000) {
     EXPECT_EQ(inserted.bpmChange[7], 90);
     EXPECT_EQ(inserted.lanes[stage::MaxPosition], 4);  // out of sight
     EXPECT_EQ(inserted.bpmChange[stage::MaxPosition], 170);
-    EXPECT_EQ(MarkedLane(model.view(), 7), 2);
-    EXPECT_EQ(model.view().rows[7].bpmText, "90");
+    EXPECT_EQ(MarkedLane(session.view(), 7), 2);
+    EXPECT_EQ(session.view().rows[7].bpmText, "90");
     // The end moves with the chart, into the last slot, so the note there is still saved.
     EXPECT_EQ(inserted.endPosition, stage::MaxPosition);
-    EXPECT_EQ(model.view().endText, "2000");
-    EXPECT_EQ(model.topPosition(), 0);
+    EXPECT_EQ(session.view().endText, "2000");
+    EXPECT_EQ(session.topPosition(), 0);
 
-    model.DeleteRow();
+    session.DeleteRow();
     for (int p = 0; p <= LastGridPosition; ++p) {
-        ASSERT_EQ(model.document().lanes[p], before.lanes[p]) << p;
-        ASSERT_EQ(model.document().bpmChange[p], before.bpmChange[p]) << p;
+        ASSERT_EQ(session.document().lanes[p], before.lanes[p]) << p;
+        ASSERT_EQ(session.document().bpmChange[p], before.bpmChange[p]) << p;
     }
-    EXPECT_EQ(model.document().lanes[stage::MaxPosition], stage::NoNote);
-    EXPECT_EQ(model.document().bpmChange[stage::MaxPosition], 0);
-    EXPECT_EQ(model.document().endPosition, 1999);
+    EXPECT_EQ(session.document().lanes[stage::MaxPosition], stage::NoNote);
+    EXPECT_EQ(session.document().bpmChange[stage::MaxPosition], 0);
+    EXPECT_EQ(session.document().endPosition, 1999);
 }
 
 TEST_F(GridTest, InsertKeepsTheBpmChangeOnBothPositions) {
     EnterBpm(3, "150");
-    model.CheckRow(3);
-    model.InsertRow();
-    EXPECT_EQ(model.document().bpmChange[3], 150);
-    EXPECT_EQ(model.document().bpmChange[4], 150);
+    session.CheckRow(3);
+    session.InsertRow();
+    EXPECT_EQ(session.document().bpmChange[3], 150);
+    EXPECT_EQ(session.document().bpmChange[4], 150);
 }
 
 TEST_F(GridTest, WithNoRowChosenInsertAndDeleteActOnTheCursorKeptOnTheTopRow) {
-    EXPECT_FALSE(model.ChosenPosition());
-    model.Scroll(50);
-    model.ToggleCell(0 * stage::LaneCount + 1);  // position 50
-    model.ToggleCell(1 * stage::LaneCount + 2);  // position 51
-    model.InsertRow();
-    EXPECT_EQ(model.document().lanes[50], stage::NoNote);
-    EXPECT_EQ(model.document().lanes[51], 2);
-    EXPECT_EQ(model.document().lanes[52], 3);
-    model.DeleteRow();
-    model.DeleteRow();
-    EXPECT_EQ(model.document().lanes[50], 3);
-    EXPECT_EQ(model.document().lanes[51], stage::NoNote);
+    EXPECT_FALSE(session.ChosenPosition());
+    session.Scroll(50);
+    session.ToggleCell(0 * stage::LaneCount + 1);  // position 50
+    session.ToggleCell(1 * stage::LaneCount + 2);  // position 51
+    session.InsertRow();
+    EXPECT_EQ(session.document().lanes[50], stage::NoNote);
+    EXPECT_EQ(session.document().lanes[51], 2);
+    EXPECT_EQ(session.document().lanes[52], 3);
+    session.DeleteRow();
+    session.DeleteRow();
+    EXPECT_EQ(session.document().lanes[50], 3);
+    EXPECT_EQ(session.document().lanes[51], stage::NoNote);
 }
 
 TEST_F(GridTest, AHiddenRowCannotBeChosen) {
-    model.Scroll(1990);
-    model.CheckRow(15);  // position 2005: no such row is shown
-    EXPECT_FALSE(model.ChosenPosition());
-    EXPECT_FALSE(model.view().checkedRow);
-    model.CheckRow(9);
-    EXPECT_EQ(model.ChosenPosition(), 1999);
-    model.CheckRow(GridRows);
-    model.CheckRow(-1);
-    EXPECT_EQ(model.ChosenPosition(), 1999);
+    session.Scroll(1990);
+    session.CheckRow(15);  // position 2005: no such row is shown
+    EXPECT_FALSE(session.ChosenPosition());
+    EXPECT_FALSE(session.view().checkedRow);
+    session.CheckRow(9);
+    EXPECT_EQ(session.ChosenPosition(), 1999);
+    session.CheckRow(GridRows);
+    session.CheckRow(-1);
+    EXPECT_EQ(session.ChosenPosition(), 1999);
 }
 
 TEST_F(GridTest, NewAnsweredNoChangesNothingAndYesResets) {
     // Saved, so that New asks its own question rather than the one about unsaved work.
-    model.ToggleCell(0);
+    session.ToggleCell(0);
     MakeSavable();
     EnterProperty(PropertyBox::Genre, "Rock");
     SaveAs("rock.sdt");
     host.messages.clear();
-    model.NewCommand();
+    session.NewCommand();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], (Message{"新規作成します。よろしいですか？", "TovarinthStageEditor",
                                          MessageIcon::Question, MessageButtons::YesNo}));
-    EXPECT_EQ(model.document().lanes[0], 1);
-    EXPECT_EQ(model.document().header.genre, "Rock");
+    EXPECT_EQ(session.document().lanes[0], 1);
+    EXPECT_EQ(session.document().header.genre, "Rock");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
-    model.Scroll(300);
-    model.NewCommand();
-    EXPECT_EQ(model.document().lanes[0], stage::NoNote);
-    EXPECT_EQ(model.document().header.genre, "");
-    EXPECT_EQ(model.view().property(PropertyBox::Genre), "");
-    EXPECT_EQ(model.topPosition(), 0);
-    EXPECT_EQ(model.view().scrollValue, 0);
-    EXPECT_EQ(model.view().rows[0].caption, "0000");
+    session.Scroll(300);
+    session.NewCommand();
+    EXPECT_EQ(session.document().lanes[0], stage::NoNote);
+    EXPECT_EQ(session.document().header.genre, "");
+    EXPECT_EQ(session.view().property(PropertyBox::Genre), "");
+    EXPECT_EQ(session.topPosition(), 0);
+    EXPECT_EQ(session.view().scrollValue, 0);
+    EXPECT_EQ(session.view().rows[0].caption, "0000");
 }
 
 TEST_F(GridTest, ExitAsksAndEndsOnlyOnYes) {
-    EXPECT_FALSE(model.ExitCommand());
+    EXPECT_FALSE(session.ExitCommand());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], (Message{"終了しますか？", "TovarinthStageEditor",
                                          MessageIcon::Question, MessageButtons::YesNo}));
     host.AnswerNextMessage(MessageAnswer::Yes);
-    EXPECT_TRUE(model.ExitCommand());
+    EXPECT_TRUE(session.ExitCommand());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ class HistoryTest : public EditorTest {
     void SetUpRichDocument() {
         MakeSavable(150);
         EnterBpm(8, "200");
-        model.ToggleCell(2 * stage::LaneCount + 1);
-        model.ToggleCell(9 * stage::LaneCount + 4);
+        session.ToggleCell(2 * stage::LaneCount + 1);
+        session.ToggleCell(9 * stage::LaneCount + 4);
         EnterProperty(PropertyBox::Stage, "夜の歌");
         EnterEnd("40");
     }
@@ -28,31 +28,31 @@ struct ChangeCase {
 };
 
 const std::vector<ChangeCase> ChangeCases = {
-    {"set a cell", [](HistoryTest& t) { t.model.ToggleCell(5 * stage::LaneCount + 2); }},
-    {"clear a cell", [](HistoryTest& t) { t.model.ToggleCell(2 * stage::LaneCount + 1); }},
-    {"move a note", [](HistoryTest& t) { t.model.ToggleCell(2 * stage::LaneCount + 3); }},
+    {"set a cell", [](HistoryTest& t) { t.session.ToggleCell(5 * stage::LaneCount + 2); }},
+    {"clear a cell", [](HistoryTest& t) { t.session.ToggleCell(2 * stage::LaneCount + 1); }},
+    {"move a note", [](HistoryTest& t) { t.session.ToggleCell(2 * stage::LaneCount + 3); }},
     {"set a BPM", [](HistoryTest& t) { t.EnterBpm(4, "175"); }},
     {"clear a BPM", [](HistoryTest& t) { t.EnterBpm(8, ""); }},
     {"a property", [](HistoryTest& t) { t.EnterProperty(PropertyBox::Artist, "作曲者"); }},
-    {"the level", [](HistoryTest& t) { t.model.SetLevel(7); }},
+    {"the level", [](HistoryTest& t) { t.session.SetLevel(7); }},
     {"the end position", [](HistoryTest& t) { t.EnterEnd("12"); }},
     {"insert a row",
      [](HistoryTest& t) {
-         t.model.CheckRow(1);
-         t.model.InsertRow();
+         t.session.CheckRow(1);
+         t.session.InsertRow();
      }},
     {"delete a row",
      [](HistoryTest& t) {
-         t.model.CheckRow(2);
-         t.model.DeleteRow();
+         t.session.CheckRow(2);
+         t.session.DeleteRow();
      }},
-    {"a key's note", [](HistoryTest& t) { t.model.PutNote(3); }},
+    {"a key's note", [](HistoryTest& t) { t.session.PutNote(3); }},
     {"a cleared row",
      [](HistoryTest& t) {
-         t.model.MoveCursor(CursorMove::Home);
-         t.model.MoveCursor(CursorMove::Down);
-         t.model.MoveCursor(CursorMove::Down);
-         t.model.ClearCursorRow();
+         t.session.MoveCursor(CursorMove::Home);
+         t.session.MoveCursor(CursorMove::Down);
+         t.session.MoveCursor(CursorMove::Down);
+         t.session.ClearCursorRow();
      }},
     {"New", [](HistoryTest& t) { t.NewDocument(); }},
 };
@@ -61,74 +61,74 @@ TEST_F(HistoryTest, EveryKindOfChangeIsUndoneAndRedoneExactly) {
     SetUpRichDocument();
     for (const ChangeCase& c : ChangeCases) {
         SCOPED_TRACE(c.name);
-        const EditorDocument before = model.document();
-        const std::size_t steps = model.history().undoCount();
+        const EditorDocument before = session.document();
+        const std::size_t steps = session.history().undoCount();
         c.change(*this);
-        const EditorDocument after = model.document();
+        const EditorDocument after = session.document();
         ASSERT_NE(after, before);
-        ASSERT_EQ(model.history().undoCount(), steps + 1) << "one change, one step";
+        ASSERT_EQ(session.history().undoCount(), steps + 1) << "one change, one step";
 
-        model.Undo();
-        EXPECT_EQ(model.document(), before);
+        session.Undo();
+        EXPECT_EQ(session.document(), before);
         // What the window shows follows the document back.
-        EXPECT_EQ(model.view().endText, std::to_string(before.endPosition));
-        EXPECT_EQ(model.view().property(PropertyBox::Artist), before.header.artist);
-        model.Redo();
-        EXPECT_EQ(model.document(), after);
-        model.Undo();
-        ASSERT_EQ(model.document(), before);
+        EXPECT_EQ(session.view().endText, std::to_string(before.endPosition));
+        EXPECT_EQ(session.view().property(PropertyBox::Artist), before.header.artist);
+        session.Redo();
+        EXPECT_EQ(session.document(), after);
+        session.Undo();
+        ASSERT_EQ(session.document(), before);
     }
 }
 
 TEST_F(HistoryTest, ALoadIsUndoneWithItsFileNameAndRedone) {
     MakeSavable(120);
-    model.ToggleCell(0);
+    session.ToggleCell(0);
     const std::string path = SaveAs("first.sdt");
 
     // Another stage replaces the chart; the undo brings the edited one back under its name.
     NewDocument();
     MakeSavable(90);
-    model.ToggleCell(4);
+    session.ToggleCell(4);
     const std::string other = SaveAs("second.sdt");
     NewDocument();
     LoadFrom(path);
-    const EditorDocument loaded = model.document();
-    model.ToggleCell(1);
+    const EditorDocument loaded = session.document();
+    session.ToggleCell(1);
     LoadFrom(other);
-    const EditorDocument second = model.document();
-    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "second.sdt");
+    const EditorDocument second = session.document();
+    EXPECT_EQ(session.view().caption, std::string(CaptionPrefix) + "second.sdt");
 
-    model.Undo();
-    EXPECT_NE(model.document(), loaded);
-    EXPECT_EQ(model.document().lanes[0], 2);
-    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "first.sdt *");
-    model.Undo();
-    EXPECT_EQ(model.document(), loaded);
+    session.Undo();
+    EXPECT_NE(session.document(), loaded);
+    EXPECT_EQ(session.document().lanes[0], 2);
+    EXPECT_EQ(session.view().caption, std::string(CaptionPrefix) + "first.sdt *");
+    session.Undo();
+    EXPECT_EQ(session.document(), loaded);
     // The saved point is the last load's: this is the other file's chart, not saved as such.
-    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "first.sdt *");
-    model.Redo();
-    model.Redo();
-    EXPECT_EQ(model.document(), second);
-    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "second.sdt");
+    EXPECT_EQ(session.view().caption, std::string(CaptionPrefix) + "first.sdt *");
+    session.Redo();
+    session.Redo();
+    EXPECT_EQ(session.document(), second);
+    EXPECT_EQ(session.view().caption, std::string(CaptionPrefix) + "second.sdt");
 }
 
 TEST_F(HistoryTest, AThousandStepsGoBackOneByOne) {
     constexpr int Steps = 1000;
     std::vector<EditorDocument> states;
     for (int i = 0; i < Steps; ++i) {
-        states.push_back(model.document());
-        model.PutNote(i % stage::LaneCount);  // moves down one row each time
+        states.push_back(session.document());
+        session.PutNote(i % stage::LaneCount);  // moves down one row each time
     }
-    ASSERT_EQ(model.history().undoCount(), static_cast<std::size_t>(Steps));
+    ASSERT_EQ(session.history().undoCount(), static_cast<std::size_t>(Steps));
     for (int i = Steps - 1; i >= 0; --i) {
-        model.Undo();
-        ASSERT_EQ(model.document(), states[i]) << i;
+        session.Undo();
+        ASSERT_EQ(session.document(), states[i]) << i;
     }
-    model.Undo();  // nothing left: the document stays
-    EXPECT_EQ(model.document(), states[0]);
+    session.Undo();  // nothing left: the document stays
+    EXPECT_EQ(session.document(), states[0]);
     for (int i = 1; i < Steps; ++i) {
-        model.Redo();
-        ASSERT_EQ(model.document(), states[i]) << i;
+        session.Redo();
+        ASSERT_EQ(session.document(), states[i]) << i;
     }
 }
 
@@ -136,26 +136,26 @@ TEST_F(HistoryTest, AThousandStepsGoBackOneByOne) {
 // and goes back to the very start.
 TEST_F(HistoryTest, AHundredThousandKeysAreKeptBackToTheStart) {
     constexpr std::size_t Keys = 100000;
-    const EditorDocument start = model.document();
+    const EditorDocument start = session.document();
     for (std::size_t i = 0; i < Keys; ++i) {
-        if (model.CursorPosition() == LastGridPosition) {
-            model.MoveCursor(CursorMove::Home);
+        if (session.CursorPosition() == LastGridPosition) {
+            session.MoveCursor(CursorMove::Home);
         }
-        model.PutNote(static_cast<int>(i % stage::LaneCount));
+        session.PutNote(static_cast<int>(i % stage::LaneCount));
     }
-    ASSERT_EQ(model.history().undoCount(), Keys);
+    ASSERT_EQ(session.history().undoCount(), Keys);
     // A key's step takes some tens of bytes.
-    EXPECT_LT(model.history().memoryUsed(), Keys * 128);
-    const EditorDocument end = model.document();
-    while (model.history().undoCount() > 0) {
-        model.Undo();
+    EXPECT_LT(session.history().memoryUsed(), Keys * 128);
+    const EditorDocument end = session.document();
+    while (session.history().undoCount() > 0) {
+        session.Undo();
     }
-    EXPECT_EQ(model.document(), start);
-    EXPECT_EQ(model.history().redoCount(), Keys);
-    while (model.history().redoCount() > 0) {
-        model.Redo();
+    EXPECT_EQ(session.document(), start);
+    EXPECT_EQ(session.history().redoCount(), Keys);
+    while (session.history().redoCount() > 0) {
+        session.Redo();
     }
-    EXPECT_EQ(model.document(), end);
+    EXPECT_EQ(session.document(), end);
 }
 
 // Beyond the bound the oldest steps go, never the newest, and what is kept still goes back
@@ -201,26 +201,26 @@ TEST(EditHistoryBoundTest, TheOldestStepsGoBeyondTheBound) {
 }
 
 TEST_F(HistoryTest, ANewChangeForgetsWhatCouldBeRedone) {
-    model.PutNote(0);
-    model.PutNote(1);
-    model.Undo();
-    model.PutNote(4);
-    const EditorDocument now = model.document();
-    model.Redo();
-    EXPECT_EQ(model.document(), now);
-    EXPECT_EQ(model.document().lanes[1], stage::NoNote);
-    EXPECT_EQ(model.document().lanes[2], 5);
+    session.PutNote(0);
+    session.PutNote(1);
+    session.Undo();
+    session.PutNote(4);
+    const EditorDocument now = session.document();
+    session.Redo();
+    EXPECT_EQ(session.document(), now);
+    EXPECT_EQ(session.document().lanes[1], stage::NoNote);
+    EXPECT_EQ(session.document().lanes[2], 5);
 }
 
 TEST_F(HistoryTest, NothingChangedMakesNoStep) {
-    model.SetLevel(1);
+    session.SetLevel(1);
     EnterProperty(PropertyBox::Stage, "NewStage");
     EnterBpm(3, "");
     EnterEnd("1999");
     EnterBpm(2, "abc");
-    EXPECT_EQ(model.history().undoCount(), 0u);
-    EXPECT_FALSE(model.HasUnsavedChanges());
-    EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + "NewData");
+    EXPECT_EQ(session.history().undoCount(), 0u);
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_EQ(session.view().caption, std::string(CaptionPrefix) + "NewData");
 }
 
 TEST_F(HistoryTest, TheCaptionMarksUnsavedChangesUntilTheSave) {
@@ -230,41 +230,41 @@ TEST_F(HistoryTest, TheCaptionMarksUnsavedChangesUntilTheSave) {
         const char* caption;
     };
     const Step steps[] = {
-        {"a note", [](HistoryTest& t) { t.model.ToggleCell(0); }, "NewData *"},
-        {"undone to the start", [](HistoryTest& t) { t.model.Undo(); }, "NewData"},
-        {"redone", [](HistoryTest& t) { t.model.Redo(); }, "NewData *"},
+        {"a note", [](HistoryTest& t) { t.session.ToggleCell(0); }, "NewData *"},
+        {"undone to the start", [](HistoryTest& t) { t.session.Undo(); }, "NewData"},
+        {"redone", [](HistoryTest& t) { t.session.Redo(); }, "NewData *"},
         {"saved",
          [](HistoryTest& t) {
              t.MakeSavable();
              t.SaveAs("song.sdt");
          },
          "song.sdt"},
-        {"a level", [](HistoryTest& t) { t.model.SetLevel(4); }, "song.sdt *"},
-        {"back to the saved level", [](HistoryTest& t) { t.model.Undo(); }, "song.sdt"},
+        {"a level", [](HistoryTest& t) { t.session.SetLevel(4); }, "song.sdt *"},
+        {"back to the saved level", [](HistoryTest& t) { t.session.Undo(); }, "song.sdt"},
         {"a cancelled save keeps the mark",
          [](HistoryTest& t) {
-             t.model.SetLevel(5);
-             t.model.SaveStage(SaveMode::Plain);
+             t.session.SetLevel(5);
+             t.session.SaveStage(SaveMode::Plain);
          },
          "song.sdt *"},
         {"New", [](HistoryTest& t) { t.NewDocument(); }, "NewData"},
-        {"New undone", [](HistoryTest& t) { t.model.Undo(); }, "song.sdt *"},
+        {"New undone", [](HistoryTest& t) { t.session.Undo(); }, "song.sdt *"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act(*this);
-        EXPECT_EQ(model.view().caption, std::string(CaptionPrefix) + step.caption);
-        EXPECT_EQ(model.HasUnsavedChanges(), std::string(step.caption).ends_with(" *"));
+        EXPECT_EQ(session.view().caption, std::string(CaptionPrefix) + step.caption);
+        EXPECT_EQ(session.HasUnsavedChanges(), std::string(step.caption).ends_with(" *"));
     }
 }
 
 TEST_F(HistoryTest, UndoTakesTheTypedTextInFirst) {
-    model.MoveFocus(BpmBox{2});
-    model.TypeBpmText(2, "133");
-    model.Undo();  // the typed BPM became a step and is the one undone
-    EXPECT_EQ(model.document().bpmChange[2], 0);
-    model.Redo();
-    EXPECT_EQ(model.document().bpmChange[2], 133);
+    session.MoveFocus(BpmBox{2});
+    session.TypeBpmText(2, "133");
+    session.Undo();  // the typed BPM became a step and is the one undone
+    EXPECT_EQ(session.document().bpmChange[2], 0);
+    session.Redo();
+    EXPECT_EQ(session.document().bpmChange[2], 133);
 }
 
 }  // namespace

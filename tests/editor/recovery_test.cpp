@@ -38,17 +38,17 @@ class RecoveryTest : public EditorTest {
 };
 
 TEST_F(RecoveryTest, WrittenOnlyWhileThereAreUnsavedChanges) {
-    model.KeepRecoveryCopy();
+    session.KeepRecoveryCopy();
     EXPECT_FALSE(CopyExists());
-    model.PutNote(2);
-    model.KeepRecoveryCopy();
+    session.PutNote(2);
+    session.KeepRecoveryCopy();
     ASSERT_TRUE(CopyExists());
     const auto copy = ReadRecoveryText(ReadFileBytes(CopyPath()));
     ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(copy->document, model.document());
+    EXPECT_EQ(copy->document, session.document());
     // Undone back to the document as it started: nothing is unsaved, so no copy.
-    model.Undo();
-    model.KeepRecoveryCopy();
+    session.Undo();
+    session.KeepRecoveryCopy();
     EXPECT_FALSE(CopyExists());
 }
 
@@ -59,15 +59,15 @@ TEST_F(RecoveryTest, RestoredExactlyAtTheNextStart) {
     EnterProperty(PropertyBox::Artist, " 前に空白");
     EnterProperty(PropertyBox::Background, "絵.png");
     EnterBpm(5, "175");
-    model.SetLevel(8);
-    model.PutNote(0);
-    model.PutNote(4);
+    session.SetLevel(8);
+    session.PutNote(0);
+    session.PutNote(4);
     EnterEnd("3");
-    model.MoveCursor(CursorMove::End);
-    model.MoveCursor(CursorMove::PageDown);
-    model.PutNote(1);  // beyond the end position: kept too
-    const EditorDocument unsaved = model.document();
-    model.KeepRecoveryCopy();
+    session.MoveCursor(CursorMove::End);
+    session.MoveCursor(CursorMove::PageDown);
+    session.PutNote(1);  // beyond the end position: kept too
+    const EditorDocument unsaved = session.document();
+    session.KeepRecoveryCopy();
 
     EditorSession& restored = StartNext(MessageAnswer::Yes);
     ASSERT_EQ(nextHost.messages.size(), 1u);
@@ -85,16 +85,16 @@ TEST_F(RecoveryTest, TheFileItCameFromComesBackInTheCaption) {
     MakeSavable();
     const std::string path = SaveAs("曲.sdt");
     EXPECT_FALSE(CopyExists());
-    model.PutNote(3);
-    model.KeepRecoveryCopy();
+    session.PutNote(3);
+    session.KeepRecoveryCopy();
     EditorSession& restored = StartNext(MessageAnswer::Yes);
     EXPECT_EQ(restored.filePath(), path);
     EXPECT_EQ(restored.view().caption, std::string(CaptionPrefix) + "曲.sdt *");
 }
 
 TEST_F(RecoveryTest, NoRemovesTheCopy) {
-    model.PutNote(1);
-    model.KeepRecoveryCopy();
+    session.PutNote(1);
+    session.KeepRecoveryCopy();
     EditorSession& fresh = StartNext(MessageAnswer::No);
     EXPECT_EQ(fresh.document(), EditorDocument{});
     EXPECT_FALSE(fresh.HasUnsavedChanges());
@@ -116,26 +116,26 @@ TEST_F(RecoveryTest, SaveNewAndLoadRemoveIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeSavable();
-        model.PutNote(2);
-        model.KeepRecoveryCopy();
+        session.PutNote(2);
+        session.KeepRecoveryCopy();
         ASSERT_TRUE(CopyExists());
         c.act(*this);
-        EXPECT_FALSE(model.HasUnsavedChanges());
+        EXPECT_FALSE(session.HasUnsavedChanges());
         EXPECT_FALSE(CopyExists());
     }
     // A save that did not happen leaves it.
-    model.PutNote(2);
-    model.KeepRecoveryCopy();
-    model.SaveStage(SaveMode::Plain);  // the dialog is cancelled
-    model.KeepRecoveryCopy();
+    session.PutNote(2);
+    session.KeepRecoveryCopy();
+    session.SaveStage(SaveMode::Plain);  // the dialog is cancelled
+    session.KeepRecoveryCopy();
     EXPECT_TRUE(CopyExists());
 }
 
 TEST_F(RecoveryTest, TheCopyStaysUntilTheAuthorDecidesAndIsWrittenAgainAfterARestore) {
-    model.PutNote(1);
-    model.PutNote(3);
-    model.KeepRecoveryCopy();
-    const EditorDocument work = model.document();
+    session.PutNote(1);
+    session.PutNote(3);
+    session.KeepRecoveryCopy();
+    const EditorDocument work = session.document();
     const std::string left = ReadFileBytes(CopyPath());
 
     // While the question is open, whatever the window runs (the copy kept after an event, the
@@ -173,45 +173,76 @@ TEST_F(RecoveryTest, EveryKindOfChangeReachesTheCopyWithinASecond) {
         std::function<void(RecoveryTest&)> act;
     };
     const Change changes[] = {
-        {"a note key", [](RecoveryTest& t) { t.model.PutNote(2); }},
-        {"Space", [](RecoveryTest& t) { t.model.ToggleCursorNote(); }},
-        {"Delete", [](RecoveryTest& t) { t.model.ClearCursorRow(); }},
-        {"a click", [](RecoveryTest& t) { t.model.ClickCell(3 * stage::LaneCount + 4); }},
+        {"a note key", [](RecoveryTest& t) { t.session.PutNote(2); }},
+        {"Space", [](RecoveryTest& t) { t.session.ToggleCursorNote(); }},
+        {"Delete", [](RecoveryTest& t) { t.session.ClearCursorRow(); }},
+        {"a click", [](RecoveryTest& t) { t.session.ClickCell(3 * stage::LaneCount + 4); }},
         {"a BPM", [](RecoveryTest& t) { t.EnterBpm(0, "133"); }},
         {"a property", [](RecoveryTest& t) { t.EnterProperty(PropertyBox::Genre, "Jazz"); }},
-        {"the level", [](RecoveryTest& t) { t.model.SetLevel(6); }},
+        {"the level", [](RecoveryTest& t) { t.session.SetLevel(6); }},
         {"the end position", [](RecoveryTest& t) { t.EnterEnd("77"); }},
-        {"a row inserted", [](RecoveryTest& t) { t.model.InsertRow(); }},
-        {"a row deleted", [](RecoveryTest& t) { t.model.DeleteRow(); }},
+        {"a row inserted", [](RecoveryTest& t) { t.session.InsertRow(); }},
+        {"a row deleted", [](RecoveryTest& t) { t.session.DeleteRow(); }},
         {"a picture chosen",
          [](RecoveryTest& t) {
              t.host.AnswerNextFile("/elsewhere/bg.png");
-             t.model.BrowseMedia(MediaKind::Background);
+             t.session.BrowseMedia(MediaKind::Background);
          }},
-        {"undo", [](RecoveryTest& t) { t.model.Undo(); }},
-        {"redo", [](RecoveryTest& t) { t.model.Redo(); }},
     };
     std::int64_t now = 5000;
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        const EditorDocument before = model.document();
+        const EditorDocument before = session.document();
         change.act(*this);
-        ASSERT_NE(model.document(), before);
-        EXPECT_TRUE(model.RecoveryCopyBehind());
-        EXPECT_EQ(model.FollowRecoveryCopy(now), RecoveryCopyDelayMs);
-        EXPECT_EQ(model.FollowRecoveryCopy(now + RecoveryCopyDelayMs - 1), 1);
-        EXPECT_EQ(model.FollowRecoveryCopy(now + RecoveryCopyDelayMs), std::nullopt);
+        ASSERT_NE(session.document(), before);
+        EXPECT_TRUE(session.RecoveryCopyBehind());
+        EXPECT_EQ(session.FollowRecoveryCopy(now), RecoveryCopyDelayMs);
+        EXPECT_EQ(session.FollowRecoveryCopy(now + RecoveryCopyDelayMs - 1), 1);
+        EXPECT_EQ(session.FollowRecoveryCopy(now + RecoveryCopyDelayMs), std::nullopt);
         ASSERT_TRUE(CopyExists());
-        EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, model.document());
+        EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, session.document());
         now += 3 * RecoveryCopyDelayMs;
     }
-    // Undone back to the document as it started: the copy goes within the second too.
-    while (model.history().undoCount() > 0) {
-        model.Undo();
+    // A command, an undo and a redo bring the copy up to date at once.
+    const Change atOnce[] = {
+        {"a command", [](RecoveryTest& t) { t.session.RunCommand(EditorCommand::InsertRow); }},
+        {"undo", [](RecoveryTest& t) { t.session.Undo(); }},
+        {"redo", [](RecoveryTest& t) { t.session.Redo(); }},
+    };
+    for (const Change& change : atOnce) {
+        SCOPED_TRACE(change.name);
+        const EditorDocument before = session.document();
+        change.act(*this);
+        ASSERT_NE(session.document(), before);
+        EXPECT_TRUE(session.RecoveryCopyBehind());
+        EXPECT_EQ(session.FollowRecoveryCopy(now), std::nullopt);
+        EXPECT_FALSE(session.RecoveryCopyBehind());
+        EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, session.document());
+        now += 3 * RecoveryCopyDelayMs;
     }
-    EXPECT_TRUE(model.RecoveryCopyBehind());
-    EXPECT_EQ(model.FollowRecoveryCopy(now), RecoveryCopyDelayMs);
-    EXPECT_EQ(model.FollowRecoveryCopy(now + RecoveryCopyDelayMs), std::nullopt);
+    // Undone back to the document as it started: the copy goes at once too.
+    while (session.history().undoCount() > 0) {
+        session.Undo();
+    }
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_TRUE(session.RecoveryCopyBehind());
+    EXPECT_EQ(session.FollowRecoveryCopy(now), std::nullopt);
+    EXPECT_FALSE(CopyExists());
+}
+
+// Work taken back by hand rather than by undo: the copy goes within the second, as it came.
+TEST_F(RecoveryTest, WorkTakenBackByHandTakesTheCopyAwayWithinASecond) {
+    session.ToggleCursorNote();
+    EXPECT_EQ(session.FollowRecoveryCopy(0), RecoveryCopyDelayMs);
+    EXPECT_EQ(session.FollowRecoveryCopy(RecoveryCopyDelayMs), std::nullopt);
+    ASSERT_TRUE(CopyExists());
+    session.ToggleCursorNote();
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_TRUE(session.RecoveryCopyBehind());
+    EXPECT_EQ(session.FollowRecoveryCopy(5000), RecoveryCopyDelayMs);
+    EXPECT_EQ(session.FollowRecoveryCopy(5000 + RecoveryCopyDelayMs - 1), 1);
+    EXPECT_TRUE(CopyExists());
+    EXPECT_EQ(session.FollowRecoveryCopy(5000 + RecoveryCopyDelayMs), std::nullopt);
     EXPECT_FALSE(CopyExists());
 }
 
@@ -221,26 +252,26 @@ TEST_F(RecoveryTest, ABurstOfKeysIsCopiedOnceASecond) {
     std::string last;
     for (int key = 0; key < 1442; ++key) {
         const std::int64_t now = key;  // one key a millisecond
-        model.PutNote(key % stage::LaneCount);
-        const auto wait = model.FollowRecoveryCopy(now);
-        ASSERT_TRUE(wait.has_value() || !model.RecoveryCopyBehind()) << key;
+        session.PutNote(key % stage::LaneCount);
+        const auto wait = session.FollowRecoveryCopy(now);
+        ASSERT_TRUE(wait.has_value() || !session.RecoveryCopyBehind()) << key;
         ASSERT_LE(wait.value_or(0), RecoveryCopyDelayMs) << key;
         if (CopyExists() && ReadFileBytes(CopyPath()) != last) {
             last = ReadFileBytes(CopyPath());
             writes.push_back(now);
-            EXPECT_EQ(ReadRecoveryText(last)->document, model.document()) << key;
+            EXPECT_EQ(ReadRecoveryText(last)->document, session.document()) << key;
         }
     }
     EXPECT_EQ(writes, (std::vector<std::int64_t>{1000}));
     // The last keys wait at most a second from the first key after that write.
-    EXPECT_EQ(model.FollowRecoveryCopy(2000), 1);
-    EXPECT_EQ(model.FollowRecoveryCopy(2001), std::nullopt);
-    EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, model.document());
+    EXPECT_EQ(session.FollowRecoveryCopy(2000), 1);
+    EXPECT_EQ(session.FollowRecoveryCopy(2001), std::nullopt);
+    EXPECT_EQ(ReadRecoveryText(ReadFileBytes(CopyPath()))->document, session.document());
 }
 
 TEST_F(RecoveryTest, ACopyThatCannotBeRestoredIsToldOfAndKeptAside) {
-    model.PutNote(1);
-    model.KeepRecoveryCopy();
+    session.PutNote(1);
+    session.KeepRecoveryCopy();
     const std::string good = ReadFileBytes(CopyPath());
     const std::string cases[] = {
         "",
@@ -283,8 +314,8 @@ TEST_F(RecoveryTest, ACopyThatCannotBeRestoredIsToldOfAndKeptAside) {
 
 TEST_F(RecoveryTest, APipeALinkOrAFolderInItsPlaceIsRefusedAtOnceAndLeftWhole) {
     namespace fs = std::filesystem;
-    model.PutNote(1);
-    model.KeepRecoveryCopy();
+    session.PutNote(1);
+    session.KeepRecoveryCopy();
     const std::string target = scratch.File("elsewhere.txt");
     fs::rename(CopyPath(), target);
     const std::string good = ReadFileBytes(target);
@@ -316,8 +347,8 @@ TEST_F(RecoveryTest, ALinkAtItsNameIsReplacedAndItsTargetLeftAlone) {
     WriteFileBytes(target, "the user's notes");
     fs::create_directories(fs::path(CopyPath()).parent_path());
     fs::create_symlink(target, CopyPath());
-    model.PutNote(2);
-    model.KeepRecoveryCopy();
+    session.PutNote(2);
+    session.KeepRecoveryCopy();
     EXPECT_EQ(ReadFileBytes(target), "the user's notes");
     EXPECT_FALSE(fs::is_symlink(CopyPath()));
     ASSERT_TRUE(ReadRecoveryText(ReadFileBytes(CopyPath())).has_value());
@@ -334,8 +365,8 @@ TEST_F(RecoveryTest, SixFullTextBoxesComeBack) {
           PropertyBox::Music, PropertyBox::Background}) {
         EnterProperty(box, full);
     }
-    const EditorDocument unsaved = model.document();
-    model.KeepRecoveryCopy();
+    const EditorDocument unsaved = session.document();
+    session.KeepRecoveryCopy();
     ASSERT_GT(std::filesystem::file_size(CopyPath()), 1024u * 1024u);
     EditorSession& restored = StartNext(MessageAnswer::Yes);
     ASSERT_EQ(nextHost.messages.size(), 1u);

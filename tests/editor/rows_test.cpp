@@ -1,4 +1,4 @@
-// Rows inserted and deleted on the model: the position they act on (a chosen row button's, which
+// Rows inserted and deleted on the session: the position they act on (a chosen row button's, which
 // scrolling keeps, else the cursor's), the end position that follows them, the insert that would
 // push work beyond the last slot, and the save that names what lies beyond the end.
 #include <filesystem>
@@ -15,21 +15,21 @@ class RowsTest : public EditorTest {
     std::string Lanes(int from, int count) const {
         std::string text;
         for (int p = from; p < from + count; ++p) {
-            text += "-ZXCVB"[model.document().lanes[p]];
+            text += "-ZXCVB"[session.document().lanes[p]];
         }
         return text;
     }
     // Puts a note of lane "Z" at position p, wherever the grid stands.
     void PutNoteAt(int p) {
-        const int top = model.topPosition();
-        model.Scroll(p);
-        model.ToggleCell(0);
-        model.Scroll(top);
+        const int top = session.topPosition();
+        session.Scroll(p);
+        session.ToggleCell(0);
+        session.Scroll(top);
     }
     void MoveCursorTo(int position) {
-        model.MoveCursor(CursorMove::Home);
+        session.MoveCursor(CursorMove::Home);
         for (int p = 0; p < position; ++p) {
-            model.MoveCursor(CursorMove::Down);
+            session.MoveCursor(CursorMove::Down);
         }
     }
 };
@@ -37,11 +37,11 @@ class RowsTest : public EditorTest {
 TEST_F(RowsTest, TheCursorsRowIsThePositionEvenAfterScrolling) {
     PutNoteAt(30);
     MoveCursorTo(30);
-    model.Scroll(20);  // the cursor's row now stands tenth on the screen
-    model.InsertRow();
+    session.Scroll(20);  // the cursor's row now stands tenth on the screen
+    session.InsertRow();
     EXPECT_EQ(Lanes(29, 4), "--Z-");
-    model.Scroll(25);
-    model.DeleteRow();
+    session.Scroll(25);
+    session.DeleteRow();
     EXPECT_EQ(Lanes(29, 4), "-Z--");
 }
 
@@ -49,27 +49,27 @@ TEST_F(RowsTest, AChosenRowIsAPositionThatScrollingKeeps) {
     PutNoteAt(25);
     PutNoteAt(30);
     MoveCursorTo(30);
-    model.Scroll(10);
-    model.CheckRow(15);  // position 25
-    EXPECT_EQ(model.ChosenPosition(), 25);
-    EXPECT_EQ(model.view().checkedRow, 15);
+    session.Scroll(10);
+    session.CheckRow(15);  // position 25
+    EXPECT_EQ(session.ChosenPosition(), 25);
+    EXPECT_EQ(session.view().checkedRow, 15);
 
     // Marked where it is shown, and nowhere while it is not.
-    model.Scroll(20);
-    EXPECT_EQ(model.view().checkedRow, 5);
-    model.Scroll(200);
-    EXPECT_FALSE(model.view().checkedRow);
-    EXPECT_EQ(model.ChosenPosition(), 25);
+    session.Scroll(20);
+    EXPECT_EQ(session.view().checkedRow, 5);
+    session.Scroll(200);
+    EXPECT_FALSE(session.view().checkedRow);
+    EXPECT_EQ(session.ChosenPosition(), 25);
 
     // Insert and Delete act on position 25 wherever the grid stands, time after time.
-    model.InsertRow();
-    model.InsertRow();
+    session.InsertRow();
+    session.InsertRow();
     EXPECT_EQ(Lanes(25, 8), "--Z----Z");
-    model.Scroll(24);
-    EXPECT_EQ(model.view().checkedRow, 1);
-    model.DeleteRow();
+    session.Scroll(24);
+    EXPECT_EQ(session.view().checkedRow, 1);
+    session.DeleteRow();
     EXPECT_EQ(Lanes(25, 7), "-Z----Z");
-    EXPECT_EQ(model.ChosenPosition(), 25);
+    EXPECT_EQ(session.ChosenPosition(), 25);
 }
 
 TEST_F(RowsTest, TheChoiceIsGivenUpWhenTheAuthorTurnsToTheCursor) {
@@ -86,28 +86,28 @@ TEST_F(RowsTest, TheChoiceIsGivenUpWhenTheAuthorTurnsToTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.Scroll(0);
-        model.CheckRow(3);
-        ASSERT_EQ(model.ChosenPosition(), 3);
-        c.turn(model);
-        EXPECT_FALSE(model.ChosenPosition());
-        EXPECT_FALSE(model.view().checkedRow);
-        EXPECT_EQ(model.RowCommandPosition(), model.CursorPosition());
+        session.Scroll(0);
+        session.CheckRow(3);
+        ASSERT_EQ(session.ChosenPosition(), 3);
+        c.turn(session);
+        EXPECT_FALSE(session.ChosenPosition());
+        EXPECT_FALSE(session.view().checkedRow);
+        EXPECT_EQ(session.RowCommandPosition(), session.CursorPosition());
     }
     // Scrolling, the wheel's or the bar's, is no turn to the cursor.
-    model.CheckRow(3);
-    model.Scroll(300);
-    model.Scroll(0);
-    EXPECT_EQ(model.ChosenPosition(), 3);
+    session.CheckRow(3);
+    session.Scroll(300);
+    session.Scroll(0);
+    EXPECT_EQ(session.ChosenPosition(), 3);
     // Another chart has no chosen row.
     MakeSavable();
     const std::string path = SaveAs("chosen.sdt");
     LoadFrom(path);
-    EXPECT_FALSE(model.ChosenPosition());
-    model.CheckRow(3);
+    EXPECT_FALSE(session.ChosenPosition());
+    session.CheckRow(3);
     NewDocument();
-    EXPECT_FALSE(model.ChosenPosition());
-    EXPECT_FALSE(model.view().checkedRow);
+    EXPECT_FALSE(session.ChosenPosition());
+    EXPECT_FALSE(session.view().checkedRow);
 }
 
 TEST_F(RowsTest, TheEndPositionFollowsRowsInsertedAndDeletedBeforeIt) {
@@ -128,19 +128,19 @@ TEST_F(RowsTest, TheEndPositionFollowsRowsInsertedAndDeletedBeforeIt) {
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.at) + (step.insert ? " insert" : " delete"));
         MoveCursorTo(step.at);
-        step.insert ? model.InsertRow() : model.DeleteRow();
-        EXPECT_EQ(model.document().endPosition, step.end);
-        EXPECT_EQ(model.view().endText, std::to_string(step.end));
+        step.insert ? session.InsertRow() : session.DeleteRow();
+        EXPECT_EQ(session.document().endPosition, step.end);
+        EXPECT_EQ(session.view().endText, std::to_string(step.end));
     }
     // An undo takes the end back with the rows.
-    model.Undo();
-    EXPECT_EQ(model.document().endPosition, 101);
-    EXPECT_EQ(model.view().endText, "101");
+    session.Undo();
+    EXPECT_EQ(session.document().endPosition, 101);
+    EXPECT_EQ(session.view().endText, "101");
 
     EnterEnd("0");
     MoveCursorTo(0);
-    model.DeleteRow();
-    EXPECT_EQ(model.document().endPosition, 0);
+    session.DeleteRow();
+    EXPECT_EQ(session.document().endPosition, 0);
 }
 
 TEST_F(RowsTest, InsertedRowsKeepEveryNoteInTheSavedFile) {
@@ -151,7 +151,7 @@ TEST_F(RowsTest, InsertedRowsKeepEveryNoteInTheSavedFile) {
     }
     MoveCursorTo(100);
     for (int i = 0; i < 3; ++i) {
-        model.InsertRow();
+        session.InsertRow();
     }
     const std::string path = SaveAs("all.sdt");
     EXPECT_TRUE(host.messages.size() == 1u && host.messages[0].buttons == MessageButtons::Ok)
@@ -175,40 +175,40 @@ TEST_F(RowsTest, AnInsertThatWouldPushWorkBeyondTheLastSlotIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDocument();
-        model.Scroll(1990);
+        session.Scroll(1990);
         if (c.note) {
-            model.ToggleCell(9 * stage::LaneCount + 2);  // position 1999
+            session.ToggleCell(9 * stage::LaneCount + 2);  // position 1999
         }
         if (c.bpm) {
             EnterBpm(9, "180");
         }
         MoveCursorTo(1500);
-        model.InsertRow();  // 1999 moves into the last slot, the end with it
-        ASSERT_EQ(model.document().endPosition, stage::MaxPosition);
-        const EditorDocument before = model.document();
-        const std::size_t steps = model.history().undoCount();
+        session.InsertRow();  // 1999 moves into the last slot, the end with it
+        ASSERT_EQ(session.document().endPosition, stage::MaxPosition);
+        const EditorDocument before = session.document();
+        const std::size_t steps = session.history().undoCount();
         host.messages.clear();
 
-        model.InsertRow();
-        EXPECT_EQ(model.document(), before);
-        EXPECT_EQ(model.history().undoCount(), steps);
+        session.InsertRow();
+        EXPECT_EQ(session.document(), before);
+        EXPECT_EQ(session.history().undoCount(), steps);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0],
                   (Message{std::string("位置2000の") + c.what +
                                "が範囲外に押し出されるため、1行挿入できません。",
                            "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::Ok}));
         // Deleting a row makes room again.
-        model.DeleteRow();
-        model.InsertRow();
+        session.DeleteRow();
+        session.InsertRow();
         EXPECT_EQ(host.messages.size(), 1u);
     }
 }
 
 TEST_F(RowsTest, EmptyPositionsArePushedBeyondTheLastSlotWithoutAQuestion) {
     MoveCursorTo(10);
-    model.InsertRow();
-    model.InsertRow();  // the end stays in the last slot
-    EXPECT_EQ(model.document().endPosition, stage::MaxPosition);
+    session.InsertRow();
+    session.InsertRow();  // the end stays in the last slot
+    EXPECT_EQ(session.document().endPosition, stage::MaxPosition);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -218,10 +218,10 @@ TEST_F(RowsTest, TheSaveNamesEveryKindOfWorkBeyondTheEndAndEnterKeepsIt) {
     for (int p = 21; p <= 40; p += 2) {
         PutNoteAt(p);  // ten notes: six named, four counted
     }
-    model.Scroll(20);
+    session.Scroll(20);
     EnterBpm(4, "170");  // position 24
 
-    model.SaveStage(SaveMode::Plain);  // the question answered No, as Enter does
+    session.SaveStage(SaveMode::Plain);  // the question answered No, as Enter does
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               (Message{"終了位置0020より後ろの次のデータは保存されません。\r\n"
@@ -230,8 +230,8 @@ TEST_F(RowsTest, TheSaveNamesEveryKindOfWorkBeyondTheEndAndEnterKeepsIt) {
                        "TovarinthStageEditor", MessageIcon::Warning, MessageButtons::YesNo,
                        DefaultAnswer::No}));
     EXPECT_TRUE(host.fileDialogs.empty());
-    EXPECT_TRUE(model.HasUnsavedChanges());
-    EXPECT_EQ(model.document().header.titleBpm, "");  // nothing changed by the save
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    EXPECT_EQ(session.document().header.titleBpm, "");  // nothing changed by the save
 
     host.AnswerNextMessage(MessageAnswer::Yes);
     const std::string path = SaveAs("cut.sdt");

@@ -85,15 +85,15 @@ TEST_F(SaveTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         SCOPED_TRACE(step.message);
         step.fill(*this);
         host.messages.clear();
-        model.SaveStage(SaveMode::Plain);
+        session.SaveStage(SaveMode::Plain);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], SaveRefusal(step.message));
         EXPECT_TRUE(host.fileDialogs.empty());
-        EXPECT_EQ(model.document().header.titleBpm, "");
+        EXPECT_EQ(session.document().header.titleBpm, "");
     }
     EnterProperty(PropertyBox::Music, "m.mid");
     host.messages.clear();
-    model.SaveStage(SaveMode::Plain);  // cancelled in the dialog
+    session.SaveStage(SaveMode::Plain);  // cancelled in the dialog
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.fileDialogs.size(), 1u);
 }
@@ -120,7 +120,7 @@ TEST_F(SaveTest, TextsTheFileCannotCarryAreRefusedByName) {
         MakeSavable();
         EnterProperty(c.box, c.text);
         host.messages.clear();
-        model.SaveStage(SaveMode::Scrambled);
+        session.SaveStage(SaveMode::Scrambled);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], SaveRefusal(c.message));
         EXPECT_TRUE(host.fileDialogs.empty());
@@ -130,7 +130,7 @@ TEST_F(SaveTest, TextsTheFileCannotCarryAreRefusedByName) {
     EnterProperty(PropertyBox::TitleBpm, "1,2");
     EnterProperty(PropertyBox::Genre, "a,b");
     host.messages.clear();
-    model.SaveStage(SaveMode::Plain);
+    session.SaveStage(SaveMode::Plain);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "ｼﾞｬﾝﾙにカンマ（,）は使えません。");
 }
@@ -143,7 +143,7 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
     EnterProperty(PropertyBox::Background, "nightbg.png");
     EnterProperty(PropertyBox::ObjectPicture, "ball.png");
     EnterProperty(PropertyBox::TitleBpm, "140");
-    model.SetLevel(3);
+    session.SetLevel(3);
     EnterEnd("19");
     EnterBpm(0, "140");
     EnterBpm(16, "150");
@@ -151,14 +151,14 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
     for (int p = 0; p < static_cast<int>(chart.size()); ++p) {
         const auto lane = std::string("ZXCVB").find(chart[p]);
         if (lane != std::string::npos) {
-            model.ToggleCell(p * stage::LaneCount + static_cast<int>(lane));
+            session.ToggleCell(p * stage::LaneCount + static_cast<int>(lane));
         }
     }
     const std::string path = SaveAs("night.sdt");
     EXPECT_EQ(ReadFileBytes(path),
               "Night Train,Remix,Techno,NoName,night.mid,nightbg.png,ball.png,140,3,,,0,140,16,"
               "150,Z-X-C-V-B---ZX--C-B-\r\n");
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : night.sdt");
+    EXPECT_EQ(session.view().caption, "QXE -Tovarinth Stage Editor- : night.sdt");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], (Message{"ステージデータを作成しました。", "TovarinthStageEditor",
                                          MessageIcon::None, MessageButtons::Ok}));
@@ -170,9 +170,9 @@ TEST_F(SaveTest, WritesTheLineOfTheDocument) {
 
 TEST_F(SaveTest, AnEmptyTitleBpmTakesTheStartBpmEvenWhenCancelled) {
     MakeSavable(155);
-    model.SaveStage(SaveMode::Plain);  // dialog cancelled
-    EXPECT_EQ(model.document().header.titleBpm, "155");
-    EXPECT_EQ(model.view().property(PropertyBox::TitleBpm), "155");
+    session.SaveStage(SaveMode::Plain);  // dialog cancelled
+    EXPECT_EQ(session.document().header.titleBpm, "155");
+    EXPECT_EQ(session.view().property(PropertyBox::TitleBpm), "155");
     const std::string path = SaveAs("t.sdt");
     EXPECT_EQ(ReadFileBytes(path).rfind("NewStage,,Techno,NoName,night.mid,,,155,1,,,0,155,", 0),
               0u);
@@ -186,8 +186,8 @@ TEST_F(SaveTest, AnEmptyTitleBpmTakesTheStartBpmEvenWhenCancelled) {
 TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
     MakeSavable(100);
     EnterEnd("10");
-    model.ToggleCell(10 * stage::LaneCount + 4);
-    model.ToggleCell(11 * stage::LaneCount + 0);
+    session.ToggleCell(10 * stage::LaneCount + 4);
+    session.ToggleCell(11 * stage::LaneCount + 0);
     EnterBpm(10, "130");
     EnterBpm(11, "160");
     // The save names what it leaves out and goes on only when told to.
@@ -204,11 +204,11 @@ TEST_F(SaveTest, NothingAfterTheEndPositionIsWritten) {
 
     NewDocument();
     LoadFrom(path);
-    EXPECT_EQ(model.document().lanes[10], 5);
-    EXPECT_EQ(model.document().bpmChange[10], 130);
-    EXPECT_EQ(model.document().lanes[11], stage::NoNote);
-    EXPECT_EQ(model.document().bpmChange[11], 0);
-    EXPECT_EQ(model.document().endPosition, 10);
+    EXPECT_EQ(session.document().lanes[10], 5);
+    EXPECT_EQ(session.document().bpmChange[10], 130);
+    EXPECT_EQ(session.document().lanes[11], stage::NoNote);
+    EXPECT_EQ(session.document().bpmChange[11], 0);
+    EXPECT_EQ(session.document().endPosition, 10);
 }
 
 TEST_F(SaveTest, TheExtensionIsAddedUnlessItEndsTheNameExactly) {
@@ -229,7 +229,8 @@ TEST_F(SaveTest, TheExtensionIsAddedUnlessItEndsTheNameExactly) {
         SCOPED_TRACE(c.typed);
         SaveAs(c.typed, c.mode);
         EXPECT_TRUE(std::filesystem::exists(scratch.File(c.written)));
-        EXPECT_EQ(model.view().caption, std::string("QXE -Tovarinth Stage Editor- : ") + c.written);
+        EXPECT_EQ(session.view().caption,
+                  std::string("QXE -Tovarinth Stage Editor- : ") + c.written);
     }
 }
 
@@ -239,14 +240,14 @@ TEST_F(SaveTest, AnExistingFileIsReplacedOnlyAfterAskingAboutItsFinalName) {
     WriteFileBytes(path, "old content\r\n");
 
     host.AnswerNextFile(scratch.File("song"));
-    model.SaveStage(SaveMode::Plain);  // the question is answered No
+    session.SaveStage(SaveMode::Plain);  // the question is answered No
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               (Message{"song.sdt は既に存在します。\r\n上書きしますか？", "TovarinthStageEditor",
                        MessageIcon::Warning, MessageButtons::YesNo, DefaultAnswer::No}));
     EXPECT_EQ(ReadFileBytes(path), "old content\r\n");
     // Still the new document's name, marked as unsaved.
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData *");
+    EXPECT_EQ(session.view().caption, "QXE -Tovarinth Stage Editor- : NewData *");
 
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("song");
@@ -266,7 +267,7 @@ TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_TRUE(std::filesystem::is_directory(scratch.File("busy.sdt")));
     EXPECT_EQ(FilesIn(scratch.Text()), std::vector<std::string>{"busy.sdt"});
     // Still the new document's name, marked as unsaved.
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData *");
+    EXPECT_EQ(session.view().caption, "QXE -Tovarinth Stage Editor- : NewData *");
 
     SaveAs("missing/folder/x");
     EXPECT_EQ(*LastMessage(host),
@@ -277,7 +278,7 @@ TEST_F(SaveTest, ScrambledSaveHoldsThePlainLine) {
     MakeSavable(128);
     EnterProperty(PropertyBox::Stage, "夜行列車");
     EnterEnd("7");
-    model.ToggleCell(2 * stage::LaneCount + 1);
+    session.ToggleCell(2 * stage::LaneCount + 1);
     const std::string plain = ReadFileBytes(SaveAs("p.sdt"));
     const std::string scrambled = ReadFileBytes(SaveAs("p.sdx", SaveMode::Scrambled));
     EXPECT_EQ(host.messages.back().text, "暗号化ステージデータを作成しました。");
@@ -298,32 +299,32 @@ TEST_F(LoadTest, SavingThenLoadingGivesBackTheDocument) {
     EnterProperty(PropertyBox::Artist, "作曲者 名");
     EnterProperty(PropertyBox::Background, "bg.png");
     EnterProperty(PropertyBox::TitleBpm, "140～200");
-    model.SetLevel(10);
+    session.SetLevel(10);
     for (int p = 0; p < 1999; p += 7) {
-        model.Scroll(p);
-        model.ToggleCell(p % stage::LaneCount);
+        session.Scroll(p);
+        session.ToggleCell(p % stage::LaneCount);
         if (p % 3 == 0) {
             EnterBpm(0, std::to_string(60 + p % 200));
         }
     }
-    model.Scroll(1999);
-    model.ToggleCell(4);
+    session.Scroll(1999);
+    session.ToggleCell(4);
     EnterBpm(0, "32767");
-    const EditorDocument saved = model.document();
+    const EditorDocument saved = session.document();
     const std::string path = SaveAs("round.sdt");
 
     NewDocument();
-    model.Scroll(500);
+    session.Scroll(500);
     LoadFrom(path);
-    ExpectSameDocument(model.document(), saved);
-    EXPECT_EQ(model.topPosition(), 0);
-    EXPECT_EQ(model.view().scrollValue, 0);
-    EXPECT_EQ(model.view().rows[0].caption, "0000");
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : round.sdt");
-    EXPECT_EQ(model.view().property(PropertyBox::Stage), "Ｇ線上の★");
-    EXPECT_EQ(model.view().property(PropertyBox::TitleBpm), "140～200");
-    EXPECT_EQ(model.view().levelValue, 10);
-    EXPECT_EQ(model.view().endText, "1999");
+    ExpectSameDocument(session.document(), saved);
+    EXPECT_EQ(session.topPosition(), 0);
+    EXPECT_EQ(session.view().scrollValue, 0);
+    EXPECT_EQ(session.view().rows[0].caption, "0000");
+    EXPECT_EQ(session.view().caption, "QXE -Tovarinth Stage Editor- : round.sdt");
+    EXPECT_EQ(session.view().property(PropertyBox::Stage), "Ｇ線上の★");
+    EXPECT_EQ(session.view().property(PropertyBox::TitleBpm), "140～200");
+    EXPECT_EQ(session.view().levelValue, 10);
+    EXPECT_EQ(session.view().endText, "1999");
     // Saving the loaded document again writes the same bytes.
     const std::string first = ReadFileBytes(path);
     host.AnswerNextMessage(MessageAnswer::Yes);
@@ -337,11 +338,11 @@ TEST_F(LoadTest, AChartOf2001PositionsLoadsAndSavesBackTheSameBytes) {
     const std::string path = scratch.File("full.sdt");
     WriteFileBytes(path, line + "\r\n");
     LoadFrom(path);
-    EXPECT_EQ(model.document().endPosition, 2000);
-    EXPECT_EQ(model.view().endText, "2000");
-    EXPECT_EQ(model.document().lanes[1999], 1);
-    EXPECT_EQ(model.document().lanes[2000], 5);
-    EXPECT_EQ(model.document().bpmChange[2000], 90);
+    EXPECT_EQ(session.document().endPosition, 2000);
+    EXPECT_EQ(session.view().endText, "2000");
+    EXPECT_EQ(session.document().lanes[1999], 1);
+    EXPECT_EQ(session.document().lanes[2000], 5);
+    EXPECT_EQ(session.document().bpmChange[2000], 90);
     host.AnswerNextMessage(MessageAnswer::Yes);
     SaveAs("full.sdt");
     EXPECT_EQ(ReadFileBytes(path), line + "\r\n");
@@ -351,7 +352,7 @@ TEST_F(LoadTest, ReadsLowerCaseNotesSeveralNoteStringsAndAnEmptyLevel) {
     const std::string path = scratch.File("odd.sdt");
     WriteFileBytes(path, "Odd,,G,A,m.mid,,,,,,,zx-,5,120,c-b,0,100\r\n");
     LoadFrom(path);
-    const EditorDocument& document = model.document();
+    const EditorDocument& document = session.document();
     EXPECT_EQ(document.header.level, 1);
     EXPECT_EQ(document.endPosition, 5);
     const int expected[] = {1, 2, stage::NoNote, 3, stage::NoNote, 5};
@@ -382,10 +383,10 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
         {"five_megabytes", "S,,G,A,m.mid,,,1,1,,,0,120,Z\r\n" + std::string(5 << 20, ' ')},
     };
     MakeSavable(111);
-    model.Scroll(37);
-    model.ToggleCell(2);
-    const EditorDocument before = model.document();
-    const WindowView viewBefore = model.view();
+    session.Scroll(37);
+    session.ToggleCell(2);
+    const EditorDocument before = session.document();
+    const WindowView viewBefore = session.view();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = scratch.File(std::string(c.name) + ".sdt");
@@ -395,13 +396,13 @@ TEST_F(LoadTest, ABadFileLeavesEverythingAsItWas) {
         ASSERT_EQ(host.messages.size(), 2u);
         EXPECT_EQ(host.messages[0].buttons, MessageButtons::SaveDiscardCancel);
         EXPECT_EQ(host.messages[1], Warning("このファイルはTovarinth用のデータではありません。"));
-        ExpectSameDocument(model.document(), before);
-        EXPECT_EQ(model.document().lanes[37], 3);
-        EXPECT_EQ(model.topPosition(), 37);
-        EXPECT_EQ(model.view().caption, viewBefore.caption);
-        EXPECT_EQ(model.view().rows[0].cells, viewBefore.rows[0].cells);
-        EXPECT_EQ(model.view().propertyText, viewBefore.propertyText);
-        EXPECT_EQ(model.view().scrollValue, 37);
+        ExpectSameDocument(session.document(), before);
+        EXPECT_EQ(session.document().lanes[37], 3);
+        EXPECT_EQ(session.topPosition(), 37);
+        EXPECT_EQ(session.view().caption, viewBefore.caption);
+        EXPECT_EQ(session.view().rows[0].cells, viewBefore.rows[0].cells);
+        EXPECT_EQ(session.view().propertyText, viewBefore.propertyText);
+        EXPECT_EQ(session.view().scrollValue, 37);
     }
 }
 
@@ -415,19 +416,19 @@ TEST_F(LoadTest, AFileThatCannotBeOpenedIsNamedInTheMessage) {
     ASSERT_EQ(::mkfifo(scratch.File("pipe.sdt").c_str(), 0600), 0);
     LoadFrom(scratch.File("pipe.sdt"));
     EXPECT_EQ(*LastMessage(host), Warning("pipe.sdt を開けませんでした。"));
-    EXPECT_EQ(model.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
+    EXPECT_EQ(session.view().caption, "QXE -Tovarinth Stage Editor- : NewData");
 }
 
 TEST_F(LoadTest, CancelledDialogChangesNothing) {
-    model.ToggleCell(0);
+    session.ToggleCell(0);
     host.AnswerNextMessage(MessageAnswer::Discard);  // the unsaved note
-    model.LoadStage();
+    session.LoadStage();
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     EXPECT_EQ(host.fileDialogs[0].kind, FileDialogKind::Open);
     EXPECT_EQ(host.fileDialogs[0].filter, "Tovarinthｽﾃｰｼﾞﾃﾞｰﾀ(*.sdt)|*.sdt");
     EXPECT_EQ(host.fileDialogs[0].initialFolder, std::filesystem::current_path().string() + "/");
-    EXPECT_EQ(model.document().lanes[0], 1);
-    EXPECT_TRUE(model.HasUnsavedChanges());
+    EXPECT_EQ(session.document().lanes[0], 1);
+    EXPECT_TRUE(session.HasUnsavedChanges());
     ASSERT_EQ(host.messages.size(), 1u);  // the question about the unsaved note only
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::SaveDiscardCancel);
 }
@@ -451,14 +452,14 @@ TEST_F(LoadTest, BrowseMediaKeepsOnlyTheFileName) {
         SCOPED_TRACE(c.filter);
         host.fileDialogs.clear();
         host.AnswerNextFile("/home/someone/music folder/曲.file");
-        model.BrowseMedia(c.which);
-        EXPECT_EQ(model.document().header.*c.field, "曲.file");
-        EXPECT_EQ(model.view().property(c.box), "曲.file");
+        session.BrowseMedia(c.which);
+        EXPECT_EQ(session.document().header.*c.field, "曲.file");
+        EXPECT_EQ(session.view().property(c.box), "曲.file");
         ASSERT_EQ(host.fileDialogs.size(), 1u);
         EXPECT_EQ(host.fileDialogs[0].filter, c.filter);
         EXPECT_EQ(host.fileDialogs[0].initialFolder, scratch.Text());
-        model.BrowseMedia(c.which);  // cancelled
-        EXPECT_EQ(model.document().header.*c.field, "曲.file");
+        session.BrowseMedia(c.which);  // cancelled
+        EXPECT_EQ(session.document().header.*c.field, "曲.file");
     }
 }
 

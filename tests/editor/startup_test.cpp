@@ -38,32 +38,32 @@ TEST(SingleInstanceTest, ASecondLockIsRefusedUntilTheFirstEnds) {
 using LaunchTest = EditorTest;
 
 TEST_F(LaunchTest, TheButtonFollowsTheGameBesideTheEditorAtStartUpOnly) {
-    EXPECT_FALSE(model.view().launchEnabled);  // the scratch folder has no game
+    EXPECT_FALSE(session.view().launchEnabled);  // the scratch folder has no game
     std::filesystem::create_directory(scratch.File("tovar_orb"));
-    model.CheckGameExecutable();
-    EXPECT_FALSE(model.view().launchEnabled);  // a folder of that name is no game
+    session.CheckGameExecutable();
+    EXPECT_FALSE(session.view().launchEnabled);  // a folder of that name is no game
     std::filesystem::remove(scratch.File("tovar_orb"));
     // Nor is a named pipe, which is never opened: an open would wait for a writer for ever.
     ASSERT_EQ(::mkfifo(scratch.File("tovar_orb").c_str(), 0700), 0);
-    model.CheckGameExecutable();
-    EXPECT_FALSE(model.view().launchEnabled);
+    session.CheckGameExecutable();
+    EXPECT_FALSE(session.view().launchEnabled);
     std::filesystem::remove(scratch.File("tovar_orb"));
     WriteFileBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
-    EXPECT_FALSE(model.view().launchEnabled);  // not checked again by itself
-    model.CheckGameExecutable();
-    EXPECT_TRUE(model.view().launchEnabled);
-    model.ResetDocument();
-    EXPECT_TRUE(model.view().launchEnabled);
+    EXPECT_FALSE(session.view().launchEnabled);  // not checked again by itself
+    session.CheckGameExecutable();
+    EXPECT_TRUE(session.view().launchEnabled);
+    session.ResetDocument();
+    EXPECT_TRUE(session.view().launchEnabled);
 }
 
 TEST_F(LaunchTest, StartGameStartsTheGameBesideTheEditor) {
-    model.StartGame();
+    session.StartGame();
     ASSERT_EQ(host.startedPrograms.size(), 1u);
     EXPECT_EQ(host.startedPrograms[0], scratch.Text() + "tovar_orb");
     EXPECT_TRUE(host.messages.empty());
 
     host.startSucceeds = false;
-    model.StartGame();
+    session.StartGame();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               (Message{"tovar_orb を起動できませんでした。", "TovarinthStageEditor",
@@ -72,8 +72,8 @@ TEST_F(LaunchTest, StartGameStartsTheGameBesideTheEditor) {
 
 TEST(GamePathTest, AProgramFolderWithoutItsSlashGetsOne) {
     ScriptedHost host;
-    EditorSession model(host, ProgramPlace{"/opt/tovar"}, stage::MakeRandomByteSource(1));
-    model.StartGame();
+    EditorSession session(host, ProgramPlace{"/opt/tovar"}, stage::MakeRandomByteSource(1));
+    session.StartGame();
     ASSERT_EQ(host.startedPrograms.size(), 1u);
     EXPECT_EQ(host.startedPrograms[0], "/opt/tovar/tovar_orb");
 }

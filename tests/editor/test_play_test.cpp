@@ -63,13 +63,13 @@ class TestPlayTest : public ::testing::Test {
     void StartSession() {
         fs::create_directories(temp.path);
         ProgramPlace place{programs.Text(), state.Text() + "qxe/", temp.Text()};
-        model.emplace(host, place, stage::MakeRandomByteSource(7));
-        model->StartUp();
+        session.emplace(host, place, stage::MakeRandomByteSource(7));
+        session->StartUp();
     }
 
     void Type(int r, const std::string& bpm) {
-        model->TypeBpmText(r, bpm);
-        model->CommitBpmCell(r);
+        session->TypeBpmText(r, bpm);
+        session->CommitBpmCell(r);
     }
 
     std::string ListFile() const { return state.Text() + "qxe/" + TestPlayListName; }
@@ -92,59 +92,59 @@ class TestPlayTest : public ::testing::Test {
     TempFolder state;
     TempFolder temp;
     ScriptedHost host;
-    std::optional<EditorSession> model;
+    std::optional<EditorSession> session;
 };
 
 TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
     Type(0, "150");
-    model->ToggleCell(0 * stage::LaneCount + 2);
-    model->TypePropertyText(PropertyBox::Genre, "Trance");
-    model->CommitProperty(PropertyBox::Genre);
-    model->TypePropertyText(PropertyBox::Music, "song.mp3");
-    model->CommitProperty(PropertyBox::Music);
+    session->ToggleCell(0 * stage::LaneCount + 2);
+    session->TypePropertyText(PropertyBox::Genre, "Trance");
+    session->CommitProperty(PropertyBox::Genre);
+    session->TypePropertyText(PropertyBox::Music, "song.mp3");
+    session->CommitProperty(PropertyBox::Music);
     std::ofstream(media.File("song.mp3")) << "ID3";
     host.AnswerNextFile(media.File("song.sdt"));
-    model->SaveStage(SaveMode::Plain);
+    session->SaveStage(SaveMode::Plain);
     const std::string saved = ReadFileBytes(media.File("song.sdt"));
     // Changes after the save are played, not saved; and a text still being typed counts too.
-    model->Scroll(40);
-    model->ToggleCell(3 * stage::LaneCount + 4);
-    model->MoveFocus(TextBox{BpmBox{5}});
-    model->TypeBpmText(5, "175");
+    session->Scroll(40);
+    session->ToggleCell(3 * stage::LaneCount + 4);
+    session->MoveFocus(TextBox{BpmBox{5}});
+    session->TypeBpmText(5, "175");
     host.messages.clear();
-    const EditorDocument before = model->document();
-    const std::string caption = model->view().caption;
+    const EditorDocument before = session->document();
+    const std::string caption = session->view().caption;
 
-    model->TestPlay();
+    session->TestPlay();
 
     ASSERT_EQ(host.watchedPrograms.size(), 1u);
-    const WatchedProgram& session = host.watchedPrograms[0];
-    EXPECT_EQ(session.path, programs.Text() + "tovar_orb");
-    const std::string file = session.args.at(1);
+    const WatchedProgram& game = host.watchedPrograms[0];
+    EXPECT_EQ(game.path, programs.Text() + "tovar_orb");
+    const std::string file = game.args.at(1);
     const std::vector<std::string> expected = {"--play", file,     "--from",     "40",
                                                "--mode", "normal", "--no-record"};
-    EXPECT_EQ(session.args, expected);
+    EXPECT_EQ(game.args, expected);
     EXPECT_EQ(fs::path(file).parent_path(), media.path);
     EXPECT_TRUE(fs::path(file).filename().string().starts_with(TestPlayFilePrefix));
     EXPECT_EQ(fs::path(file).extension(), ".sdt");
     EXPECT_TRUE(host.messages.empty());
     // The typed BPM was taken in; nothing else of the document, its file or caption changed.
-    EXPECT_EQ(model->document().bpmChange[45], 175);
-    EXPECT_EQ(model->document().header, before.header);
-    EXPECT_EQ(model->document().lanes, before.lanes);
-    EXPECT_EQ(model->view().caption, caption);
+    EXPECT_EQ(session->document().bpmChange[45], 175);
+    EXPECT_EQ(session->document().header, before.header);
+    EXPECT_EQ(session->document().lanes, before.lanes);
+    EXPECT_EQ(session->view().caption, caption);
     EXPECT_EQ(ReadFileBytes(media.File("song.sdt")), saved);
 
     // The temporary stage holds exactly what a plain save of the chart writes now.
     const std::string played = ReadFileBytes(file);
     host.AnswerNextFile(media.File("now.sdt"));
-    model->SaveStage(SaveMode::Plain);
+    session->SaveStage(SaveMode::Plain);
     EXPECT_EQ(played, ReadFileBytes(media.File("now.sdt")));
     EXPECT_NE(played, saved);
 
     // Listed until the game ends; then gone, and so is the list.
     EXPECT_NE(ReadFileBytes(ListFile()).find(file), std::string::npos);
-    session.ended();
+    game.ended();
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(ListFile()));
     EXPECT_TRUE(TestPlayFilesIn(media.path).empty());
@@ -152,8 +152,8 @@ TEST_F(TestPlayTest, TheChartAsItIsPlaysFromTheGridsPositionBesideItsMedia) {
 
 TEST_F(TestPlayTest, ANewDocumentPlaysFromAPrivateFolderRemovedWithIt) {
     Type(0, "120");
-    model->ToggleCell(1);
-    model->TestPlay();
+    session->ToggleCell(1);
+    session->TestPlay();
     const std::string file = PlayedFile();
     const fs::path folder = fs::path(file).parent_path();
     EXPECT_EQ(folder.parent_path(), temp.path);
@@ -161,14 +161,14 @@ TEST_F(TestPlayTest, ANewDocumentPlaysFromAPrivateFolderRemovedWithIt) {
     EXPECT_TRUE(fs::is_regular_file(file));
     // Its title BPM is the save's default, as a save would write it.
     EXPECT_NE(ReadFileBytes(file).find(",120,1,,,0,120,"), std::string::npos);
-    EXPECT_TRUE(model->document().header.titleBpm.empty());
+    EXPECT_TRUE(session->document().header.titleBpm.empty());
     host.watchedPrograms[0].ended();
     EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(TestPlayTest, ShiftF5PlaysInAuto) {
     Type(0, "120");
-    model->TestPlay(TestPlayMode::Auto);
+    session->TestPlay(TestPlayMode::Auto);
     ASSERT_EQ(host.watchedPrograms.size(), 1u);
     const std::vector<std::string> expected = {"--play", PlayedFile(), "--from",     "0",
                                                "--mode", "auto",       "--no-record"};
@@ -179,14 +179,14 @@ TEST_F(TestPlayTest, ShiftF5PlaysInAuto) {
 // before the game starts, and the play goes without them rather than ending in an error.
 TEST_F(TestPlayTest, MissingMediaAreNamedBeforeThePlayAndLeftOut) {
     Type(0, "120");
-    model->TypePropertyText(PropertyBox::Music, "song.mp3");
-    model->CommitProperty(PropertyBox::Music);
-    model->TypePropertyText(PropertyBox::ObjectPicture, "obj.png");
-    model->CommitProperty(PropertyBox::ObjectPicture);
-    const EditorDocument document = model->document();
+    session->TypePropertyText(PropertyBox::Music, "song.mp3");
+    session->CommitProperty(PropertyBox::Music);
+    session->TypePropertyText(PropertyBox::ObjectPicture, "obj.png");
+    session->CommitProperty(PropertyBox::ObjectPicture);
+    const EditorDocument document = session->document();
 
     // Never saved: No starts nothing, Yes (what Enter answers) plays without them.
-    model->TestPlay();
+    session->TestPlay();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               "このデータはまだ保存されていないため、音楽と画像が見つかりません。\r\n"
@@ -197,22 +197,22 @@ TEST_F(TestPlayTest, MissingMediaAreNamedBeforeThePlayAndLeftOut) {
     EXPECT_TRUE(host.watchedPrograms.empty());
     EXPECT_TRUE(TestPlayFilesIn(temp.path).empty());
     host.AnswerNextMessage(MessageAnswer::Yes);
-    model->TestPlay();
+    session->TestPlay();
     ASSERT_EQ(host.watchedPrograms.size(), 1u);
     const std::string played = ReadFileBytes(PlayedFile());
     EXPECT_EQ(played.find("song.mp3"), std::string::npos);
     EXPECT_EQ(played.find("obj.png"), std::string::npos);
-    EXPECT_EQ(model->document(), document);
+    EXPECT_EQ(session->document(), document);
 
     // Saved beside the music only: the picture is named as missing, the music is played.
-    model->TypePropertyText(PropertyBox::Genre, "G");
-    model->CommitProperty(PropertyBox::Genre);
+    session->TypePropertyText(PropertyBox::Genre, "G");
+    session->CommitProperty(PropertyBox::Genre);
     std::ofstream(media.File("song.mp3")) << "ID3";
     host.AnswerNextFile(media.File("stage.sdt"));
-    model->SaveStage(SaveMode::Plain);
+    session->SaveStage(SaveMode::Plain);
     host.messages.clear();
     host.AnswerNextMessage(MessageAnswer::Yes);
-    model->TestPlay();
+    session->TestPlay();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "データと同じフォルダ（" + media.path.string() +
                                          "）に次のファイルがありません。\r\n"
@@ -226,7 +226,7 @@ TEST_F(TestPlayTest, MissingMediaAreNamedBeforeThePlayAndLeftOut) {
     // Everything there: no question.
     std::ofstream(media.File("obj.png")) << "PNG";
     host.messages.clear();
-    model->TestPlay();
+    session->TestPlay();
     EXPECT_TRUE(host.messages.empty());
     ASSERT_EQ(host.watchedPrograms.size(), 3u);
     EXPECT_NE(ReadFileBytes(PlayedFile()).find("obj.png"), std::string::npos);
@@ -234,12 +234,12 @@ TEST_F(TestPlayTest, MissingMediaAreNamedBeforeThePlayAndLeftOut) {
 
 TEST_F(TestPlayTest, AGridBelowTheEndPlaysFromTheEnd) {
     Type(0, "120");
-    model->TypeEndText("30");
-    model->CommitEndPosition();
+    session->TypeEndText("30");
+    session->CommitEndPosition();
     for (const auto& [top, from] : std::vector<std::pair<int, std::string>>{
              {0, "0"}, {29, "29"}, {30, "30"}, {31, "30"}, {1980, "30"}}) {
-        model->Scroll(top);
-        model->TestPlay();
+        session->Scroll(top);
+        session->TestPlay();
         ASSERT_FALSE(host.watchedPrograms.empty());
         EXPECT_EQ(host.watchedPrograms.back().args.at(3), from) << top;
     }
@@ -260,16 +260,16 @@ TEST_F(TestPlayTest, NothingStartsWhileAGameRunsOrWhenTheChartCannotBePlayed) {
         SCOPED_TRACE(c.what);
         host.messages.clear();
         host.watchedPrograms.clear();
-        model->ResetDocument();
+        session->ResetDocument();
         if (c.bpm) {
             Type(0, "120");
         }
         if (c.gameRunning) {
-            const stage::InstanceLock session = stage::TakeInstanceLock("tovar_orb");
-            ASSERT_EQ(session.state, stage::InstanceState::First);
-            model->TestPlay();
+            const stage::InstanceLock game = stage::TakeInstanceLock("tovar_orb");
+            ASSERT_EQ(game.state, stage::InstanceState::First);
+            session->TestPlay();
         } else {
-            model->TestPlay();
+            session->TestPlay();
         }
         EXPECT_TRUE(host.watchedPrograms.empty());
         EXPECT_TRUE(host.startedPrograms.empty());
@@ -284,7 +284,7 @@ TEST_F(TestPlayTest, NothingStartsWhileAGameRunsOrWhenTheChartCannotBePlayed) {
 TEST_F(TestPlayTest, AGameThatCannotStartLeavesNoFile) {
     Type(0, "120");
     host.startSucceeds = false;
-    model->TestPlay();
+    session->TestPlay();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "tovar_orb を起動できませんでした。");
     EXPECT_TRUE(TestPlayFilesIn(temp.path).empty());
@@ -293,8 +293,8 @@ TEST_F(TestPlayTest, AGameThatCannotStartLeavesNoFile) {
 
 TEST_F(TestPlayTest, FilesOfGamesThatEndedUnseenGoAtTheNextStart) {
     Type(0, "120");
-    model->TestPlay();
-    model->TestPlay();
+    session->TestPlay();
+    session->TestPlay();
     ASSERT_EQ(host.watchedPrograms.size(), 2u);
     const std::string first = host.watchedPrograms[0].args.at(1);
     const std::string second = host.watchedPrograms[1].args.at(1);
@@ -310,7 +310,7 @@ TEST_F(TestPlayTest, FilesOfGamesThatEndedUnseenGoAtTheNextStart) {
 
     // While a game runs, it may be reading one of them: all stay.
     {
-        const stage::InstanceLock session = stage::TakeInstanceLock("tovar_orb");
+        const stage::InstanceLock game = stage::TakeInstanceLock("tovar_orb");
         StartSession();
         EXPECT_TRUE(fs::exists(first));
         EXPECT_TRUE(fs::exists(second));
@@ -422,7 +422,7 @@ TEST_F(TestPlayTest, AListThatIsAPipeHugeOrALinkIsNeitherReadNorWrittenThrough) 
         // A link planted at its name before a test play is replaced, its target left alone.
         fs::create_symlink(elsewhere, ListFile());
         Type(0, "120");
-        model->TestPlay();
+        session->TestPlay();
         ASSERT_FALSE(host.watchedPrograms.empty());
         EXPECT_EQ(ReadFileBytes(elsewhere), made.string() + "\n");
         EXPECT_FALSE(fs::is_symlink(ListFile()));

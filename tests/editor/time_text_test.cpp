@@ -16,15 +16,15 @@ TEST(PositionTimeTest, Text) {
 class TopTimeTest : public EditorTest {};
 
 TEST_F(TopTimeTest, TheTopRowsTimeFollowsScrollAndBpm) {
-    EXPECT_EQ(model.view().topTime, NoTimeText);
+    EXPECT_EQ(session.view().topTime, NoTimeText);
     EnterBpm(0, "140");
-    EXPECT_EQ(model.view().topTime, "0:00.000");
-    model.Scroll(10);
-    EXPECT_EQ(model.view().topTime, "0:01.080");
+    EXPECT_EQ(session.view().topTime, "0:00.000");
+    session.Scroll(10);
+    EXPECT_EQ(session.view().topTime, "0:01.080");
     EnterBpm(0, "150");  // row 0 now stands for position 10: a change there
-    model.Scroll(12);
-    EXPECT_EQ(model.view().topTime, "0:01.280");
-    EXPECT_EQ(PositionTime(model.document(), 12), 1280);
+    session.Scroll(12);
+    EXPECT_EQ(session.view().topTime, "0:01.280");
+    EXPECT_EQ(PositionTime(session.document(), 12), 1280);
 }
 
 }  // namespace

@@ -51,17 +51,17 @@ TEST_F(TypedTextTest, EveryCommandTakesTheFocusedBpmBoxInBeforeItRuns) {
         NewDocument();
         // From here every question is answered No and every dialog cancelled: only the
         // command's own work and the taking in change the document.
-        model.Scroll(10);
-        model.MoveFocus(BpmBox{3});
-        model.TypeBpmText(3, "160");
-        EXPECT_EQ(model.RunCommand(c.command), AfterCommand::Stay);
-        EXPECT_EQ(model.document().bpmChange[c.position], 160);
+        session.Scroll(10);
+        session.MoveFocus(BpmBox{3});
+        session.TypeBpmText(3, "160");
+        EXPECT_EQ(session.RunCommand(c.command), AfterCommand::Stay);
+        EXPECT_EQ(session.document().bpmChange[c.position], 160);
         for (int p : {12, 13, 14}) {
             if (p != c.position) {
-                EXPECT_LE(model.document().bpmChange[p], 0) << p;
+                EXPECT_LE(session.document().bpmChange[p], 0) << p;
             }
         }
-        model.MoveFocus(std::nullopt);
+        session.MoveFocus(std::nullopt);
     }
 }
 
@@ -81,42 +81,42 @@ TEST_F(TypedTextTest, ARefusedBpmKeepsTheFocusAndStopsWhatWouldActOnTheOldValue)
         EditorCommand::BrowseObjectPicture,
     };
     EnterBpm(3, "120");
-    model.Scroll(10);
-    model.MoveFocus(BpmBox{3});
-    const EditorDocument before = model.document();
+    session.Scroll(10);
+    session.MoveFocus(BpmBox{3});
+    const EditorDocument before = session.document();
     for (const EditorCommand command : commands) {
         SCOPED_TRACE(static_cast<int>(command));
         host.messages.clear();
-        model.TypeBpmText(3, "150z");
+        session.TypeBpmText(3, "150z");
         host.AnswerNextMessage(MessageAnswer::Yes);  // would answer the command's question
-        EXPECT_EQ(model.RunCommand(command), AfterCommand::Stay);
-        EXPECT_EQ(model.document(), before);
+        EXPECT_EQ(session.RunCommand(command), AfterCommand::Stay);
+        EXPECT_EQ(session.document(), before);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text,
                   "位置0013のBPM「150z」は数値ではありません。\r\n数値を入力してください。");
-        EXPECT_EQ(model.view().rows[3].bpmText, "");
-        EXPECT_EQ(model.focusedBox(), TextBox{BpmBox{3}});
+        EXPECT_EQ(session.view().rows[3].bpmText, "");
+        EXPECT_EQ(session.focusedBox(), TextBox{BpmBox{3}});
         host.nextAnswers.clear();
     }
     EXPECT_TRUE(host.fileDialogs.empty());
 
     // A move of the focus, a scroll and the grid taking the keys are refused alike.
     host.messages.clear();
-    model.CheckRow(5);
-    model.TypeBpmText(3, "fast");
-    EXPECT_EQ(model.MoveFocus(EndBox{}), TypedText::Refused);
-    EXPECT_EQ(model.focusedBox(), TextBox{BpmBox{3}});
-    model.TypeBpmText(3, "x");
-    model.Scroll(30);
-    EXPECT_EQ(model.topPosition(), 10);
-    model.TypeBpmText(3, "y");
-    EXPECT_EQ(model.FocusGrid(), TypedText::Refused);
-    EXPECT_EQ(model.ChosenPosition(), 15);
+    session.CheckRow(5);
+    session.TypeBpmText(3, "fast");
+    EXPECT_EQ(session.MoveFocus(EndBox{}), TypedText::Refused);
+    EXPECT_EQ(session.focusedBox(), TextBox{BpmBox{3}});
+    session.TypeBpmText(3, "x");
+    session.Scroll(30);
+    EXPECT_EQ(session.topPosition(), 10);
+    session.TypeBpmText(3, "y");
+    EXPECT_EQ(session.FocusGrid(), TypedText::Refused);
+    EXPECT_EQ(session.ChosenPosition(), 15);
     EXPECT_EQ(host.messages.size(), 3u);
-    EXPECT_EQ(model.document(), before);
+    EXPECT_EQ(session.document(), before);
 
     // The box shows the value kept, which the next move takes in without a word.
-    EXPECT_EQ(model.MoveFocus(EndBox{}), TypedText::Taken);
+    EXPECT_EQ(session.MoveFocus(EndBox{}), TypedText::Taken);
     EXPECT_EQ(host.messages.size(), 3u);
 }
 
@@ -139,25 +139,25 @@ TEST_F(TypedTextTest, TheSavedFileHoldsWhatTheFocusedBoxShows) {
     int saved = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        model.MoveFocus(c.box);
+        session.MoveFocus(c.box);
         if (const BpmBox* bpm = std::get_if<BpmBox>(&c.box)) {
-            model.TypeBpmText(bpm->row, c.typed);
+            session.TypeBpmText(bpm->row, c.typed);
         } else if (std::holds_alternative<EndBox>(c.box)) {
-            model.TypeEndText(c.typed);
+            session.TypeEndText(c.typed);
         } else {
-            model.TypePropertyText(std::get<PropertyBox>(c.box), c.typed);
+            session.TypePropertyText(std::get<PropertyBox>(c.box), c.typed);
         }
         const std::string name = "typed" + std::to_string(saved++);
         host.AnswerNextFile(scratch.File(name));
-        model.RunCommand(c.mode == SaveMode::Plain ? EditorCommand::Save
-                                                   : EditorCommand::SaveScrambled);
+        session.RunCommand(c.mode == SaveMode::Plain ? EditorCommand::Save
+                                                     : EditorCommand::SaveScrambled);
         const std::string path = scratch.File(name + (c.mode == SaveMode::Plain ? ".sdt" : ".sdx"));
         const std::string line = SavedLine(path, c.mode);
         EXPECT_TRUE(std::regex_match(line, std::regex(c.expected))) << line;
-        model.MoveFocus(std::nullopt);
+        session.MoveFocus(std::nullopt);
     }
     // The end position of 20 stayed for the later saves.
-    EXPECT_EQ(model.document().endPosition, 20);
+    EXPECT_EQ(session.document().endPosition, 20);
 }
 
 TEST_F(TypedTextTest, ScrollTakesTheBoxInAtThePositionItWasTypedFor) {
@@ -170,62 +170,62 @@ TEST_F(TypedTextTest, ScrollTakesTheBoxInAtThePositionItWasTypedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EnterBpm(4, "120");
-        model.MoveFocus(BpmBox{4});
-        model.TypeBpmText(4, c.typed);
-        model.Scroll(3);
-        EXPECT_EQ(model.document().bpmChange[4], c.stored);
-        EXPECT_LE(model.document().bpmChange[7], 0);
+        session.MoveFocus(BpmBox{4});
+        session.TypeBpmText(4, c.typed);
+        session.Scroll(3);
+        EXPECT_EQ(session.document().bpmChange[4], c.stored);
+        EXPECT_LE(session.document().bpmChange[7], 0);
         // Row 1 shows position 4 now, row 4 position 7.
-        EXPECT_EQ(model.view().rows[1].bpmText, c.stored > 0 ? std::to_string(c.stored) : "");
-        EXPECT_EQ(model.view().rows[4].bpmText, "");
+        EXPECT_EQ(session.view().rows[1].bpmText, c.stored > 0 ? std::to_string(c.stored) : "");
+        EXPECT_EQ(session.view().rows[4].bpmText, "");
         // Leaving the box later takes in what it shows now, for the position it shows.
-        model.MoveFocus(std::nullopt);
-        EXPECT_EQ(model.document().bpmChange[4], c.stored);
-        EXPECT_LE(model.document().bpmChange[7], 0);
-        model.Scroll(0);
+        session.MoveFocus(std::nullopt);
+        EXPECT_EQ(session.document().bpmChange[4], c.stored);
+        EXPECT_LE(session.document().bpmChange[7], 0);
+        session.Scroll(0);
     }
     // A text that is no BPM is refused and the grid stays, the box showing the value kept.
     EnterBpm(4, "120");
-    model.MoveFocus(BpmBox{4});
-    model.TypeBpmText(4, "fast");
+    session.MoveFocus(BpmBox{4});
+    session.TypeBpmText(4, "fast");
     host.messages.clear();
-    model.Scroll(3);
-    EXPECT_EQ(model.topPosition(), 0);
-    EXPECT_EQ(model.view().scrollValue, 0);
-    EXPECT_EQ(model.view().rows[4].bpmText, "120");
+    session.Scroll(3);
+    EXPECT_EQ(session.topPosition(), 0);
+    EXPECT_EQ(session.view().scrollValue, 0);
+    EXPECT_EQ(session.view().rows[4].bpmText, "120");
     EXPECT_EQ(host.messages.size(), 1u);
-    model.Scroll(3);  // the next turn of the wheel scrolls
-    EXPECT_EQ(model.topPosition(), 3);
-    EXPECT_EQ(model.document().bpmChange[4], 120);
+    session.Scroll(3);  // the next turn of the wheel scrolls
+    EXPECT_EQ(session.topPosition(), 3);
+    EXPECT_EQ(session.document().bpmChange[4], 120);
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
 TEST_F(TypedTextTest, TheBoxTheFocusLeavesIsTakenInAndNoLongerFollowed) {
-    model.MoveFocus(PropertyBox::Genre);
-    model.TypePropertyText(PropertyBox::Genre, "Tra");
-    model.RunCommand(EditorCommand::StartGame);
-    EXPECT_EQ(model.document().header.genre, "Tra");  // taken in, and the box keeps the focus
-    model.TypePropertyText(PropertyBox::Genre, "Trance");
-    model.MoveFocus(EndBox{});
-    EXPECT_EQ(model.document().header.genre, "Trance");
-    model.TypeEndText("40");
-    model.MoveFocus(std::nullopt);  // a button, a scroll bar or a row button
-    EXPECT_EQ(model.document().endPosition, 40);
+    session.MoveFocus(PropertyBox::Genre);
+    session.TypePropertyText(PropertyBox::Genre, "Tra");
+    session.RunCommand(EditorCommand::StartGame);
+    EXPECT_EQ(session.document().header.genre, "Tra");  // taken in, and the box keeps the focus
+    session.TypePropertyText(PropertyBox::Genre, "Trance");
+    session.MoveFocus(EndBox{});
+    EXPECT_EQ(session.document().header.genre, "Trance");
+    session.TypeEndText("40");
+    session.MoveFocus(std::nullopt);  // a button, a scroll bar or a row button
+    EXPECT_EQ(session.document().endPosition, 40);
     // No box holds the focus now: a command takes nothing in.
-    model.TypePropertyText(PropertyBox::Genre, "unseen");
-    model.TypeEndText("50");
-    model.RunCommand(EditorCommand::StartGame);
-    EXPECT_EQ(model.document().header.genre, "Trance");
-    EXPECT_EQ(model.document().endPosition, 40);
+    session.TypePropertyText(PropertyBox::Genre, "unseen");
+    session.TypeEndText("50");
+    session.RunCommand(EditorCommand::StartGame);
+    EXPECT_EQ(session.document().header.genre, "Trance");
+    EXPECT_EQ(session.document().endPosition, 40);
 }
 
 TEST_F(TypedTextTest, ExitClosesAfterTakingTheTextIn) {
-    model.MoveFocus(EndBox{});
-    model.TypeEndText("30");
+    session.MoveFocus(EndBox{});
+    session.TypeEndText("30");
     // The typed text is unsaved work: the question about it is answered "保存しない".
     host.AnswerNextMessage(MessageAnswer::Discard);
-    EXPECT_EQ(model.RunCommand(EditorCommand::Exit), AfterCommand::Close);
-    EXPECT_EQ(model.document().endPosition, 30);
+    EXPECT_EQ(session.RunCommand(EditorCommand::Exit), AfterCommand::Close);
+    EXPECT_EQ(session.document().endPosition, 30);
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ const Message UnsavedQuestion{"保存されていない変更があります。\
 // One run of the editor over the shared scratch and state folders.
 struct Editing {
     explicit Editing(const ProgramPlace& place)
-        : model(host, place, stage::MakeRandomByteSource(3)) {
-        model.StartUp();
+        : session(host, place, stage::MakeRandomByteSource(3)) {
+        session.StartUp();
     }
     ScriptedHost host;
-    EditorSession model;
+    EditorSession session;
 };
 
 // A command that would replace the document or end the editor, and how to tell that it did.
@@ -40,20 +40,20 @@ struct Command {
 const Command Commands[] = {
     {"New", [](Editing&, const std::string&) {},
      [](Editing& e, const std::string&) {
-         e.model.RunCommand(EditorCommand::New);
-         return e.model.document() == EditorDocument{};
+         e.session.RunCommand(EditorCommand::New);
+         return e.session.document() == EditorDocument{};
      }},
     {"Load", [](Editing& e, const std::string& stage) { e.host.AnswerNextFile(stage); },
      [](Editing& e, const std::string& stage) {
-         e.model.RunCommand(EditorCommand::Load);
-         return e.model.filePath() == stage && !e.model.HasUnsavedChanges();
+         e.session.RunCommand(EditorCommand::Load);
+         return e.session.filePath() == stage && !e.session.HasUnsavedChanges();
      }},
     {"Exit", [](Editing&, const std::string&) {},
      [](Editing& e, const std::string&) {
-         return e.model.RunCommand(EditorCommand::Exit) == AfterCommand::Close;
+         return e.session.RunCommand(EditorCommand::Exit) == AfterCommand::Close;
      }},
     {"the close box", [](Editing&, const std::string&) {},
-     [](Editing& e, const std::string&) { return e.model.CloseWindow(); }},
+     [](Editing& e, const std::string&) { return e.session.CloseWindow(); }},
 };
 
 class UnsavedWorkTest : public EditorTest {
@@ -71,10 +71,10 @@ class UnsavedWorkTest : public EditorTest {
     std::unique_ptr<Editing> StartWithUnsavedWork() {
         fs::remove_all(state.Text() + "qxe/");
         auto editing = std::make_unique<Editing>(Place());
-        editing->model.PutNote(2);
-        editing->model.TypeBpmText(0, "150");
-        editing->model.CommitBpmCell(0);
-        editing->model.KeepRecoveryCopy();
+        editing->session.PutNote(2);
+        editing->session.TypeBpmText(0, "150");
+        editing->session.CommitBpmCell(0);
+        editing->session.KeepRecoveryCopy();
         EXPECT_TRUE(CopyExists());
         return editing;
     }
@@ -86,19 +86,19 @@ TEST_F(UnsavedWorkTest, EachAsksFirstAndEnterKeepsTheWork) {
     for (const Command& command : Commands) {
         SCOPED_TRACE(command.name);
         auto e = StartWithUnsavedWork();
-        const EditorDocument work = e->model.document();
+        const EditorDocument work = e->session.document();
         command.answerDialogs(*e, stagePath);
         // Nothing queued: the scripted host answers Cancel, as Enter does on the real box.
         EXPECT_FALSE(command.run(*e, stagePath));
         ASSERT_EQ(e->host.messages.size(), 1u);
         EXPECT_EQ(e->host.messages[0], UnsavedQuestion);
         EXPECT_TRUE(e->host.fileDialogs.empty());
-        EXPECT_EQ(e->model.document(), work);
-        EXPECT_TRUE(e->model.HasUnsavedChanges());
+        EXPECT_EQ(e->session.document(), work);
+        EXPECT_TRUE(e->session.HasUnsavedChanges());
         EXPECT_TRUE(CopyExists());
         // The copy still follows the work after the question.
-        e->model.PutNote(3);
-        EXPECT_TRUE(e->model.RecoveryCopyBehind());
+        e->session.PutNote(3);
+        EXPECT_TRUE(e->session.RecoveryCopyBehind());
     }
 }
 
@@ -114,9 +114,9 @@ TEST_F(UnsavedWorkTest, DiscardGoesOnAndOnlyThenTheCopyGoes) {
         EXPECT_EQ(e->host.messages[0], UnsavedQuestion);
         EXPECT_FALSE(CopyExists());
         // Nothing brings the discarded work's copy back on the way out.
-        e->model.KeepRecoveryCopy();
-        EXPECT_EQ(e->model.FollowRecoveryCopy(0), std::nullopt);
-        EXPECT_EQ(e->model.FollowRecoveryCopy(60000), std::nullopt);
+        e->session.KeepRecoveryCopy();
+        EXPECT_EQ(e->session.FollowRecoveryCopy(0), std::nullopt);
+        EXPECT_EQ(e->session.FollowRecoveryCopy(60000), std::nullopt);
         EXPECT_FALSE(CopyExists());
     }
 }
@@ -126,21 +126,21 @@ TEST_F(UnsavedWorkTest, SaveSavesFirstAndACancelledSaveKeepsTheWork) {
     for (const Command& command : Commands) {
         SCOPED_TRACE(command.name);
         auto e = StartWithUnsavedWork();
-        e->model.TypePropertyText(PropertyBox::Genre, "G");
-        e->model.CommitProperty(PropertyBox::Genre);
-        e->model.TypePropertyText(PropertyBox::Music, "m.mid");
-        e->model.CommitProperty(PropertyBox::Music);
+        e->session.TypePropertyText(PropertyBox::Genre, "G");
+        e->session.CommitProperty(PropertyBox::Genre);
+        e->session.TypePropertyText(PropertyBox::Music, "m.mid");
+        e->session.CommitProperty(PropertyBox::Music);
         // Set, so that the save's default for it changes nothing.
-        e->model.TypePropertyText(PropertyBox::TitleBpm, "150");
-        e->model.CommitProperty(PropertyBox::TitleBpm);
-        const EditorDocument work = e->model.document();
+        e->session.TypePropertyText(PropertyBox::TitleBpm, "150");
+        e->session.CommitProperty(PropertyBox::TitleBpm);
+        const EditorDocument work = e->session.document();
 
         // The save dialog cancelled: the command does not go on.
         e->host.AnswerNextMessage(MessageAnswer::Save);
         EXPECT_FALSE(command.run(*e, stagePath));
         ASSERT_EQ(e->host.fileDialogs.size(), 1u);
         EXPECT_EQ(e->host.fileDialogs[0].kind, FileDialogKind::Save);
-        EXPECT_EQ(e->model.document(), work);
+        EXPECT_EQ(e->session.document(), work);
         EXPECT_TRUE(CopyExists());
 
         const std::string path = scratch.File("saved" + std::to_string(++saved) + ".sdt");
@@ -153,22 +153,22 @@ TEST_F(UnsavedWorkTest, SaveSavesFirstAndACancelledSaveKeepsTheWork) {
         // The saved file holds the work: loaded into another editor, it is the same chart.
         Editing reader(Place());
         reader.host.AnswerNextFile(path);
-        reader.model.LoadStage();
-        EXPECT_EQ(reader.model.document().lanes, work.lanes);
-        EXPECT_EQ(reader.model.document().bpmChange[0], 150);
+        reader.session.LoadStage();
+        EXPECT_EQ(reader.session.document().lanes, work.lanes);
+        EXPECT_EQ(reader.session.document().bpmChange[0], 150);
     }
 }
 
 TEST_F(UnsavedWorkTest, AScrambledStageIsSavedScrambledAgain) {
     MakeSavable();
     SaveAs("secret.sdx", SaveMode::Scrambled);
-    model.PutNote(1);
+    session.PutNote(1);
     host.fileDialogs.clear();
     host.AnswerNextMessage(MessageAnswer::Save);
-    model.NewCommand();  // the save dialog is cancelled: nothing happens
+    session.NewCommand();  // the save dialog is cancelled: nothing happens
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     EXPECT_NE(host.fileDialogs[0].filter.find("*.sdx"), std::string::npos);
-    EXPECT_TRUE(model.HasUnsavedChanges());
+    EXPECT_TRUE(session.HasUnsavedChanges());
 }
 
 TEST_F(UnsavedWorkTest, WithoutUnsavedWorkTheQuestionsStayAsTheyWere) {
@@ -178,21 +178,21 @@ TEST_F(UnsavedWorkTest, WithoutUnsavedWorkTheQuestionsStayAsTheyWere) {
         std::optional<Message> asked;
     };
     const Case cases[] = {
-        {"New", [](Editing& e) { e.model.RunCommand(EditorCommand::New); },
+        {"New", [](Editing& e) { e.session.RunCommand(EditorCommand::New); },
          Message{"新規作成します。よろしいですか？", AppTitle, MessageIcon::Question,
                  MessageButtons::YesNo, DefaultAnswer::Yes}},
-        {"Exit", [](Editing& e) { e.model.RunCommand(EditorCommand::Exit); },
+        {"Exit", [](Editing& e) { e.session.RunCommand(EditorCommand::Exit); },
          Message{"終了しますか？", AppTitle, MessageIcon::Question, MessageButtons::YesNo,
                  DefaultAnswer::Yes}},
-        {"Load", [](Editing& e) { e.model.RunCommand(EditorCommand::Load); }, std::nullopt},
-        {"the close box", [](Editing& e) { EXPECT_TRUE(e.model.CloseWindow()); }, std::nullopt},
+        {"Load", [](Editing& e) { e.session.RunCommand(EditorCommand::Load); }, std::nullopt},
+        {"the close box", [](Editing& e) { EXPECT_TRUE(e.session.CloseWindow()); }, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Editing e(Place());
         // Unsaved once, then undone: nothing is unsaved any more.
-        e.model.PutNote(0);
-        e.model.Undo();
+        e.session.PutNote(0);
+        e.session.Undo();
         c.run(e);
         if (c.asked) {
             ASSERT_EQ(e.host.messages.size(), 1u);
@@ -206,12 +206,12 @@ TEST_F(UnsavedWorkTest, WithoutUnsavedWorkTheQuestionsStayAsTheyWere) {
 TEST_F(UnsavedWorkTest, TheCloseBoxTakesTheTypedTextInFirst) {
     fs::remove_all(state.Text() + "qxe/");
     Editing e(Place());
-    e.model.MoveFocus(TextBox{PropertyBox::Artist});
-    e.model.TypePropertyText(PropertyBox::Artist, "作曲者");
-    EXPECT_FALSE(e.model.CloseWindow());
+    e.session.MoveFocus(TextBox{PropertyBox::Artist});
+    e.session.TypePropertyText(PropertyBox::Artist, "作曲者");
+    EXPECT_FALSE(e.session.CloseWindow());
     ASSERT_EQ(e.host.messages.size(), 1u);
     EXPECT_EQ(e.host.messages[0], UnsavedQuestion);
-    EXPECT_EQ(e.model.document().header.artist, "作曲者");
+    EXPECT_EQ(e.session.document().header.artist, "作曲者");
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 // The game's headers first: the editor fixture brings the editor's names into the global
 // namespace, where the game has message types of the same names.
+#include "game/session.h"
 #include "game/platform/sim/sim_platform.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
-#include "game/session.h"
 // clang-format off
 #include "../editor_fixture.h"
 // clang-format on
@@ -54,11 +54,11 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EnterProperty(PropertyBox::Artist, "作曲者");
     EnterProperty(PropertyBox::Music, "sea.mp3");
     EnterProperty(PropertyBox::Background, "sea.png");
-    model.SetLevel(6);
+    session.SetLevel(6);
     EnterBpm(0, "96");
     EnterBpm(12, "192");
     for (int p = 0; p < 20; p += 3) {
-        model.ToggleCell(p * stage::LaneCount + p % stage::LaneCount);
+        session.ToggleCell(p * stage::LaneCount + p % stage::LaneCount);
     }
     EnterEnd("40");
     SaveAs("sea.sdt", SaveMode::Plain);
@@ -66,11 +66,11 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     ASSERT_EQ(host.messages.size(), 2u);
 
     SimPlatform platform(OptionsFor(scratch));
-    Session session(platform, scratch.Text());
-    ScanStageFolder(session);
-    ASSERT_EQ(session.library.entries.size(), 2u);
-    LibraryEntry plain = session.library.entries[0];
-    LibraryEntry scrambled = session.library.entries[1];
+    Session gameSession(platform, scratch.Text());
+    ScanStageFolder(gameSession);
+    ASSERT_EQ(gameSession.library.entries.size(), 2u);
+    LibraryEntry plain = gameSession.library.entries[0];
+    LibraryEntry scrambled = gameSession.library.entries[1];
     EXPECT_EQ(plain.fileName, "sea.sdt");
     EXPECT_EQ(scrambled.fileName, "sea.sdx");
     scrambled.fileName = plain.fileName;
@@ -80,21 +80,21 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     EXPECT_EQ(plain.header.titleBpm, "96");
     EXPECT_EQ(plain.header.level, 6);
 
-    session.library.selected = 0;
-    LoadStageForPlay(session);
-    ASSERT_EQ(session.chart.loadedFile, "sea.sdt");
-    ChartData fromPlain = session.chart;
-    session.library.selected = 1;
-    LoadStageForPlay(session);
-    ASSERT_EQ(session.chart.loadedFile, "sea.sdx");
-    ChartData fromScrambled = session.chart;
+    gameSession.library.selected = 0;
+    LoadStageForPlay(gameSession);
+    ASSERT_EQ(gameSession.chart.loadedFile, "sea.sdt");
+    ChartData fromPlain = gameSession.chart;
+    gameSession.library.selected = 1;
+    LoadStageForPlay(gameSession);
+    ASSERT_EQ(gameSession.chart.loadedFile, "sea.sdx");
+    ChartData fromScrambled = gameSession.chart;
     fromScrambled.loadedFile = fromPlain.loadedFile;
     EXPECT_TRUE(fromPlain == fromScrambled);
 
     EXPECT_EQ(fromPlain.positionCount, 41);
     EXPECT_EQ(fromPlain.noteCount, 7);
     for (int p = 0; p <= 40; ++p) {
-        EXPECT_EQ(fromPlain.lanes[p], model.document().lanes[p]) << p;
+        EXPECT_EQ(fromPlain.lanes[p], session.document().lanes[p]) << p;
     }
     EXPECT_EQ(fromPlain.bpmChangePos[0], 0);
     EXPECT_EQ(fromPlain.bpmChangeBpm[0], 96);
@@ -109,7 +109,7 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
     EnterBpm(0, "180");
     EnterBpm(10, "90");
     for (int p = 0; p < 20; p += 2) {
-        model.ToggleCell(p * stage::LaneCount + (p / 2) % stage::LaneCount);
+        session.ToggleCell(p * stage::LaneCount + (p / 2) % stage::LaneCount);
     }
     EnterEnd("23");
     SaveAs("replay.sdt", SaveMode::Plain);

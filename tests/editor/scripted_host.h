@@ -1,6 +1,6 @@
-// An EditorHost that answers from queues and records what it was asked: the test seam behind
-// the desktop dialogs. Used by the model tests and, when a widget test turns it on, by
-// EditorWindow.
+// An EditorHost that answers from queues and records what it was asked: the tests' stand-in for
+// the desktop's dialogs, message boxes and started programs. The session tests and the benchmarks
+// hand it to EditorSession, the window tests to EditorWindow.
 #pragma once
 
 #include <deque>

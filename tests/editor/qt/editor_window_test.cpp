@@ -1,5 +1,5 @@
 // EditorWindow on the offscreen platform: its controls, clicks, focus-driven commits and the
-// commands, with every dialog answered through the host's seam.
+// commands, with every dialog answered by a scripted host.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +18,7 @@
 #include "editor/qt/note_cell.h"
 #include "stage/file_io.h"
 #include "stage/scramble.h"
+#include "tests/editor/scripted_host.h"
 
 using namespace qxe;
 
@@ -101,23 +102,26 @@ class EditorWindowTest : public QObject {
     void f5PlaysTheChartWithWhatWasJustTyped();
 
   private:
-    // A editor started in `programFolder`, shown and active, with the seam answering.
+    // A editor started in `programFolder`, shown and active, with a scripted host answering.
     void StartForm(const QString& programFolder);
     void Focus(QWidget* widget);
     void Type(QLineEdit* box, const QString& text);
     // Types into a box and moves the focus to `next`, which takes it in.
     void Enter(QLineEdit* box, const QString& text, QWidget* next);
     void MakeSavable();
-    ScriptedHost& seam() { return editor->host().UseSeam(); }
+    ScriptedHost& seam() { return *host; }
 
     QTemporaryDir folder;
+    // Answers every dialog of the window; a new one for each window, made after the last went.
+    std::unique_ptr<ScriptedHost> host;
     std::unique_ptr<EditorWindow> editor;
 };
 
 void EditorWindowTest::StartForm(const QString& programFolder) {
-    editor = std::make_unique<EditorWindow>(ProgramPlace{programFolder.toStdString() + "/"},
+    editor.reset();
+    host = std::make_unique<ScriptedHost>();
+    editor = std::make_unique<EditorWindow>(*host, ProgramPlace{programFolder.toStdString() + "/"},
                                             stage::MakeRandomByteSource(3));
-    editor->host().UseSeam();
     editor->StartUp();
     editor->show();
     editor->activateWindow();
@@ -231,27 +235,27 @@ void EditorWindowTest::clickingCellsSetsMovesAndRemovesAndGivesTheGridTheFocus()
     Type(editor->bpmBox(5), "150");
     QTest::mouseClick(editor->noteCell(1 * stage::LaneCount + 2), Qt::LeftButton);
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 2)->text(), QString("●"));
-    QCOMPARE(editor->model().document().lanes[1], 3);
+    QCOMPARE(editor->session().document().lanes[1], 3);
     // The grid took the focus, and the BPM box took its text in before it let the focus go.
     QVERIFY(editor->grid()->hasFocus());
-    QCOMPARE(editor->model().document().bpmChange[5], 150);
-    QCOMPARE(editor->model().cursor(), (GridCursor{1, 2}));
+    QCOMPARE(editor->session().document().bpmChange[5], 150);
+    QCOMPARE(editor->session().cursor(), (GridCursor{1, 2}));
     QVERIFY(editor->noteCell(1 * stage::LaneCount + 2)->cursorLook() == CursorLook::Focused);
 
     QTest::mouseClick(editor->noteCell(1 * stage::LaneCount + 0), Qt::LeftButton);
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 0)->text(), QString("●"));
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 2)->text(), QString());
-    QCOMPARE(editor->model().document().lanes[1], 1);
+    QCOMPARE(editor->session().document().lanes[1], 1);
     QVERIFY(editor->noteCell(1 * stage::LaneCount + 2)->cursorLook() == CursorLook::None);
 
     QTest::mouseClick(editor->noteCell(1 * stage::LaneCount + 0), Qt::LeftButton);
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 0)->text(), QString());
-    QCOMPARE(editor->model().document().lanes[1], stage::NoNote);
+    QCOMPARE(editor->session().document().lanes[1], stage::NoNote);
 }
 
 void EditorWindowTest::scrollingTo1999ShowsOnlyRowZero() {
     editor->gridScrollBar()->setValue(1999);
-    QCOMPARE(editor->model().topPosition(), 1999);
+    QCOMPARE(editor->session().topPosition(), 1999);
     QCOMPARE(editor->rowButton(0)->text(), QString("1999"));
     QVERIFY(editor->rowButton(0)->isVisible());
     QVERIFY(editor->noteCell(4)->isVisible());
@@ -261,13 +265,13 @@ void EditorWindowTest::scrollingTo1999ShowsOnlyRowZero() {
         QVERIFY(editor->noteCell(r * stage::LaneCount)->isHidden());
     }
     editor->gridScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-    QCOMPARE(editor->model().topPosition(), 1979);
+    QCOMPARE(editor->session().topPosition(), 1979);
     QCOMPARE(editor->rowButton(19)->text(), QString("1998"));
     QVERIFY(editor->rowButton(19)->isVisible());
 }
 
 void EditorWindowTest::textReachesTheDocumentWhenTheBoxLosesTheFocus() {
-    const EditorDocument& document = editor->model().document();
+    const EditorDocument& document = editor->session().document();
     struct Case {
         const char* typed;
         std::int16_t stored;
@@ -333,7 +337,7 @@ void EditorWindowTest::newAndExitKeepUnsavedWorkUnlessDiscarded() {
     QTest::mouseClick(editor->noteCell(3), Qt::LeftButton);
     Enter(editor->propertyBox(PropertyBox::Stage), "Kept", editor->bpmBox(0));
     editor->gridScrollBar()->setValue(0);
-    // The seam answers Cancel, as Enter does.
+    // The scripted host answers Cancel, as Enter does.
     QTest::mouseClick(editor->button(EditorCommand::New), Qt::LeftButton);
     QTest::mouseClick(editor->button(EditorCommand::Exit), Qt::LeftButton);
     QCOMPARE(seam().messages.size(), std::size_t(2));
@@ -345,7 +349,7 @@ void EditorWindowTest::newAndExitKeepUnsavedWorkUnlessDiscarded() {
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->noteCell(3)->text(), QString("●"));
     QCOMPARE(editor->propertyBox(PropertyBox::Stage)->text(), QString("Kept"));
-    QCOMPARE(editor->model().document().header.stageName, std::string("Kept"));
+    QCOMPARE(editor->session().document().header.stageName, std::string("Kept"));
 
     seam().AnswerNextMessage(MessageAnswer::Discard);
     QTest::mouseClick(editor->button(EditorCommand::New), Qt::LeftButton);
@@ -387,14 +391,14 @@ void EditorWindowTest::insertAndDeleteFollowTheChosenPosition() {
     for (int r = 0; r < GridRows; ++r) {
         QVERIFY(!editor->rowButton(r)->isChecked());
     }
-    QVERIFY(!editor->model().ChosenPosition());
+    QVERIFY(!editor->session().ChosenPosition());
 }
 
 void EditorWindowTest::levelBarAndDensityMeasure() {
     editor->levelBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCOMPARE(editor->levelBar()->value(), 3);
     QCOMPARE(editor->levelLabel()->text(), QString("3"));
-    QCOMPARE(editor->model().document().header.level, 3);
+    QCOMPARE(editor->session().document().header.level, 3);
 
     // One note and an end position of 0 typed just before the click: the click takes the end
     // position in first, and the measure divides by 1, not 0.
@@ -422,7 +426,7 @@ void EditorWindowTest::browseButtonsFillTheirBoxes() {
         QCOMPARE(editor->propertyBox(boxes[which])->text(), QString("file%1.png").arg(which));
         QCOMPARE(Text(seam().fileDialogs.back().initialFolder), folder.path() + "/");
     }
-    QCOMPARE(editor->model().document().header.objFile, std::string("file2.png"));
+    QCOMPARE(editor->session().document().header.objFile, std::string("file2.png"));
 }
 
 void EditorWindowTest::launchButtonStartsTheGameBesideTheEditor() {
@@ -451,8 +455,8 @@ void EditorWindowTest::failedLoadLeavesTheFormAsItWas() {
     QCOMPARE(editor->rowButton(0)->text(), QString("0010"));
     QCOMPARE(editor->propertyBox(PropertyBox::Stage)->text(), QString("NewStage"));
     QCOMPARE(editor->propertyBox(PropertyBox::Genre)->text(), QString("Techno"));
-    QCOMPARE(editor->model().document().lanes[0], 3);
-    QCOMPARE(editor->model().document().bpmChange[0], std::int16_t(140));
+    QCOMPARE(editor->session().document().lanes[0], 3);
+    QCOMPARE(editor->session().document().bpmChange[0], std::int16_t(140));
 }
 
 void EditorWindowTest::saveRefusesTextsTheFileCannotCarry() {
@@ -549,7 +553,7 @@ void EditorWindowTest::everyButtonTakesTheFocusedBoxInFirst() {
         {"background", editor->button(EditorCommand::BrowseBackground), Qt::Key_unknown, 13},
         {"object picture", editor->button(EditorCommand::BrowseObjectPicture), Qt::Key_unknown, 13},
     };
-    const EditorDocument& document = editor->model().document();
+    const EditorDocument& document = editor->session().document();
     const auto asked = [this] {
         return seam().messages.size() + seam().fileDialogs.size() + seam().startedPrograms.size();
     };
@@ -604,7 +608,7 @@ void EditorWindowTest::accessKeysSaveWhatWasJustTyped() {
 }
 
 void EditorWindowTest::enterAndSpaceRunTheFocusedButton() {
-    const EditorDocument& document = editor->model().document();
+    const EditorDocument& document = editor->session().document();
     QTest::mouseClick(editor->noteCell(1), Qt::LeftButton);  // position 0, lane X
     Focus(editor->button(EditorCommand::InsertRow));
     QTest::keyClick(editor->button(EditorCommand::InsertRow), Qt::Key_Return);
@@ -650,14 +654,14 @@ void EditorWindowTest::everyWayOfScrollingTakesTheTypedBpmIn() {
          },
          1},
     };
-    const EditorDocument& document = editor->model().document();
+    const EditorDocument& document = editor->session().document();
     int bpm = 150;
     for (const Case& c : cases) {
         bar->setValue(0);
         ++bpm;
         Type(editor->bpmBox(3), QString::number(bpm));
         c.scroll();
-        QVERIFY2(editor->model().topPosition() == c.top, c.way);
+        QVERIFY2(editor->session().topPosition() == c.top, c.way);
         QVERIFY2(bar->value() == c.top, c.way);
         QCOMPARE(editor->rowButton(0)->text(), QString("%1").arg(c.top, 4, 10, QChar('0')));
         // Taken in for position 3, where it was typed, not for the one row 3 shows now.
@@ -671,14 +675,14 @@ void EditorWindowTest::wheelOverThePropertiesLeavesTheGrid() {
              editor->propertyBox(PropertyBox::Genre), editor->levelBar()->parentWidget(),
              editor->button(EditorCommand::InsertRow), editor->aboutLine()}) {
         TurnWheel(widget, 1);
-        QCOMPARE(editor->model().topPosition(), 0);
+        QCOMPARE(editor->session().topPosition(), 0);
         QCOMPARE(editor->gridScrollBar()->value(), 0);
     }
     // Over the grid, the same turn scrolls it.
     TurnWheel(editor->rowButton(0), 1);
-    QCOMPARE(editor->model().topPosition(), 3);
+    QCOMPARE(editor->session().topPosition(), 3);
     TurnWheel(editor->rowButton(0), -1);
-    QCOMPARE(editor->model().topPosition(), 0);
+    QCOMPARE(editor->session().topPosition(), 0);
 }
 
 void EditorWindowTest::saveShowsTheTitleBpmDefaultBehindItsDialog() {
@@ -691,7 +695,7 @@ void EditorWindowTest::saveShowsTheTitleBpmDefaultBehindItsDialog() {
     QCOMPARE(shownAtDialog, QString("140"));
     // Cancelled: the default stays.
     QCOMPARE(editor->propertyBox(PropertyBox::TitleBpm)->text(), QString("140"));
-    QCOMPARE(editor->model().document().header.titleBpm, std::string("140"));
+    QCOMPARE(editor->session().document().header.titleBpm, std::string("140"));
 }
 
 void EditorWindowTest::aBoxClickedInAnInactiveWindowIsTakenInToo() {
@@ -708,7 +712,7 @@ void EditorWindowTest::aBoxClickedInAnInactiveWindowIsTakenInToo() {
     editor->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(editor.get()));
     QTRY_VERIFY(editor->propertyBox(PropertyBox::Stage)->hasFocus());
-    QCOMPARE(editor->model().document().bpmChange[2], std::int16_t(150));
+    QCOMPARE(editor->session().document().bpmChange[2], std::int16_t(150));
 
     QTest::keyClicks(editor->propertyBox(PropertyBox::Stage), " 2");
     const QString path = folder.filePath("inactive.sdt");

@@ -1,4 +1,4 @@
-#include "editor/scripted_host.h"
+#include "tests/editor/scripted_host.h"
 
 namespace qxe {
 

@@ -11,6 +11,7 @@
 
 #include "editor/qt/editor_window.h"
 #include "editor/qt/note_cell.h"
+#include "tests/editor/scripted_host.h"
 
 using namespace qxe;
 
@@ -29,7 +30,7 @@ class GridCommandsTest : public QObject {
     void levelBarKeysAndFocusMark();
 
   private:
-    ScriptedHost& seam() { return editor->host().UseSeam(); }
+    ScriptedHost& seam() { return *host; }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
@@ -42,7 +43,7 @@ class GridCommandsTest : public QObject {
     QString Lanes(int from, int count) const {
         QString text;
         for (int p = from; p < from + count; ++p) {
-            text += QChar("-ZXCVB"[editor->model().document().lanes[p]]);
+            text += QChar("-ZXCVB"[editor->session().document().lanes[p]]);
         }
         return text;
     }
@@ -60,14 +61,16 @@ class GridCommandsTest : public QObject {
     }
 
     QTemporaryDir folder;
+    // Answers every dialog of the window; a new one for each window, made after the last went.
+    std::unique_ptr<ScriptedHost> host;
     std::unique_ptr<EditorWindow> editor;
 };
 
 void GridCommandsTest::init() {
     QVERIFY(folder.isValid());
-    editor = std::make_unique<EditorWindow>(ProgramPlace{folder.path().toStdString() + "/"},
+    host = std::make_unique<ScriptedHost>();
+    editor = std::make_unique<EditorWindow>(*host, ProgramPlace{folder.path().toStdString() + "/"},
                                             stage::MakeRandomByteSource(3));
-    editor->host().UseSeam();
     editor->StartUp();
     editor->show();
     editor->activateWindow();
@@ -126,7 +129,7 @@ void GridCommandsTest::theChosenRowIsAPositionUntilTheCursorTakesOver() {
     editor->gridScrollBar()->setValue(20);
     QTest::mouseClick(editor->noteCell(5 * stage::LaneCount + 0), Qt::LeftButton);   // 25
     QTest::mouseClick(editor->noteCell(10 * stage::LaneCount + 1), Qt::LeftButton);  // 30
-    QCOMPARE(editor->model().CursorPosition(), 30);
+    QCOMPARE(editor->session().CursorPosition(), 30);
     QTest::mouseClick(editor->rowButton(5), Qt::LeftButton);
     QCOMPARE(CheckedRow(), std::optional<int>(5));
     editor->gridScrollBar()->setValue(15);
@@ -144,7 +147,7 @@ void GridCommandsTest::theChosenRowIsAPositionUntilTheCursorTakesOver() {
     QCOMPARE(CheckedRow(), std::optional<int>(5));
     Focus(editor->grid());
     QCOMPARE(CheckedRow(), none);
-    QCOMPARE(editor->model().CursorPosition(), 30);
+    QCOMPARE(editor->session().CursorPosition(), 30);
     AccessKey(Qt::Key_I);
     QCOMPARE(Lanes(25, 7), QString("Z-----X"));
 
@@ -152,15 +155,15 @@ void GridCommandsTest::theChosenRowIsAPositionUntilTheCursorTakesOver() {
     QTest::mouseClick(editor->rowButton(2), Qt::LeftButton);
     Key(Qt::Key_Down);
     QCOMPARE(CheckedRow(), std::optional<int>(3));
-    QCOMPARE(editor->model().ChosenPosition(), std::optional<int>(23));
+    QCOMPARE(editor->session().ChosenPosition(), std::optional<int>(23));
     Focus(editor->grid());
     Key(Qt::Key_Up);
     QCOMPARE(CheckedRow(), none);
-    QCOMPARE(editor->model().RowCommandPosition(), 29);
+    QCOMPARE(editor->session().RowCommandPosition(), 29);
 }
 
 void GridCommandsTest::aRefusedBpmKeepsTheFocusAndNothingActsMeanwhile() {
-    const EditorDocument& document = editor->model().document();
+    const EditorDocument& document = editor->session().document();
     QLineEdit* box = editor->bpmBox(2);
     QTest::mouseClick(editor->noteCell(2 * stage::LaneCount + 0), Qt::LeftButton);
     Focus(box);
@@ -218,14 +221,14 @@ void GridCommandsTest::enterInABpmBoxHandsTheGridItsRow() {
     Focus(editor->bpmBox(7));
     QTest::keyClicks(editor->bpmBox(7), "150");
     Key(Qt::Key_Return);
-    QCOMPARE(editor->model().document().bpmChange[47], 150);
+    QCOMPARE(editor->session().document().bpmChange[47], 150);
     QVERIFY(editor->grid()->hasFocus());
-    QCOMPARE(editor->model().CursorPosition(), 47);
+    QCOMPARE(editor->session().CursorPosition(), 47);
     QVERIFY(editor->noteCell(7 * stage::LaneCount)->cursorLook() == CursorLook::Focused);
     Key(Qt::Key_Z);
-    QCOMPARE(editor->model().document().lanes[47], 1);
+    QCOMPARE(editor->session().document().lanes[47], 1);
     QCOMPARE(editor->bpmBox(7)->text(), QString("150"));
-    QCOMPARE(editor->model().CursorPosition(), 48);
+    QCOMPARE(editor->session().CursorPosition(), 48);
 
     // A refused text keeps the box, its kept value selected for typing again.
     Focus(editor->bpmBox(3));
@@ -233,7 +236,7 @@ void GridCommandsTest::enterInABpmBoxHandsTheGridItsRow() {
     Key(Qt::Key_Enter);
     QVERIFY(editor->bpmBox(3)->hasFocus());
     QCOMPARE(seam().messages.size(), std::size_t(1));
-    QCOMPARE(editor->model().CursorPosition(), 48);
+    QCOMPARE(editor->session().CursorPosition(), 48);
 }
 
 void GridCommandsTest::levelBarKeysAndFocusMark() {
@@ -257,7 +260,7 @@ void GridCommandsTest::levelBarKeysAndFocusMark() {
         Key(step.key);
         QCOMPARE(bar->value(), step.level);
         QCOMPARE(editor->levelLabel()->text(), QString::number(step.level));
-        QCOMPARE(editor->model().document().header.level, step.level);
+        QCOMPARE(editor->session().document().header.level, step.level);
     }
     Key(Qt::Key_Tab);
     QVERIFY(!bar->hasFocus());

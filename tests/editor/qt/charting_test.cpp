@@ -15,6 +15,7 @@
 #include "editor/qt/note_cell.h"
 #include "editor/recovery_copy.h"
 #include "tests/common/temp_folder.h"
+#include "tests/editor/scripted_host.h"
 
 using namespace qxe;
 
@@ -40,7 +41,7 @@ class ChartingTest : public QObject {
 
   private:
     void Start();
-    ScriptedHost& seam() { return editor->host().UseSeam(); }
+    ScriptedHost& seam() { return *host; }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
@@ -51,7 +52,7 @@ class ChartingTest : public QObject {
     QString Lanes(int from, int count) const {
         QString text;
         for (int p = from; p < from + count; ++p) {
-            text += QChar("-ZXCVB"[editor->model().document().lanes[p]]);
+            text += QChar("-ZXCVB"[editor->session().document().lanes[p]]);
         }
         return text;
     }
@@ -59,14 +60,18 @@ class ChartingTest : public QObject {
 
     QTemporaryDir folder;
     QTemporaryDir state;
+    // Answers every dialog of the window; a new one for each window, made after the last went.
+    std::unique_ptr<ScriptedHost> host;
     std::unique_ptr<EditorWindow> editor;
 };
 
 void ChartingTest::Start() {
+    editor.reset();
+    host = std::make_unique<ScriptedHost>();
     editor = std::make_unique<EditorWindow>(
+        *host,
         ProgramPlace(folder.path().toStdString() + "/", state.filePath("qxe/").toStdString()),
         stage::MakeRandomByteSource(3));
-    editor->host().UseSeam();
 }
 
 void ChartingTest::init() {
@@ -92,7 +97,7 @@ void ChartingTest::keysChartOnTheFocusedGrid() {
     }
     QCOMPARE(Lanes(0, 6), QString("ZXCVB-"));
     QCOMPARE(editor->noteCell(4 * stage::LaneCount + 4)->text(), QString("●"));
-    QCOMPARE(editor->model().cursor(), (GridCursor{5, 0}));
+    QCOMPARE(editor->session().cursor(), (GridCursor{5, 0}));
     QVERIFY(editor->noteCell(5 * stage::LaneCount)->cursorLook() == CursorLook::Focused);
 
     Key(Qt::Key_Up);
@@ -108,7 +113,7 @@ void ChartingTest::keysChartOnTheFocusedGrid() {
     Key(Qt::Key_Up);
     Key(Qt::Key_Delete);
     QCOMPARE(Lanes(0, 6), QString("ZXC--C"));
-    QCOMPARE(editor->model().cursor(), (GridCursor{3, 2}));
+    QCOMPARE(editor->session().cursor(), (GridCursor{3, 2}));
 
     // Tab leaves the grid: the cursor is still shown, faintly.
     Key(Qt::Key_Tab);
@@ -121,21 +126,21 @@ void ChartingTest::pageHomeEndAndTheEdgesScrollTheGrid() {
     Key(Qt::Key_PageDown);
     QCOMPARE(editor->gridScrollBar()->value(), 20);
     QCOMPARE(editor->rowButton(0)->text(), QString("0020"));
-    QCOMPARE(editor->model().CursorPosition(), 20);
+    QCOMPARE(editor->session().CursorPosition(), 20);
     for (int i = 0; i < GridRows; ++i) {
         Key(Qt::Key_Down);
     }
-    QCOMPARE(editor->model().CursorPosition(), 40);
+    QCOMPARE(editor->session().CursorPosition(), 40);
     QCOMPARE(editor->gridScrollBar()->value(), 21);
     QVERIFY(editor->noteCell(19 * stage::LaneCount)->cursorLook() == CursorLook::Focused);
     Key(Qt::Key_End);
-    QCOMPARE(editor->model().CursorPosition(), 1999);
+    QCOMPARE(editor->session().CursorPosition(), 1999);
     QCOMPARE(editor->rowButton(19)->text(), QString("1999"));
     Key(Qt::Key_PageUp);
-    QCOMPARE(editor->model().CursorPosition(), 1979);
+    QCOMPARE(editor->session().CursorPosition(), 1979);
     QCOMPARE(editor->gridScrollBar()->value(), 1960);
     Key(Qt::Key_Home);
-    QCOMPARE(editor->model().CursorPosition(), 0);
+    QCOMPARE(editor->session().CursorPosition(), 0);
     QCOMPARE(editor->gridScrollBar()->value(), 0);
     Key(Qt::Key_Up);
     QCOMPARE(editor->gridScrollBar()->value(), 0);
@@ -156,12 +161,12 @@ void ChartingTest::textBoxesKeepTheirTyping() {
     QCOMPARE(stage->text(), QString("x cvb"));
     QCOMPARE(Lanes(0, 3), QString("---"));
     QCOMPARE(editor->gridScrollBar()->value(), 0);
-    QCOMPARE(editor->model().cursor(), (GridCursor{0, 0}));
+    QCOMPARE(editor->session().cursor(), (GridCursor{0, 0}));
 
     // Ctrl+Z in the box undoes its typing, not the document.
     QTest::keyClick(stage, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(stage->text() != QString("x cvb"));
-    QCOMPARE(editor->model().history().undoCount(), std::size_t(0));
+    QCOMPARE(editor->session().history().undoCount(), std::size_t(0));
 
     QLineEdit* bpm = editor->bpmBox(2);
     bpm->setFocus(Qt::TabFocusReason);
@@ -171,7 +176,7 @@ void ChartingTest::textBoxesKeepTheirTyping() {
     QCOMPARE(bpm->text(), QString("150 "));
     // A click on a cell: the box takes its text in, then the grid has the focus.
     QTest::mouseClick(editor->noteCell(2 * stage::LaneCount + 1), Qt::LeftButton);
-    QCOMPARE(editor->model().document().bpmChange[2], 150);
+    QCOMPARE(editor->session().document().bpmChange[2], 150);
     QVERIFY(editor->grid()->hasFocus());
     Key(Qt::Key_Z);
     QCOMPARE(Lanes(2, 2), QString("Z-"));
@@ -201,7 +206,7 @@ void ChartingTest::undoAndRedoKeys() {
     QTest::keyClicks(genre, "Rock");
     editor->button(EditorCommand::New)->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(editor->button(EditorCommand::New)->hasFocus());
-    QCOMPARE(editor->model().document().header.genre, std::string("Rock"));
+    QCOMPARE(editor->session().document().header.genre, std::string("Rock"));
     Key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(genre->text(), QString());
     Key(Qt::Key_Y, Qt::ControlModifier);
@@ -219,10 +224,10 @@ void ChartingTest::theWheelScrollsAndTheCursorStaysShown() {
     QCoreApplication::instance()->notify(editor->windowHandle(), &wheel);
     const int top = editor->gridScrollBar()->value();
     QVERIFY(top > 1);
-    QCOMPARE(editor->model().CursorPosition(), top);
+    QCOMPARE(editor->session().CursorPosition(), top);
     QVERIFY(editor->noteCell(0)->cursorLook() == CursorLook::Focused);
     Key(Qt::Key_V);
-    QCOMPARE(editor->model().document().lanes[top], 4);
+    QCOMPARE(editor->session().document().lanes[top], 4);
 }
 
 void ChartingTest::rowsAreMarkedAndTheTopTimeShown() {
@@ -294,7 +299,7 @@ void ChartingTest::theRecoveryCopyIsWrittenRestoredAndRemoved() {
     // A command writes the copy at once (the measure, answered No).
     QTest::mouseClick(editor->button(EditorCommand::MeasureDensity), Qt::LeftButton);
     QVERIFY(std::filesystem::exists(CopyPath()));
-    const EditorDocument unsaved = editor->model().document();
+    const EditorDocument unsaved = editor->session().document();
     QCOMPARE(unsaved.header.stageName, std::string("星の曲"));
 
     // The window goes without a question, as in a crash; the next start offers the copy.
@@ -306,18 +311,18 @@ void ChartingTest::theRecoveryCopyIsWrittenRestoredAndRemoved() {
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     QCOMPARE(seam().messages.size(), std::size_t(1));
     QVERIFY(seam().messages[0].buttons == MessageButtons::YesNo);
-    QVERIFY(editor->model().document() == unsaved);
+    QVERIFY(editor->session().document() == unsaved);
     QCOMPARE(editor->propertyBox(PropertyBox::Stage)->text(), QString("星の曲"));
     QCOMPARE(editor->noteCell(1 * stage::LaneCount + 4)->text(), QString("●"));
     QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : NewData *"));
 
     // Saved: the copy goes.
-    editor->model().TypeBpmText(0, "120");
-    editor->model().CommitBpmCell(0);
-    editor->model().TypePropertyText(PropertyBox::Genre, "G");
-    editor->model().CommitProperty(PropertyBox::Genre);
-    editor->model().TypePropertyText(PropertyBox::Music, "m.mid");
-    editor->model().CommitProperty(PropertyBox::Music);
+    editor->session().TypeBpmText(0, "120");
+    editor->session().CommitBpmCell(0);
+    editor->session().TypePropertyText(PropertyBox::Genre, "G");
+    editor->session().CommitProperty(PropertyBox::Genre);
+    editor->session().TypePropertyText(PropertyBox::Music, "m.mid");
+    editor->session().CommitProperty(PropertyBox::Music);
     seam().AnswerNextFile(folder.filePath("star").toStdString());
     QTest::mouseClick(editor->button(EditorCommand::Save), Qt::LeftButton);
     QCOMPARE(editor->windowTitle(), QString("QXE -Tovarinth Stage Editor- : star.sdt"));
@@ -334,7 +339,7 @@ void ChartingTest::aKeyReachesTheCopyWithinASecond() {
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(CopyPath()), 1500);
     const auto copy = ReadRecoveryText(ReadFileBytes(CopyPath()));
     QVERIFY(copy.has_value());
-    QVERIFY(copy->document == editor->model().document());
+    QVERIFY(copy->document == editor->session().document());
     QCOMPARE(copy->document.lanes[1], std::uint8_t(5));
 }
 
@@ -343,7 +348,7 @@ void ChartingTest::theCopyOutlivesTheRestoreQuestion() {
     Key(Qt::Key_C);
     QTest::mouseClick(editor->button(EditorCommand::MeasureDensity), Qt::LeftButton);
     QVERIFY(std::filesystem::exists(CopyPath()));
-    const EditorDocument work = editor->model().document();
+    const EditorDocument work = editor->session().document();
     editor.reset();
 
     // The author takes a while to answer; the window's events run meanwhile.
@@ -358,7 +363,7 @@ void ChartingTest::theCopyOutlivesTheRestoreQuestion() {
     editor->StartUp();
     seam().whenAsked = nullptr;
     QVERIFY(keptWhileAsked);
-    QVERIFY(editor->model().document() == work);
+    QVERIFY(editor->session().document() == work);
     // Written again at once after the restore, and kept while the work is unsaved.
     QVERIFY(std::filesystem::exists(CopyPath()));
     editor->show();

@@ -236,7 +236,7 @@ void DialogTest::everyDetailColumnShowsItsTextWhole() {
 }
 
 void DialogTest::messageBoxesCarryTheirIconButtonsAndCaption() {
-    DesktopHost host(nullptr);
+    DesktopHost host;
     WhenShown<QMessageBox>([](QMessageBox* box) {
         QCOMPARE(box->windowTitle(), QString("TovarinthStageEditor"));
         QCOMPARE(box->text(), QString("一行目\n二行目"));
@@ -267,7 +267,7 @@ void DialogTest::messageBoxesCarryTheirIconButtonsAndCaption() {
 }
 
 void DialogTest::enterAnswersTheDefaultButtonOfAQuestion() {
-    DesktopHost host(nullptr);
+    DesktopHost host;
     struct Case {
         DefaultAnswer preset;
         QMessageBox::StandardButton button;
