@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/play/calibration.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/waits.h"
 #include "game/screens/window_keys.h"
 #include "stage/own_files.h"
 
@@ -128,7 +130,7 @@ CalibrationEnd RunCalibration(Session& session) {
             }
             spaceSeenUp = spaceSeenUp || !space;
         }
-        WaitMs(session, 0);
+        LetWindowEventsThrough(session);
         if (session.platform.Ticks() == now) {
             session.platform.Sleep(1);
         }

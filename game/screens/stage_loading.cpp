@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/records/stage_identity.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/message_boxes.h"
 #include "game/screens/stage_messages.h"
 #include "game/session.h"
 #include "stage/stage_file.h"

@@ -8,6 +8,7 @@
 // The game's headers first: the editor fixture brings the editor's names into the global
 // namespace, where the game has message types of the same names.
 #include "game/platform/sim/sim_platform.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
 #include "game/session.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/play/timing_figures.h"
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "game/screens/result_screen.h"
 #include "tests/game/play_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/loading_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
 #include "tests/common/worked_header.h"

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game/screens/screen_helpers.h"
+#include <filesystem>
+
+#include "game/screens/canvas.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/waits.h"
+#include "game/settings/preferences.h"
 #include "tests/game/platform_fixture.h"
 
 namespace {
@@ -47,6 +52,31 @@ TEST(PlatformWaitMs, ZeroOrLessOnlyPumps) {
         EXPECT_EQ(g.platform.Now(), start) << ms;
         EXPECT_EQ(g.platform.SleepCount(), 0u) << ms;
         EXPECT_EQ(g.platform.PumpCount(), 1u) << ms;
+    }
+}
+
+// The play loop and the calibration let the window's events through once per frame: a window key
+// acts at once, but the file is left for the next wait, whose length then makes no difference.
+TEST(PlatformWaitMs, LettingTheEventsThroughLeavesThePreferencesToTheNextWait) {
+    for (std::int32_t ms : {0, 1, 100}) {
+        PlatformGame g;
+        const std::filesystem::path file = g.folder.path / "config" / "preferences.ini";
+        g.session.preferences.path = file.string();
+        const std::uint32_t start = g.platform.Now();
+        g.platform.PressWindowKey(WindowKey::Larger, start);
+        LetWindowEventsThrough(g.session);
+        EXPECT_EQ(g.platform.Now(), start) << ms;
+        EXPECT_EQ(g.platform.SleepCount(), 0u) << ms;
+        EXPECT_EQ(g.platform.PumpCount(), 1u) << ms;
+        EXPECT_EQ(g.platform.Presentations().size(), 1u) << "the window changed at once";
+        EXPECT_TRUE(g.session.preferences.unsaved) << ms;
+        EXPECT_FALSE(std::filesystem::exists(file)) << ms;
+
+        WaitMs(g.session, ms);
+        EXPECT_FALSE(g.session.preferences.unsaved) << ms;
+        EXPECT_EQ(LoadPreferences(file.string()).values.scale,
+                  g.platform.Presentations().back().scale)
+            << ms;
     }
 }
 
