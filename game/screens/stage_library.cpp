@@ -1,5 +1,7 @@
 #include "game/screens/stage_library.h"
 
+#include <optional>
+
 #include "stage/stage_files.h"
 
 namespace {
@@ -27,7 +29,7 @@ EntryRead ReadLibraryEntry(const std::string& stageFolder, const std::string& fi
 
 }  // namespace
 
-std::optional<StageProblem> ProblemOf(stage::StageFileError error) {
+StageProblem ProblemOf(stage::StageFileError error) {
     switch (error) {
         case stage::StageFileError::CheckFailed:
             return StageProblem::NotThisProgramsFile;
@@ -36,7 +38,7 @@ std::optional<StageProblem> ProblemOf(stage::StageFileError error) {
         case stage::StageFileError::EmptyText:
             break;
     }
-    return std::nullopt;
+    return StageProblem::EmptyText;
 }
 
 LibraryScan ReadStageLibrary(const std::string& stageFolder) {

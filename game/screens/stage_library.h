@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,15 +33,14 @@ struct StageLibrary {
     std::ptrdiff_t lastIndex() const { return static_cast<std::ptrdiff_t>(entries.size()) - 1; }
 };
 
-// Why a stage file cannot be used, for the player to be told.
+// Why a stage file cannot be used.
 enum class StageProblem {
     NotThisProgramsFile,  // a scrambled file whose check failed
     NotStageData,         // cannot be opened, or its text is no stage
+    EmptyText,            // a scrambled file of an empty text
 };
 
-// The problem of a file that could not be read: none for a scrambled file of an empty text,
-// whose entry simply stays unfilled.
-std::optional<StageProblem> ProblemOf(stage::StageFileError error);
+StageProblem ProblemOf(stage::StageFileError error);
 
 // A file the scan could not read whole, by its entry's index.
 struct ScanProblem {

@@ -10,11 +10,7 @@ void ShowStageProblem(Session& session, StageProblem problem) {
         case StageProblem::NotStageData:
             ShowWarning(session, NotStageDataMessage);
             return;
-    }
-}
-
-void ShowStageFileError(Session& session, stage::StageFileError error) {
-    if (const std::optional<StageProblem> problem = ProblemOf(error)) {
-        ShowStageProblem(session, *problem);
+        case StageProblem::EmptyText:
+            return;
     }
 }

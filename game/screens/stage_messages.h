@@ -3,7 +3,6 @@
 #pragma once
 
 #include "game/screens/stage_library.h"
-#include "stage/stage_file.h"
 
 struct Session;
 
@@ -12,9 +11,6 @@ inline constexpr const char* NotThisProgramsFileMessage =
 inline constexpr const char* NotStageDataMessage =
     "このファイルはTovarinth用のステージデータではありません。";
 
-// The problem's warning: not this program's file, or not stage data.
+// The problem's warning: not this program's file, or not stage data. A scrambled file of an
+// empty text is told nothing.
 void ShowStageProblem(Session& session, StageProblem problem);
-
-// A scrambled file whose check failed gets the not-this-program's-file warning, one that cannot
-// be opened the not-stage-data warning, and one that decodes to nothing no message at all.
-void ShowStageFileError(Session& session, stage::StageFileError error);

@@ -288,7 +288,7 @@ TEST(ReadStageLibrary, ReturnsEveryEntryAndEachProblemByItsEntry) {
     WriteFileBytes(g.folder.path / "a.sdx", changed);
     g.WritePlain("b.sdt", NightTrainLine);
     g.WritePlain("c.sdt", FiveFieldLine);
-    WriteFileBytes(g.folder.path / "d.sdx", "7F7F\r\n");  // an empty text: nothing to tell
+    WriteFileBytes(g.folder.path / "d.sdx", "7F7F\r\n");  // an empty text
     g.WritePlain("e.sdt", NightTrainLine);
 
     const LibraryScan scan = ReadStageLibrary(g.folder.Text());
@@ -297,7 +297,8 @@ TEST(ReadStageLibrary, ReturnsEveryEntryAndEachProblemByItsEntry) {
     EXPECT_EQ(scan.library.selected, 0u);
     EXPECT_EQ(scan.library.entries[2].header.stageName, "Only Five");
     EXPECT_EQ(scan.problems, (std::vector<ScanProblem>{{0, StageProblem::NotThisProgramsFile},
-                                                       {2, StageProblem::NotStageData}}));
+                                                       {2, StageProblem::NotStageData},
+                                                       {3, StageProblem::EmptyText}}));
     EXPECT_TRUE(g.platform.MessageBoxes().empty());
     EXPECT_TRUE(g.platform.Texts().empty());
     EXPECT_EQ(g.platform.FrameCount(), 0u);
