@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/play/calibration.h"
+#include "game/screens/figure_text.h"
 #include "game/screens/key_polls.h"
 #include "game/screens/waits.h"
 #include "game/screens/window_keys.h"

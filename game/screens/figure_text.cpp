@@ -8,6 +8,14 @@ std::string SevenWide(std::int32_t value) {
     return digits;
 }
 
+std::string SignedMs(std::int32_t ms) {
+    // Built by appending: GCC 12's optimiser warns wrongly about a literal + std::string here.
+    std::string text = ms > 0 ? "+" : "";
+    text += std::to_string(ms);
+    text += "ms";
+    return text;
+}
+
 std::string RankText(Rank rank) {
     const std::string letters(RankLetters(rank));
     switch (letters.size()) {

@@ -10,6 +10,12 @@ TEST(SevenWide, RightAlignsInSevenCharacters) {
     EXPECT_EQ(SevenWide(2401200), "2401200");
 }
 
+TEST(SignedMs, EarlyNegativeLatePlusAndZeroBare) {
+    EXPECT_EQ(SignedMs(12), "+12ms");
+    EXPECT_EQ(SignedMs(-7), "-7ms");
+    EXPECT_EQ(SignedMs(0), "0ms");
+}
+
 // The result screen's and tovar-replay's rank: always three characters, a single letter centred.
 TEST(RankText, EveryRankInThreeCharacters) {
     const struct {

@@ -34,9 +34,6 @@ TEST(TimingFigures, MedianMeanAndSpread) {
         EXPECT_EQ(figures->spread, c.spread);
     }
     EXPECT_FALSE(FiguresOfErrors({}).has_value());
-    EXPECT_EQ(SignedMs(12), "+12ms");
-    EXPECT_EQ(SignedMs(-7), "-7ms");
-    EXPECT_EQ(SignedMs(0), "0ms");
 }
 
 // 120 BPM, notes from position 8 (1 s) on.
