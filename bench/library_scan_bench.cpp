@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/platform/sim/sim_platform.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/session.h"
 #include "stage/scramble.h"

@@ -35,7 +35,7 @@ void BM_DrawPlayfield(benchmark::State& state) {
     play.tally.shownScore = 123456;
     play.tally.combo = 321;
     play.tally.gauge = 77;
-    play.flash.flashText = "GREAT!";
+    play.flash.flashJudgement = Judgement::Great;
     play.flash.flashLane = 2;
     platform.HoldKey('C', 0);
     for (auto _ : state) {

@@ -16,7 +16,6 @@ JudgedNote Record(PlayState& play, PlayMode mode, Judgement judgement, int noteP
             if (mode != PlayMode::Easy) {
                 tally.gauge = static_cast<std::int16_t>(tally.gauge + 1);
             }
-            play.flash.flashText = "GREAT!";
             break;
         case Judgement::Good:
             tally.rawScore += 100 + 50 * bonus;
@@ -27,17 +26,16 @@ JudgedNote Record(PlayState& play, PlayMode mode, Judgement judgement, int noteP
                 tally.gauge = static_cast<std::int16_t>(tally.gauge + 1);
                 tally.goodsTowardGauge = 0;
             }
-            play.flash.flashText = "GOOD!";
             break;
         case Judgement::Ok:
             tally.rawScore += 50;
             tally.okCount = static_cast<std::int16_t>(tally.okCount + 1);
-            play.flash.flashText = " OK! ";
             break;
         case Judgement::Miss:
             break;
     }
     const int lane = play.lanes.At(notePosition);
+    play.flash.flashJudgement = judgement;
     play.flash.flashLane = static_cast<std::int16_t>(lane - 1);
     play.flash.flashTick = now;
     play.lanes.Erase(notePosition);

@@ -8,8 +8,6 @@
 // Retry: ended by a retry key, to start the same stage again at once.
 enum class PlayEnd { Finished, Failed, Quit, Retry };
 
-enum class Judgement { Great, Good, Ok, Miss };
-
 struct JudgedNote {
     Judgement judgement = Judgement::Miss;
     int lane = 0;  // 1..LaneCount

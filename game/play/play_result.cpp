@@ -3,27 +3,57 @@
 #include <array>
 #include <utility>
 
-std::string_view RankFor(std::int32_t rankValue) {
+Rank RankFor(std::int32_t rankValue) {
     // Lowest rank value of each rank, best first; the first bound reached wins.
-    static constexpr std::array<std::pair<std::int32_t, std::string_view>, 11> Ranks{{
-        {190, "MAX"},
-        {185, "SSS"},
-        {180, "SS "},
-        {175, " S "},
-        {170, "AAA"},
-        {160, "AA "},
-        {150, " A "},
-        {130, " B "},
-        {100, " C "},
-        {70, " D "},
-        {40, " E "},
+    static constexpr std::array<std::pair<std::int32_t, Rank>, 11> Ranks{{
+        {190, Rank::Max},
+        {185, Rank::SSS},
+        {180, Rank::SS},
+        {175, Rank::S},
+        {170, Rank::AAA},
+        {160, Rank::AA},
+        {150, Rank::A},
+        {130, Rank::B},
+        {100, Rank::C},
+        {70, Rank::D},
+        {40, Rank::E},
     }};
-    for (const auto& [lowest, letters] : Ranks) {
+    for (const auto& [lowest, rank] : Ranks) {
         if (rankValue >= lowest) {
-            return letters;
+            return rank;
         }
     }
-    return " F ";
+    return Rank::F;
+}
+
+std::string_view RankLetters(Rank rank) {
+    switch (rank) {
+        case Rank::Max:
+            return "MAX";
+        case Rank::SSS:
+            return "SSS";
+        case Rank::SS:
+            return "SS";
+        case Rank::S:
+            return "S";
+        case Rank::AAA:
+            return "AAA";
+        case Rank::AA:
+            return "AA";
+        case Rank::A:
+            return "A";
+        case Rank::B:
+            return "B";
+        case Rank::C:
+            return "C";
+        case Rank::D:
+            return "D";
+        case Rank::E:
+            return "E";
+        case Rank::F:
+            break;
+    }
+    return "F";
 }
 
 PlayFigures FiguresFor(const PlayTally& tally, std::int32_t noteCount) {

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "game/play/chart_data.h"
@@ -23,6 +22,9 @@ inline std::int32_t TicksSince(Tick now, Tick start) {
 }
 
 enum class EndReason : std::int16_t { Running = 0, Quit = 1, Failed = 2, Retry = 3 };
+
+// What a press earned, best first; a note never pressed is a Miss.
+enum class Judgement { Great, Good, Ok, Miss };
 
 struct PlayClock {
     // Scheduled tick at which the current position began; advanced by exactly stepLength per
@@ -70,7 +72,9 @@ struct PlayTally {
 
 struct JudgementFlash {
     Tick flashTick = 0;
-    std::string flashText;        // "GREAT!", "GOOD!", " OK! ", or empty before the first one
+    // The last press's judgement: Great, Good or Ok; none before the first. The playfield makes
+    // its text.
+    std::optional<Judgement> flashJudgement;
     std::int16_t flashLane = -1;  // lane index 0..4 of the last judged note
 };
 

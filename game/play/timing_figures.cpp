@@ -44,11 +44,3 @@ std::optional<TimingFigures> FiguresOfErrors(std::span<const std::int32_t> error
         static_cast<std::int32_t>(std::lround(std::sqrt(squares / static_cast<double>(count))));
     return figures;
 }
-
-std::string SignedMs(std::int32_t ms) {
-    // Built by appending: GCC 12's optimiser warns wrongly about a literal + std::string here.
-    std::string text = ms > 0 ? "+" : "";
-    text += std::to_string(ms);
-    text += "ms";
-    return text;
-}

@@ -1,12 +1,11 @@
 // Figures of a set of timing errors in milliseconds (press minus due time, early negative): the
-// median, the mean and the spread, and how the screens write them. Used by the result screen,
-// the calibration screen and tovar-replay.
+// median, the mean and the spread. Used by the result screen, the calibration, the records and
+// tovar-replay.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 struct TimingFigures {
     std::int32_t median = 0;  // of an even count, the mean of the two middle ones
@@ -16,6 +15,3 @@ struct TimingFigures {
 
 // Each figure rounded to the nearest millisecond, halves away from zero. None for no errors.
 std::optional<TimingFigures> FiguresOfErrors(std::span<const std::int32_t> errors);
-
-// "+12ms", "-7ms", "0ms".
-std::string SignedMs(std::int32_t ms);

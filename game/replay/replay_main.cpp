@@ -20,7 +20,8 @@
 #include "game/play/timing_figures.h"
 #include "game/replay/replay_platform.h"
 #include "game/screens/direct_play.h"
-#include "game/screens/play_setup.h"
+#include "game/screens/figure_text.h"
+#include "game/screens/play_run.h"
 #include "game/screens/stage_loading.h"
 #include "game/session.h"
 #include "game/settings/command_line.h"
@@ -230,7 +231,7 @@ void PrintOutcome(const Session& session, const char* end) {
     std::printf("maxcombo: %d\n", tally.maxCombo);
     std::printf("gauge: %d\n", tally.gauge);
     std::printf("ratio: %d\n", figures.greatRatio);
-    std::printf("rank: \"%.*s\"\n", static_cast<int>(figures.rank.size()), figures.rank.data());
+    std::printf("rank: \"%s\"\n", RankText(figures.rank).c_str());
     const std::optional<TimingFigures> timing = FiguresOfErrors(session.play.hitErrors);
     if (timing) {
         std::printf("timing_median: %d\n", timing->median);

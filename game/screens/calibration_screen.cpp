@@ -5,6 +5,9 @@
 #include <string>
 
 #include "game/play/calibration.h"
+#include "game/screens/figure_text.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/waits.h"
 #include "game/screens/window_keys.h"
 #include "stage/own_files.h"
 
@@ -128,7 +131,7 @@ CalibrationEnd RunCalibration(Session& session) {
             }
             spaceSeenUp = spaceSeenUp || !space;
         }
-        WaitMs(session, 0);
+        LetWindowEventsThrough(session);
         if (session.platform.Ticks() == now) {
             session.platform.Sleep(1);
         }

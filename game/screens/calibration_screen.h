@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "game/play/timing_figures.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/canvas.h"
 #include "game/session.h"
 
 enum class CalibrationEnd { Kept, Left };

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "game/gfx/sprites.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/caption.h"
 #include "game/screens/stage_loading.h"
 #include "game/settings/key_config.h"
 #include "stage/stage_file.h"

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "game/play/chart_data.h"
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "game/session.h"
 #include "game/settings/command_line.h"
 

@@ -1,6 +1,9 @@
 #include "game/screens/key_config_screen.h"
 
-#include "game/screens/screen_helpers.h"
+#include "game/screens/canvas.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/message_boxes.h"
+#include "game/screens/waits.h"
 
 namespace {
 

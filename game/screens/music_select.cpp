@@ -5,10 +5,15 @@
 #include <optional>
 
 #include "game/screens/calibration_screen.h"
+#include "game/screens/canvas.h"
+#include "game/screens/caption.h"
+#include "game/screens/figure_text.h"
 #include "game/screens/key_config_screen.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/record_keeping.h"
-#include "game/screens/result_screen.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/records_warning.h"
+#include "game/screens/waits.h"
 
 namespace {
 
@@ -257,9 +262,12 @@ void RunMusicSelect(Session& session) {
     SetCaption(session, WindowCaption);
 
     while (!Decided(session)) {
+        const ShownStageBest shown = BestOfShownStage(session);
+        if (shown.failureToTell) {
+            ShowRecordsWarning(session, *shown.failureToTell);
+        }
         Canvas canvas = CanvasOf(session);
-        DrawTurn(canvas, session.library, session.playMode, session.keyConfig,
-                 BestOfShownStage(session));
+        DrawTurn(canvas, session.library, session.playMode, session.keyConfig, shown.best);
         StepSelection(session);
         if (LaneKeyDown(session, ModeLane)) {
             ChangeMode(session);

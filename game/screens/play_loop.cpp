@@ -2,8 +2,9 @@
 
 #include "game/play/judgement.h"
 #include "game/play/play_timing.h"
+#include "game/screens/key_polls.h"
 #include "game/screens/playfield.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/waits.h"
 #include "stage/chart_time.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool StepIfDue(Session& session, Tick now, BeatClicks clicks) {
     // The window's events are let through once per frame. The loop does not wait here: it
     // sleeps in the turns between frames, so a frame costs no more than its drawing and no
     // millisecond goes unpolled.
-    WaitMs(session, 0);
+    LetWindowEventsThrough(session);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/screens/key_polls.h"
+
 namespace {
 
 void DrawNotes(Surface& composing, const PlayfieldView& view) {
@@ -29,6 +31,20 @@ void DrawReceptors(Surface& composing, const PlayfieldView& view) {
 
 }  // namespace
 
+std::string_view JudgementText(Judgement judgement) {
+    switch (judgement) {
+        case Judgement::Great:
+            return "GREAT!";
+        case Judgement::Good:
+            return "GOOD!";
+        case Judgement::Ok:
+            return " OK! ";
+        case Judgement::Miss:
+            break;
+    }
+    return "";
+}
+
 void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view) {
     const PlayTally& tally = view.play.tally;
     const JudgementFlash& flash = view.play.flash;
@@ -42,7 +58,8 @@ void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view
         canvas.SetTextSize(12);
         canvas.SetTextWeight(FontWeight::Bold);
         canvas.SetTextColour(White);
-        canvas.PrintAt(flash.flashLane * 64 + 8, 44, flash.flashText);
+        canvas.PrintAt(flash.flashLane * 64 + 8, 44,
+                       JudgementText(flash.flashJudgement.value_or(Judgement::Miss)));
     }
 
     BlitCopy(view.background, 0, 0, WindowSize, 32, canvas.WindowImage(), 0, 0);
@@ -66,7 +83,7 @@ void DrawPlayFrame(Session& session) {
     const LaneKeys held = QueryLaneKeys(session);
     // The clock is read only when there is a judgement text to time.
     const bool judgementShown =
-        !flash.flashText.empty() && TicksSince(session.platform.Ticks(), flash.flashTick) < FlashMs;
+        flash.flashJudgement && TicksSince(session.platform.Ticks(), flash.flashTick) < FlashMs;
     const PlayfieldView view{
         .play = session.play,
         .mode = session.playMode,

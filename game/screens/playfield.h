@@ -3,8 +3,10 @@
 // chart position.
 #pragma once
 
+#include <string_view>
+
 #include "game/play/judgement.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/canvas.h"
 #include "game/session.h"
 
 // Track constants, the same for every play.
@@ -24,6 +26,10 @@ inline int NoteY(int offset) {
 
 // The judgement text stays on the frames drawn within this many ms of the judgement.
 inline constexpr int FlashMs = 500;
+
+// The text a judgement flashes above its lane: "GREAT!", "GOOD!", " OK! " (a blank on each side
+// centres it as the longer texts are); a miss shows none.
+std::string_view JudgementText(Judgement judgement);
 
 // Everything one frame of the playfield shows, read-only.
 struct PlayfieldView {

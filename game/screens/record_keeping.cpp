@@ -5,7 +5,6 @@
 
 #include "game/play/play_result.h"
 #include "game/play/timing_figures.h"
-#include "game/screens/screen_helpers.h"
 #include "game/session.h"
 
 namespace {
@@ -22,20 +21,13 @@ std::optional<records::RecordedMode> RecordedModeOf(PlayMode mode) {
     return std::nullopt;
 }
 
-std::string WithoutPadding(std::string_view rank) {
-    const std::size_t first = rank.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(rank.substr(first, rank.find_last_not_of(' ') - first + 1));
-}
-
-void WarnOnce(Session& session, const records::DbError& error) {
+// The failure when it is the run's first: the player hears of the records once.
+std::optional<records::DbError> FailureToTell(Session& session, const records::DbError& error) {
     if (session.records.warningShown) {
-        return;
+        return std::nullopt;
     }
     session.records.warningShown = true;
-    ShowWarning(session, std::string(RecordsWarning) + "\n" + error.reason);
+    return error;
 }
 
 std::optional<std::string> IdentityOfFile(Session& session, const std::string& fileName) {
@@ -79,7 +71,7 @@ records::PlayRecord BuildPlayRecord(const Session& session, PlayEnd end, std::st
         .badCount = figures.badCount,
         .maxCombo = tally.maxCombo,
         .greatRatio = figures.greatRatio,
-        .rank = WithoutPadding(figures.rank),
+        .rank = std::string(RankLetters(figures.rank)),
         .timingMedianMs = timing ? std::optional<double>(timing->median) : std::nullopt,
         .timingMeanMs = timing ? std::optional<double>(timing->mean) : std::nullopt,
     };
@@ -90,42 +82,42 @@ void DecidePlayRecording(Session& session, int fromPosition) {
         fromPosition == 0 && session.records.run == Recording::On ? Recording::On : Recording::Off;
 }
 
-records::NewRecord RecordPlayEnd(Session& session, PlayEnd end) {
+RecordedPlayEnd RecordPlayEnd(Session& session, PlayEnd end) {
     // A quit or retried play was abandoned, not played out.
     if (end == PlayEnd::Quit || end == PlayEnd::Retry || !RecordedModeOf(session.playMode) ||
         !session.records.book || session.records.currentPlay != Recording::On ||
         session.chart.stageId.empty()) {
-        return records::NewRecord::No;
+        return {};
     }
     session.records.shownBest.reset();
     const auto added = session.records.book->Add(
         BuildPlayRecord(session, end, session.chart.stageId, session.records.utcNow()));
     if (!added) {
-        WarnOnce(session, added.error());
-        return records::NewRecord::No;
+        return {.newRecord = records::NewRecord::No,
+                .failureToTell = FailureToTell(session, added.error())};
     }
-    return *added;
+    return {.newRecord = *added, .failureToTell = std::nullopt};
 }
 
-std::optional<records::BestOfStage> BestOfShownStage(Session& session) {
+ShownStageBest BestOfShownStage(Session& session) {
     const std::optional<records::RecordedMode> mode = RecordedModeOf(session.playMode);
     const StageLibrary& library = session.library;
     if (!mode || !session.records.book || library.selected >= library.count()) {
-        return std::nullopt;
+        return {};
     }
     const std::optional<std::string> stageId =
         IdentityOfFile(session, library.entries[library.selected].fileName);
     if (!stageId) {
-        return std::nullopt;
+        return {};
     }
     auto& shown = session.records.shownBest;
     if (shown && shown->stageId == *stageId && shown->mode == *mode) {
-        return shown->best;
+        return {.best = shown->best, .failureToTell = std::nullopt};
     }
     auto best = session.records.book->BestOf(*stageId, *mode);
     shown = RecordKeeping::ShownBest{*stageId, *mode, best ? *best : std::nullopt};
     if (!best) {
-        WarnOnce(session, best.error());
+        return {.best = std::nullopt, .failureToTell = FailureToTell(session, best.error())};
     }
-    return shown->best;
+    return {.best = shown->best, .failureToTell = std::nullopt};
 }

@@ -1,7 +1,8 @@
 // Where the game's rules meet the records: which plays count, the record built from a finished
-// play, the best the music select screen shows, and the one warning per run when the records
-// cannot be kept. Called by ShowPlayEnd after the play loop (never inside it) and by the music
-// select screen; the database itself stays behind records::RecordBook.
+// play, the best the music select screen shows, and which failure of the records the player is
+// told of (the first of the run). Called by ShowPlayEnd after the play loop (never inside it) and
+// by the music select screen, which show that failure (records_warning.h); the database itself
+// stays behind records::RecordBook.
 #pragma once
 
 #include <functional>
@@ -14,8 +15,6 @@
 #include "game/records/stage_identity.h"
 
 struct Session;
-
-inline constexpr const char* RecordsWarning = "記録を保存できません。";
 
 // Now in UTC, ISO 8601 to the second: "2026-12-13T08:30:05Z".
 std::string CurrentUtcTime();
@@ -30,7 +29,7 @@ struct RecordKeeping {
     Recording currentPlay = Recording::Off;
     // The wall clock of the play's "when"; the tests fix it.
     std::function<std::string()> utcNow = CurrentUtcTime;
-    bool warningShown = false;  // the failure is told once per run; the game plays on
+    bool warningShown = false;  // a failure is told once per run; the game plays on
     // The select screen redraws ten times a second; it asks the book again only when the stage
     // or the mode changes, or a play was recorded. A failed look-up is kept as none, so a locked
     // or broken file costs one try per stage shown, not one per turn.
@@ -56,9 +55,18 @@ void DecidePlayRecording(Session& session, int fromPosition);
 // Records a finished or failed play that the set-up decided to record and that was not in AUTO
 // mode; a quit records nothing. The stage is the one loaded for the play (game.chart.stageId),
 // whatever the file holds by now. Yes when its score beat the stage's best in its mode (and so
-// the result screen says so). A failure shows the warning (once) and answers No.
-records::NewRecord RecordPlayEnd(Session& session, PlayEnd end);
+// the result screen says so). A failure answers No, and is to be told when it is the run's
+// first.
+struct RecordedPlayEnd {
+    records::NewRecord newRecord = records::NewRecord::No;
+    std::optional<records::DbError> failureToTell;
+};
+RecordedPlayEnd RecordPlayEnd(Session& session, PlayEnd end);
 
 // The best of the music select screen's stage in the mode shown; none for AUTO, when nothing
-// is recorded, and when the records cannot be read (then the warning, once).
-std::optional<records::BestOfStage> BestOfShownStage(Session& session);
+// is recorded, and when the records cannot be read (a failure to tell when the run's first).
+struct ShownStageBest {
+    std::optional<records::BestOfStage> best;
+    std::optional<records::DbError> failureToTell;
+};
+ShownStageBest BestOfShownStage(Session& session);

@@ -2,7 +2,11 @@
 
 #include <string_view>
 
+#include "game/screens/figure_text.h"
+#include "game/screens/key_polls.h"
 #include "game/screens/record_keeping.h"
+#include "game/screens/records_warning.h"
+#include "game/screens/waits.h"
 
 namespace {
 
@@ -12,14 +16,6 @@ constexpr int TimingLineX = 32;
 constexpr int TimingLineY = 274;
 
 }  // namespace
-
-std::string SevenWide(std::int32_t value) {
-    std::string digits = std::to_string(value);
-    if (digits.size() < 7) {
-        digits.insert(0, 7 - digits.size(), ' ');
-    }
-    return digits;
-}
 
 AfterPlay ShowFailed(Session& session) {
     Canvas canvas = CanvasOf(session);
@@ -56,7 +52,7 @@ void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figur
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Bold);
     canvas.SetTextColour(Green);
-    canvas.PrintAt(50, 10, "RESULT - RANK " + std::string(figures.rank));
+    canvas.PrintAt(50, 10, "RESULT - RANK " + RankText(figures.rank));
 
     canvas.SetTextColour(White);
     const struct {
@@ -132,10 +128,13 @@ AfterPlay ShowPlayEnd(Session& session, PlayEnd end) {
     }
     // Before any wait of the last screens, so that the result screen can tell a new record and
     // a player who closes the window at the result still has the play kept.
-    const records::NewRecord newRecord = RecordPlayEnd(session, end);
+    const RecordedPlayEnd recorded = RecordPlayEnd(session, end);
+    if (recorded.failureToTell) {
+        ShowRecordsWarning(session, *recorded.failureToTell);
+    }
     if (end == PlayEnd::Finished) {
         // An MP3 plays on through the result and music select screens.
-        return ShowResult(session, newRecord);
+        return ShowResult(session, recorded.newRecord);
     }
     session.platform.SetMidiMusic("");
     session.platform.Mp3Stop();

@@ -10,7 +10,7 @@
 #include "game/play/play_result.h"
 #include "game/play/timing_figures.h"
 #include "game/records/record_book.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/canvas.h"
 #include "game/session.h"
 
 // Where the player goes from the end of a play: back to the music select screen, or into the
@@ -48,6 +48,3 @@ std::string TimingLine(const TimingFigures& timing);
 inline constexpr int NewRecordX = 252;
 inline constexpr int NewRecordY = 198;
 void DrawNewRecord(Canvas& canvas);
-
-// A number right-aligned in a field of seven characters.
-std::string SevenWide(std::int32_t value);

@@ -1,50 +1,56 @@
 #include "game/screens/stage_library.h"
 
-#include "game/screens/screen_helpers.h"
-#include "game/screens/stage_messages.h"
-#include "game/session.h"
-#include "stage/stage_file.h"
+#include <optional>
+
 #include "stage/stage_files.h"
-#include "stage/stage_text.h"
 
 namespace {
 
-void DrawLoadingScreen(Session& session) {
-    FillBox(session, 0, 0, 320, 320, Black);
-    SetTextWeight(session, FontWeight::Bold);
-    SetTextColour(session, Yellow);
-    SetTextSize(session, 16);
-    MoveTextPen(session, 80, 150);
-    PrintText(session, "NOW LOADING...");
-    PresentWindow(session);
+struct EntryRead {
+    LibraryEntry entry;
+    std::optional<StageProblem> problem;
+};
+
+EntryRead ReadLibraryEntry(const std::string& stageFolder, const std::string& fileName) {
+    EntryRead read;
+    const auto text = stage::ReadStageFile(stageFolder + fileName);
+    if (!text) {
+        read.problem = ProblemOf(text.error());
+        return read;
+    }
+    read.entry.fileName = fileName;
+    stage::StageHeaderRead header = stage::ReadStageHeaderFields(*text);
+    read.entry.header = std::move(header.header);
+    if (!header.ok) {
+        read.problem = StageProblem::NotStageData;
+    }
+    return read;
 }
 
 }  // namespace
 
-void ScanStageFolder(Session& session) {
-    const std::vector<std::string> names = ListStageFiles(session.stageFolder);
-    DrawLoadingScreen(session);
-    session.platform.SetPointer(PointerShape::Busy);
-    session.library.entries.clear();
-    session.library.selected = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        session.library.entries.emplace_back();
-        ReadLibraryEntry(session, i, names[i]);
+StageProblem ProblemOf(stage::StageFileError error) {
+    switch (error) {
+        case stage::StageFileError::CheckFailed:
+            return StageProblem::NotThisProgramsFile;
+        case stage::StageFileError::CannotOpen:
+            return StageProblem::NotStageData;
+        case stage::StageFileError::EmptyText:
+            break;
     }
-    session.platform.SetPointer(PointerShape::Normal);
+    return StageProblem::EmptyText;
 }
 
-void ReadLibraryEntry(Session& session, std::size_t index, const std::string& fileName) {
-    LibraryEntry& entry = session.library.entries.at(index);
-    const auto text = stage::ReadStageFile(session.stageFolder + fileName);
-    if (!text) {
-        ShowStageFileError(session, text.error());
-        return;
+LibraryScan ReadStageLibrary(const std::string& stageFolder) {
+    LibraryScan scan;
+    const std::vector<std::string> names = ListStageFiles(stageFolder);
+    scan.library.entries.reserve(names.size());
+    for (const std::string& name : names) {
+        EntryRead read = ReadLibraryEntry(stageFolder, name);
+        if (read.problem) {
+            scan.problems.push_back({scan.library.entries.size(), *read.problem});
+        }
+        scan.library.entries.push_back(std::move(read.entry));
     }
-    entry.fileName = fileName;
-    stage::StageHeaderRead read = stage::ReadStageHeaderFields(*text);
-    entry.header = std::move(read.header);
-    if (!read.ok) {
-        ShowWarning(session, NotStageDataMessage);
-    }
+    return scan;
 }

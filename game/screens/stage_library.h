@@ -1,5 +1,6 @@
-// The headers of every stage file in the stage folder, for the music select screen.
-// Filled by ScanStageFolder at start-up and after the player picks another stage folder.
+// The headers of every stage file in the stage folder, for the music select screen, and the scan
+// that reads them. The scan only reads: it returns what it found and what went wrong, and the
+// loading screen (ScanStageFolder) draws, shows the problems and keeps the library.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/stage_file.h"
 #include "stage/stage_text.h"
-
-struct Session;
 
 // One stage file of the folder: its header as far as it could be read (empty texts and level
 // 0 when nothing was), and the file's own name, which is not a header field: empty until the
@@ -33,12 +33,29 @@ struct StageLibrary {
     std::ptrdiff_t lastIndex() const { return static_cast<std::ptrdiff_t>(entries.size()) - 1; }
 };
 
-// Rebuilds the library from the game's stage folder behind "NOW LOADING..." with the busy
-// pointer, and selects the first entry. A file that cannot be read still gets its entry; its
-// message is shown as the scan reaches it.
-void ScanStageFolder(Session& session);
+// Why a stage file cannot be used.
+enum class StageProblem {
+    NotThisProgramsFile,  // a scrambled file whose check failed
+    NotStageData,         // cannot be opened, or its text is no stage
+    EmptyText,            // a scrambled file of an empty text
+};
 
-// Fills entry `index` from the header fields (1 to 9) of the stage file `fileName`. A failure
-// is shown to the player and leaves the entry as far as it was filled; `fileName` is set once
-// the file could be opened (and, when scrambled, its check passed).
-void ReadLibraryEntry(Session& session, std::size_t index, const std::string& fileName);
+StageProblem ProblemOf(stage::StageFileError error);
+
+// A file the scan could not read whole, by its entry's index.
+struct ScanProblem {
+    std::size_t entry = 0;
+    StageProblem problem = StageProblem::NotStageData;
+
+    bool operator==(const ScanProblem&) const = default;
+};
+
+struct LibraryScan {
+    StageLibrary library;               // the first entry selected
+    std::vector<ScanProblem> problems;  // in list order
+};
+
+// Reads the header fields (1 to 9) of every stage file of the folder ("/"-ended), in list
+// order. A file that cannot be read still gets its entry, as far as it was filled: fileName is
+// set once the file could be opened (and, when scrambled, its check passed).
+LibraryScan ReadStageLibrary(const std::string& stageFolder);

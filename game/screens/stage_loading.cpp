@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/records/stage_identity.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/message_boxes.h"
 #include "game/screens/stage_messages.h"
 #include "game/session.h"
 #include "stage/stage_file.h"
@@ -35,6 +35,23 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
     return chart;
 }
 
+stage::Result<ChartData, StageProblem> ReadStageForPlay(const std::string& stageFolder,
+                                                        const std::string& fileName) {
+    if (fileName.empty()) {
+        return stage::Fail(StageProblem::NotStageData);
+    }
+    const auto text = stage::ReadStageFile(stageFolder + fileName);
+    if (!text) {
+        return stage::Fail(ProblemOf(text.error()));
+    }
+    std::optional<ChartData> chart = ChartFromStageText(*text);
+    if (!chart) {
+        return stage::Fail(StageProblem::NotStageData);
+    }
+    chart->loadedFile = fileName;
+    return std::move(*chart);
+}
+
 void LoadStageForPlay(Session& session) {
     const StageLibrary& library = session.library;
     std::string fileName;
@@ -42,22 +59,10 @@ void LoadStageForPlay(Session& session) {
         fileName = library.entries[library.selected].fileName;
     }
     session.chart.loadedFile.clear();
-
-    // An entry whose header could not be read has no file name: it cannot be opened.
-    if (fileName.empty()) {
-        ShowWarning(session, NotStageDataMessage);
-        return;
-    }
-    const auto text = stage::ReadStageFile(session.stageFolder + fileName);
-    if (!text) {
-        ShowStageFileError(session, text.error());
-        return;
-    }
-    std::optional<ChartData> chart = ChartFromStageText(*text);
+    auto chart = ReadStageForPlay(session.stageFolder, fileName);
     if (!chart) {
-        ShowWarning(session, NotStageDataMessage);
+        ShowStageProblem(session, chart.error());
         return;
     }
-    session.chart = std::move(*chart);
-    session.chart.loadedFile = fileName;
+    session.chart = std::move(chart).value();
 }

@@ -1,16 +1,16 @@
 #include "game/screens/stage_messages.h"
 
-#include "game/screens/screen_helpers.h"
+#include "game/screens/message_boxes.h"
 
-void ShowStageFileError(Session& session, stage::StageFileError error) {
-    switch (error) {
-        case stage::StageFileError::CheckFailed:
+void ShowStageProblem(Session& session, StageProblem problem) {
+    switch (problem) {
+        case StageProblem::NotThisProgramsFile:
             ShowWarning(session, NotThisProgramsFileMessage);
             return;
-        case stage::StageFileError::CannotOpen:
+        case StageProblem::NotStageData:
             ShowWarning(session, NotStageDataMessage);
             return;
-        case stage::StageFileError::EmptyText:
+        case StageProblem::EmptyText:
             return;
     }
 }

@@ -1,8 +1,8 @@
-// The messages the stage scan and the stage load show for a file they cannot use.
-// Used by ScanStageFolder, ReadLibraryEntry and LoadStageForPlay.
+// The messages the loading screen and the stage load show for a stage file they cannot use.
+// Used by ScanStageFolder and LoadStageForPlay.
 #pragma once
 
-#include "stage/stage_file.h"
+#include "game/screens/stage_library.h"
 
 struct Session;
 
@@ -11,6 +11,6 @@ inline constexpr const char* NotThisProgramsFileMessage =
 inline constexpr const char* NotStageDataMessage =
     "このファイルはTovarinth用のステージデータではありません。";
 
-// A scrambled file whose check failed gets the not-this-program's-file warning, one that cannot
-// be opened the not-stage-data warning, and one that decodes to nothing no message at all.
-void ShowStageFileError(Session& session, stage::StageFileError error);
+// The problem's warning: not this program's file, or not stage data. A scrambled file of an
+// empty text is told nothing.
+void ShowStageProblem(Session& session, StageProblem problem);

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "game/screens/canvas.h"
+#include "game/screens/caption.h"
 #include "game/screens/key_config_screen.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/waits.h"
 
 namespace {
 

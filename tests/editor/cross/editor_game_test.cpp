@@ -9,6 +9,7 @@
 // namespace, where the game has message types of the same names.
 #include "game/session.h"
 #include "game/platform/sim/sim_platform.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
 // clang-format off

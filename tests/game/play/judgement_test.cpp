@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/play/play_timing.h"
 
 namespace {
@@ -27,32 +29,31 @@ struct BoundCase {
     const char* name;
     int noteOffset;
     std::int32_t elapsed;
-    const char* flash;  // "" when nothing is judged
+    std::optional<Judgement> flash;  // none when nothing is judged
 };
 
 TEST(JudgeTurn, TimingBounds) {
     // t = press - note's time; W = 70. The bound W belongs to the worse judgement on both sides.
     const BoundCase cases[] = {
-        {"on time", 0, 0, "GREAT!"},
-        {"W - 1 after", 0, 69, "GREAT!"},
-        {"W after", 0, 70, "GOOD!"},
-        {"end of the note's step", 0, 124, "GOOD!"},
-        {"W - 1 before", 1, 125 - 69, "GOOD!"},
-        {"W before", 1, 125 - 70, "OK! "},
-        {"start of the step before", 1, 0, "OK! "},
-        {"the step after, early in it", -1, 0, "OK! "},
-        {"the step after, late in it", -1, 124, "OK! "},
-        {"two positions ahead", 2, 124, ""},
-        {"two positions behind", -2, 0, ""},
+        {"on time", 0, 0, Judgement::Great},
+        {"W - 1 after", 0, 69, Judgement::Great},
+        {"W after", 0, 70, Judgement::Good},
+        {"end of the note's step", 0, 124, Judgement::Good},
+        {"W - 1 before", 1, 125 - 69, Judgement::Good},
+        {"W before", 1, 125 - 70, Judgement::Ok},
+        {"start of the step before", 1, 0, Judgement::Ok},
+        {"the step after, early in it", -1, 0, Judgement::Ok},
+        {"the step after, late in it", -1, 124, Judgement::Ok},
+        {"two positions ahead", 2, 124, std::nullopt},
+        {"two positions behind", -2, 0, std::nullopt},
     };
     for (const BoundCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlayState play = PlayAt(10);
         play.lanes.cells[10 + c.noteOffset] = 2;
         Press(play, PlayMode::Normal, 2, c.elapsed);
-        const std::string flash = c.flash[0] == 'O' ? std::string(" ") + c.flash : c.flash;
-        EXPECT_EQ(play.flash.flashText, flash);
-        const bool judged = !flash.empty();
+        EXPECT_EQ(play.flash.flashJudgement, c.flash);
+        const bool judged = c.flash.has_value();
         EXPECT_EQ(play.lanes.At(10 + c.noteOffset), judged ? 0 : 2);
         EXPECT_EQ(play.tally.greatCount + play.tally.goodCount + play.tally.okCount, judged);
         if (judged) {
@@ -72,10 +73,10 @@ TEST(JudgeTurn, TheCurrentPositionWinsThenThePreviousThenTheNext) {
     play.lanes.cells[10] = 3;
     play.lanes.cells[11] = 3;
     Press(play, PlayMode::Normal, 3, 100);
-    EXPECT_EQ(play.flash.flashText, "GOOD!");
+    EXPECT_EQ(play.flash.flashJudgement, Judgement::Good);
     EXPECT_EQ(play.lanes.At(10), 0);
     Press(play, PlayMode::Normal, 3, 110);  // previous and next both wait: the previous is taken
-    EXPECT_EQ(play.flash.flashText, " OK! ");
+    EXPECT_EQ(play.flash.flashJudgement, Judgement::Ok);
     EXPECT_EQ(play.lanes.At(9), 0);
     EXPECT_EQ(play.lanes.At(11), 3);
     EXPECT_EQ(play.tally.okCount, 1);
@@ -89,7 +90,7 @@ TEST(JudgeTurn, APressOnAnotherLaneJudgesNothing) {
     EXPECT_EQ(play.lanes.At(10), 1);
     EXPECT_EQ(play.tally.combo, 12);
     EXPECT_EQ(play.tally.rawScore, 0);
-    EXPECT_TRUE(play.flash.flashText.empty());
+    EXPECT_FALSE(play.flash.flashJudgement.has_value());
 }
 
 TEST(JudgeTurn, ComboBonus) {

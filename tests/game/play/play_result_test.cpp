@@ -9,15 +9,21 @@ namespace {
 TEST(RankFor, EveryBound) {
     const struct {
         std::int32_t rankValue;
+        Rank rank;
         const char* letters;
     } cases[] = {
-        {200, "MAX"}, {190, "MAX"}, {189, "SSS"}, {185, "SSS"}, {184, "SS "}, {180, "SS "},
-        {179, " S "}, {175, " S "}, {174, "AAA"}, {170, "AAA"}, {169, "AA "}, {160, "AA "},
-        {159, " A "}, {150, " A "}, {149, " B "}, {130, " B "}, {129, " C "}, {100, " C "},
-        {99, " D "},  {70, " D "},  {69, " E "},  {40, " E "},  {39, " F "},  {0, " F "},
+        {200, Rank::Max, "MAX"}, {190, Rank::Max, "MAX"}, {189, Rank::SSS, "SSS"},
+        {185, Rank::SSS, "SSS"}, {184, Rank::SS, "SS"},   {180, Rank::SS, "SS"},
+        {179, Rank::S, "S"},     {175, Rank::S, "S"},     {174, Rank::AAA, "AAA"},
+        {170, Rank::AAA, "AAA"}, {169, Rank::AA, "AA"},   {160, Rank::AA, "AA"},
+        {159, Rank::A, "A"},     {150, Rank::A, "A"},     {149, Rank::B, "B"},
+        {130, Rank::B, "B"},     {129, Rank::C, "C"},     {100, Rank::C, "C"},
+        {99, Rank::D, "D"},      {70, Rank::D, "D"},      {69, Rank::E, "E"},
+        {40, Rank::E, "E"},      {39, Rank::F, "F"},      {0, Rank::F, "F"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RankFor(c.rankValue), c.letters) << c.rankValue;
+        EXPECT_EQ(RankFor(c.rankValue), c.rank) << c.rankValue;
+        EXPECT_EQ(RankLetters(RankFor(c.rankValue)), c.letters) << c.rankValue;
     }
 }
 
@@ -33,14 +39,14 @@ TEST(FiguresFor, ResultExamples) {
     const struct {
         int notes, great, good, ok;
         std::int32_t bad, ratio, rankValue;
-        const char* rank;
+        Rank rank;
     } cases[] = {
-        {100, 100, 0, 0, 0, 100, 200, "MAX"}, {100, 95, 5, 0, 0, 95, 195, "MAX"},
-        {100, 90, 0, 10, 0, 90, 180, "SS "},  {100, 89, 0, 11, 0, 89, 178, " S "},
-        {100, 0, 100, 0, 0, 0, 100, " C "},   {100, 0, 99, 0, 1, 0, 99, " D "},
-        {100, 20, 0, 0, 80, 20, 40, " E "},   {100, 19, 0, 0, 81, 19, 38, " F "},
-        {50, 29, 0, 0, 21, 58, 116, " C "},  // 5800 / 50 is exactly 58, no rounding down to 57
-        {3, 1, 0, 0, 2, 33, 66, " E "},       {9, 8, 0, 0, 1, 88, 177, " S "},
+        {100, 100, 0, 0, 0, 100, 200, Rank::Max}, {100, 95, 5, 0, 0, 95, 195, Rank::Max},
+        {100, 90, 0, 10, 0, 90, 180, Rank::SS},   {100, 89, 0, 11, 0, 89, 178, Rank::S},
+        {100, 0, 100, 0, 0, 0, 100, Rank::C},     {100, 0, 99, 0, 1, 0, 99, Rank::D},
+        {100, 20, 0, 0, 80, 20, 40, Rank::E},     {100, 19, 0, 0, 81, 19, 38, Rank::F},
+        {50, 29, 0, 0, 21, 58, 116, Rank::C},  // 5800 / 50 is exactly 58, no rounding down to 57
+        {3, 1, 0, 0, 2, 33, 66, Rank::E},         {9, 8, 0, 0, 1, 88, 177, Rank::S},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.notes) + " notes, " + std::to_string(c.great) + " great");
@@ -57,7 +63,7 @@ TEST(FiguresFor, AChartWithoutNotesHasRatioZeroAndRankF) {
     EXPECT_EQ(figures.badCount, 0);
     EXPECT_EQ(figures.greatRatio, 0);
     EXPECT_EQ(figures.rankValue, 0);
-    EXPECT_EQ(figures.rank, " F ");
+    EXPECT_EQ(figures.rank, Rank::F);
 }
 
 TEST(FiguresFor, TheLargestChartStaysExact) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/play/timing_figures.h"
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "game/screens/result_screen.h"
 #include "tests/game/play_fixture.h"
 
@@ -34,9 +34,6 @@ TEST(TimingFigures, MedianMeanAndSpread) {
         EXPECT_EQ(figures->spread, c.spread);
     }
     EXPECT_FALSE(FiguresOfErrors({}).has_value());
-    EXPECT_EQ(SignedMs(12), "+12ms");
-    EXPECT_EQ(SignedMs(-7), "-7ms");
-    EXPECT_EQ(SignedMs(0), "0ms");
 }
 
 // 120 BPM, notes from position 8 (1 s) on.

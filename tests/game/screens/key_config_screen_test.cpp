@@ -4,7 +4,6 @@
 
 #include "game/gfx/sprites.h"
 #include "game/screens/key_config_screen.h"
-#include "game/screens/screen_helpers.h"
 #include "tests/game/platform_fixture.h"
 
 namespace {

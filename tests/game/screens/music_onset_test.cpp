@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "tests/game/play_fixture.h"
 
 namespace {

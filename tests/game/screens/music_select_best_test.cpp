@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/records/stage_identity.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/stage_library.h"

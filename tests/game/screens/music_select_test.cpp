@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/record_keeping.h"
+#include "game/screens/records_warning.h"
 
 #include <stdlib.h>
 #include "tests/game/library_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "tests/game/play_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "game/settings/preferences.h"
 #include "tests/game/play_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct RetryRun : PlayFixture {
             EXPECT_EQ(turn.tally.combo, 0);
             EXPECT_EQ(turn.tally.greatCount + turn.tally.goodCount + turn.tally.okCount, 0);
             EXPECT_EQ(turn.tally.gauge, 24);
-            EXPECT_EQ(turn.flash.flashText, "");
+            EXPECT_FALSE(turn.flash.flashJudgement.has_value());
             EXPECT_EQ(turn.flash.flashLane, -1);
             EXPECT_EQ(turn.lanes.cells, session.chart.lanes);
             EXPECT_EQ(turn.hitErrors, 0u);

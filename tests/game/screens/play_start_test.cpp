@@ -1,4 +1,4 @@
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 
 #include <gtest/gtest.h>
 

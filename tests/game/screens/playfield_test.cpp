@@ -132,7 +132,7 @@ TEST_F(PlayfieldTest, LaneMarksLightOnlyForHeldKeys) {
 // platform's keys and clock say plays no part once the view is made.
 TEST_F(PlayfieldTest, TheViewAloneDecidesTheLaneMarksAndTheJudgementText) {
     JudgementFlash& flash = session.play.flash;
-    flash.flashText = "GOOD!";
+    flash.flashJudgement = Judgement::Good;
     flash.flashLane = 1;
     flash.flashTick = sim.Now();
     sim.Sleep(5000);      // long gone by the platform's clock
@@ -215,7 +215,7 @@ TEST_F(PlayfieldTest, HeaderTextsWiderThanTheWindowAreCutAtItsEdge) {
 
 TEST_F(PlayfieldTest, TheJudgementTextStaysFor500Ms) {
     JudgementFlash& flash = session.play.flash;
-    flash.flashText = "GREAT!";
+    flash.flashJudgement = Judgement::Great;
     flash.flashLane = 4;
     flash.flashTick = sim.Now();
     sim.Sleep(499);
@@ -231,6 +231,31 @@ TEST_F(PlayfieldTest, TheJudgementTextStaysFor500Ms) {
     sim.Sleep(1);
     DrawPlayFrame(session);
     EXPECT_EQ(TextAt(264, 44), nullptr);
+}
+
+// The play keeps the judgement; the frame writes it, " OK! " with its blank on each side.
+TEST_F(PlayfieldTest, EachJudgementShowsItsTextAboveItsLane) {
+    const struct {
+        Judgement judgement;
+        const char* text;
+    } cases[] = {
+        {Judgement::Great, "GREAT!"}, {Judgement::Good, "GOOD!"}, {Judgement::Ok, " OK! "}};
+    for (const auto& c : cases) {
+        sim.ClearTexts();
+        JudgementFlash& flash = session.play.flash;
+        flash.flashJudgement = c.judgement;
+        flash.flashLane = 2;
+        flash.flashTick = sim.Now();
+        DrawPlayFrame(session);
+        const SimText* text = TextAt(136, 44);
+        ASSERT_NE(text, nullptr) << c.text;
+        EXPECT_EQ(text->text, c.text);
+    }
+    sim.ClearTexts();
+    session.play.flash = JudgementFlash{};
+    DrawPlayFrame(session);
+    EXPECT_EQ(TextAt(-56, 44), nullptr) << "no judgement yet, no text";
+    EXPECT_EQ(sim.Texts().size(), 3u) << "score, combo and BPM only";
 }
 
 TEST_F(PlayfieldTest, GaugeFill) {

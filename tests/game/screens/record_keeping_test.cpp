@@ -10,9 +10,12 @@
 
 #include "game/platform/common/text_renderer.h"
 #include "game/records/stage_identity.h"
+#include "game/screens/figure_text.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 #include "game/screens/record_keeping.h"
+#include "game/screens/records_warning.h"
 #include "game/screens/result_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
@@ -425,6 +428,63 @@ TEST(RecordsPlay, ALockedRecordsFileWarnsOnceAndThePlayAfterTheLockIsKept) {
     EXPECT_NE(g.MessageTexts()[0].find("locked"), std::string::npos) << g.MessageTexts()[0];
     EXPECT_EQ(ReadAllPlays(g.records.path).size(), 2u);
     EXPECT_EQ(g.WindowTextCount("RESULT - RANK MAX"), 3);
+}
+
+// Records that fail every write and every look-up.
+class FailingBook : public records::RecordBook {
+  public:
+    records::DbResult<records::NewRecord> Add(const records::PlayRecord&) override {
+        return stage::Fail(records::DbError{5, "database is locked"});
+    }
+    records::DbResult<std::optional<records::BestOfStage>> BestOf(const std::string&,
+                                                                  records::RecordedMode) override {
+        return stage::Fail(records::DbError{26, "file is not a database"});
+    }
+};
+
+// The keeping of the records shows nothing: it hands the run's first failure to the screen that
+// called it, and no later one, whichever of the two calls meets it.
+TEST(RecordKeeping, HandsOnlyTheRunsFirstFailureToTheScreenAndShowsNothing) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", ShortStage);
+    ScanStageFolder(g.session);
+    LoadStageForPlay(g.session);
+    g.session.records.book = std::make_unique<FailingBook>();
+    g.session.playMode = PlayMode::Normal;
+    g.platform.ClearTexts();
+
+    const ShownStageBest first = BestOfShownStage(g.session);
+    EXPECT_FALSE(first.best.has_value());
+    ASSERT_TRUE(first.failureToTell.has_value());
+    EXPECT_EQ(first.failureToTell->reason, "file is not a database");
+
+    g.session.playMode = PlayMode::Easy;  // another look-up, failing again: not told again
+    const ShownStageBest again = BestOfShownStage(g.session);
+    EXPECT_FALSE(again.best.has_value());
+    EXPECT_FALSE(again.failureToTell.has_value());
+
+    DecidePlayRecording(g.session, 0);
+    const RecordedPlayEnd recorded = RecordPlayEnd(g.session, PlayEnd::Finished);
+    EXPECT_EQ(recorded.newRecord, records::NewRecord::No);
+    EXPECT_FALSE(recorded.failureToTell.has_value());
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    EXPECT_TRUE(g.platform.Texts().empty());
+}
+
+TEST(RecordKeeping, AFailedWriteIsHandedOnWhenItIsTheFirst) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", ShortStage);
+    ScanStageFolder(g.session);
+    LoadStageForPlay(g.session);
+    g.session.records.book = std::make_unique<FailingBook>();
+    DecidePlayRecording(g.session, 0);
+    const RecordedPlayEnd recorded = RecordPlayEnd(g.session, PlayEnd::Failed);
+    EXPECT_EQ(recorded.newRecord, records::NewRecord::No);
+    ASSERT_TRUE(recorded.failureToTell.has_value());
+    EXPECT_EQ(recorded.failureToTell->reason, "database is locked");
+    EXPECT_FALSE(RecordPlayEnd(g.session, PlayEnd::Failed).failureToTell.has_value());
+    EXPECT_FALSE(RecordPlayEnd(g.session, PlayEnd::Quit).failureToTell.has_value());
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
 }
 
 }  // namespace

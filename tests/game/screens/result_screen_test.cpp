@@ -203,10 +203,4 @@ TEST_F(ResultScreenTest, ThePromptSaysWhereTheKeyLeads) {
     EXPECT_EQ(WindowTexts(sim).back().y, 290);
 }
 
-TEST(SevenWide, RightAlignsInSevenCharacters) {
-    EXPECT_EQ(SevenWide(0), "      0");
-    EXPECT_EQ(SevenWide(58), "     58");
-    EXPECT_EQ(SevenWide(2401200), "2401200");
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/screens/screen_helpers.h"
+#include "game/screens/canvas.h"
+#include "game/screens/caption.h"
 #include "tests/game/platform_fixture.h"
 
 namespace {

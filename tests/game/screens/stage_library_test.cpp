@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/screens/screen_helpers.h"
+#include "game/screens/canvas.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_messages.h"
 #include "stage/stage_files.h"
@@ -276,6 +277,52 @@ TEST(ScanStageFolder, ShowsNowLoadingFirstAndTheBusyPointerWhileReading) {
     EXPECT_LE(text.tick, frame.tick);
     EXPECT_EQ(platform.pointers, std::vector<PointerShape>{PointerShape::Busy});
     EXPECT_EQ(platform.Pointer(), PointerShape::Normal);
+}
+
+// The scan itself only reads: what it found and what went wrong come back as values, and no
+// window, pointer or message box is touched.
+TEST(ReadStageLibrary, ReturnsEveryEntryAndEachProblemByItsEntry) {
+    LibraryGame g;
+    std::string changed = ScrambledFileBytes(NightTrainLine);
+    changed[4] = changed[4] == '0' ? '1' : '0';
+    WriteFileBytes(g.folder.path / "a.sdx", changed);
+    g.WritePlain("b.sdt", NightTrainLine);
+    g.WritePlain("c.sdt", FiveFieldLine);
+    WriteFileBytes(g.folder.path / "d.sdx", "7F7F\r\n");  // an empty text
+    g.WritePlain("e.sdt", NightTrainLine);
+
+    const LibraryScan scan = ReadStageLibrary(g.folder.Text());
+    EXPECT_EQ(FileNamesOf(scan.library),
+              (std::vector<std::string>{"", "b.sdt", "c.sdt", "", "e.sdt"}));
+    EXPECT_EQ(scan.library.selected, 0u);
+    EXPECT_EQ(scan.library.entries[2].header.stageName, "Only Five");
+    EXPECT_EQ(scan.problems, (std::vector<ScanProblem>{{0, StageProblem::NotThisProgramsFile},
+                                                       {2, StageProblem::NotStageData},
+                                                       {3, StageProblem::EmptyText}}));
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
+    EXPECT_TRUE(g.platform.Texts().empty());
+    EXPECT_EQ(g.platform.FrameCount(), 0u);
+}
+
+// The loading screen tells the problems in the folder's order, after "NOW LOADING..." and
+// before the pointer is back.
+TEST(ScanStageFolder, TellsEachProblemInListOrder) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", FiveFieldLine);
+    std::string changed = ScrambledFileBytes(NightTrainLine);
+    changed[4] = changed[4] == '0' ? '1' : '0';
+    WriteFileBytes(g.folder.path / "b.sdx", changed);
+    g.WritePlain("c.sdt", NightTrainLine);
+    g.WritePlain("d.sdt", "no stage at all");
+    ScanStageFolder(g.session);
+    EXPECT_EQ(g.MessageTexts(),
+              (std::vector<std::string>{NotStageDataMessage, NotThisProgramsFileMessage,
+                                        NotStageDataMessage}));
+    ASSERT_FALSE(g.platform.Texts().empty());
+    EXPECT_EQ(g.platform.Texts().front().text, "NOW LOADING...");
+    EXPECT_LE(g.platform.Texts().front().tick, g.platform.MessageBoxes().front().tick);
+    EXPECT_EQ(g.session.library.count(), 4u);
+    EXPECT_EQ(g.platform.Pointer(), PointerShape::Normal);
 }
 
 TEST(ScanStageFolder, ReadsScrambledFilesInAReadOnlyFolderAndLeavesSdataDatAlone) {

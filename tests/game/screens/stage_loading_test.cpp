@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/loading_screen.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
 #include "tests/common/worked_header.h"
@@ -213,6 +214,37 @@ TEST(LoadStageForPlay, FailuresKeepThePreviousChart) {
             EXPECT_EQ(boxes.back().caption, "Tovarinth ORB");
         }
     }
+}
+
+// The read for play returns the chart or the problem, and shows nothing; LoadStageForPlay tells.
+TEST(ReadStageForPlay, TheChartOrWhyNotWithoutAMessage) {
+    LibraryGame g;
+    g.WritePlain("a.sdt", NightTrainLine);
+    std::string changed = ScrambledFileBytes(NightTrainLine);
+    changed[2] = changed[2] == 'F' ? 'E' : 'F';
+    WriteFileBytes(g.folder.path / "b.sdx", changed);
+    WriteFileBytes(g.folder.path / "c.sdx", "0000\r\n");
+    g.WritePlain("d.sdt", HeaderWithBpm("0,0,Z"));
+    const struct {
+        const char* name;
+        StageProblem problem;
+    } failures[] = {
+        {"", StageProblem::NotStageData},
+        {"missing.sdt", StageProblem::NotStageData},
+        {"b.sdx", StageProblem::NotThisProgramsFile},
+        {"c.sdx", StageProblem::EmptyText},
+        {"d.sdt", StageProblem::NotStageData},
+    };
+    for (const auto& f : failures) {
+        const auto read = ReadStageForPlay(g.folder.Text(), f.name);
+        ASSERT_FALSE(read.ok()) << f.name;
+        EXPECT_EQ(read.error(), f.problem) << f.name;
+    }
+    const auto read = ReadStageForPlay(g.folder.Text(), "a.sdt");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->loadedFile, "a.sdt");
+    EXPECT_EQ(read->displayTitle, "Night Train Remix");
+    EXPECT_TRUE(g.platform.MessageBoxes().empty());
 }
 
 TEST(LoadStageForPlay, LaterBpmOfZeroStillLoads) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/screens/screen_helpers.h"
+#include <filesystem>
+
+#include "game/screens/canvas.h"
+#include "game/screens/waits.h"
+#include "game/settings/preferences.h"
 #include "tests/game/platform_fixture.h"
 
 namespace {
@@ -50,6 +54,31 @@ TEST(PlatformWaitMs, ZeroOrLessOnlyPumps) {
     }
 }
 
+// The play loop and the calibration let the window's events through once per frame: a window key
+// acts at once, but the file is left for the next wait, whose length then makes no difference.
+TEST(PlatformWaitMs, LettingTheEventsThroughLeavesThePreferencesToTheNextWait) {
+    for (std::int32_t ms : {0, 1, 100}) {
+        PlatformGame g;
+        const std::filesystem::path file = g.folder.path / "config" / "preferences.ini";
+        g.session.preferences.path = file.string();
+        const std::uint32_t start = g.platform.Now();
+        g.platform.PressWindowKey(WindowKey::Larger, start);
+        LetWindowEventsThrough(g.session);
+        EXPECT_EQ(g.platform.Now(), start) << ms;
+        EXPECT_EQ(g.platform.SleepCount(), 0u) << ms;
+        EXPECT_EQ(g.platform.PumpCount(), 1u) << ms;
+        EXPECT_EQ(g.platform.Presentations().size(), 1u) << "the window changed at once";
+        EXPECT_TRUE(g.session.preferences.unsaved) << ms;
+        EXPECT_FALSE(std::filesystem::exists(file)) << ms;
+
+        WaitMs(g.session, ms);
+        EXPECT_FALSE(g.session.preferences.unsaved) << ms;
+        EXPECT_EQ(LoadPreferences(file.string()).values.scale,
+                  g.platform.Presentations().back().scale)
+            << ms;
+    }
+}
+
 TEST(PlatformWaitMs, ACloseRequestUnwindsFromTheWait) {
     PlatformGame g;
     g.platform.RequestCloseAt(g.platform.Now() + 50);
@@ -68,29 +97,6 @@ TEST(PlatformWaitMs, ThePumpShowsTheDrawnImage) {
     const std::size_t frames = g.platform.FrameCount();
     WaitMs(g.session, 1);
     EXPECT_EQ(g.platform.FrameCount(), frames);
-}
-
-TEST(PlatformLaneKeys, LaneKeysFollowTheKeyString) {
-    PlatformGame g;
-    g.session.keyConfig = {" %&('", 2};
-    const std::uint32_t now = g.platform.Now();
-    g.platform.PressKey(Vk::Down, now, now + 10);
-    g.platform.PressKey(Vk::Space, now, now + 10);
-    EXPECT_NE(LaneKeyState(g.session, 0), 0);
-    EXPECT_EQ(LaneKeyState(g.session, 1), 0);
-    EXPECT_EQ(LaneKeyState(g.session, 2), 0);
-    EXPECT_NE(LaneKeyState(g.session, 3), 0);  // lane 3 of the arrow set is Down
-    EXPECT_EQ(LaneKeyState(g.session, 4), 0);
-    EXPECT_EQ(LaneKeyState(g.session, 5), 0) << "beyond the key string";
-}
-
-TEST(PlatformLaneKeys, AShortKeyStringLeavesTheMissingLanesUp) {
-    PlatformGame g;
-    g.session.keyConfig.keyString = "ZX";
-    g.platform.HoldKey('Z', 0);
-    EXPECT_NE(LaneKeyState(g.session, 0), 0);
-    EXPECT_EQ(LaneKeyState(g.session, 2), 0);
-    EXPECT_EQ(LaneKeyState(g.session, -1), 0);
 }
 
 TEST(PlatformLaneKeys, WaitForReleaseWaitsOutAHeldKey) {

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "game/play/play_timing.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/play_loop.h"
-#include "game/screens/screen_helpers.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/title_screen.h"
+#include "game/screens/waits.h"
 #include "game/settings/window_choice.h"
 #include "stage/stage_text.h"
 #include "tests/common/temp_folder.h"

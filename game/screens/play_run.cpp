@@ -1,4 +1,4 @@
-#include "game/screens/play_setup.h"
+#include "game/screens/play_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,9 +6,13 @@
 #include <string_view>
 
 #include "game/play/play_timing.h"
+#include "game/screens/canvas.h"
+#include "game/screens/caption.h"
+#include "game/screens/key_polls.h"
+#include "game/screens/message_boxes.h"
 #include "game/screens/play_loop.h"
 #include "game/screens/result_screen.h"
-#include "game/screens/screen_helpers.h"
+#include "game/screens/waits.h"
 #include "stage/file_name.h"
 
 namespace {

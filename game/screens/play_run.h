@@ -1,7 +1,8 @@
-// One play from the main cycle's point of view: the set-up (keys waited out, pictures,
-// "Here We Go!", caption, music, counters and the start tick), the play loop, then the screen
-// that follows it (result, or "FAILED..."); and the general error path of a play. Called by the
-// main cycle after each stage load.
+// The run of one play from the main cycle's point of view, retries included: the set-up (keys
+// waited out, pictures, "Here We Go!", caption, music, counters and the start tick), the play
+// loop, then the screen that follows it (result, or "FAILED..."), and again from the set-up for
+// as long as the player retries; and the general error path of a play. Called by the main cycle
+// after each stage load, and once by a play from the command line.
 #pragma once
 
 #include <string>
