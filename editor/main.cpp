@@ -12,6 +12,7 @@
 #include "editor/test_play.h"
 #include "qt_common/japanese_qt.h"
 #include "stage/single_instance.h"
+#include "stage/user_folders.h"
 
 int main(int argc, char** argv) {
     using namespace qxe;
@@ -32,8 +33,7 @@ int main(int argc, char** argv) {
 
     ProgramPlace place;
     place.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    place.stateFolder =
-        EditorStateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or("");
+    place.stateFolder = EditorStateFolder(stage::UserVariablesOfEnvironment()).value_or("");
     place.tempFolder = TemporaryFolder(std::getenv("TMPDIR"));
     EditorWindow window(place, stage::MakeRandomByteSource(seed));
     window.StartUp();

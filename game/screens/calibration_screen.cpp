@@ -7,6 +7,7 @@
 #include "game/play/calibration.h"
 #include "game/screens/window_keys.h"
 #include "stage/own_files.h"
+#include "stage/user_folders.h"
 
 namespace {
 
@@ -83,8 +84,7 @@ CalibrationEnd RunCalibration(Session& session) {
     WaitForRelease(session, Vk::F7);
     WaitForLaneKeysUp(session);
 
-    const std::optional<std::string> path = ClickTrackPath(
-        std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    const std::optional<std::string> path = ClickTrackPath(stage::UserVariablesOfEnvironment());
     CalibrationView view;
     view.offsetNow = session.preferences.values.offsetMs;
     view.clickPlaying = path && WriteClickTrack(*path);

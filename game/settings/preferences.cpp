@@ -280,21 +280,17 @@ std::optional<int> ParseOffsetMs(std::string_view text) {
     return ParseInteger(text, {MinOffsetMs, MaxOffsetMs});
 }
 
-std::optional<std::string> PreferencesPath(const char* xdgConfigHome, const char* home) {
-    const std::string relative = std::string("tovar_orb/") + PreferencesFileName;
-    // A relative XDG_CONFIG_HOME is invalid and to be ignored; a relative HOME would put the
-    // file wherever the game happened to be started.
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        return (std::filesystem::path(xdgConfigHome) / relative).string();
+std::optional<std::string> PreferencesPath(const stage::UserVariables& variables) {
+    const std::optional<std::string> config =
+        stage::UserFolderPath(stage::UserFolder::Config, variables);
+    if (!config) {
+        return std::nullopt;
     }
-    if (home != nullptr && home[0] == '/') {
-        return (std::filesystem::path(home) / ".config" / relative).string();
-    }
-    return std::nullopt;
+    return *config + "tovar_orb/" + PreferencesFileName;
 }
 
 std::optional<std::string> PreferencesPathOfEnvironment() {
-    return PreferencesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return PreferencesPath(stage::UserVariablesOfEnvironment());
 }
 
 LoadedPreferences ReadPreferencesText(std::string_view text) {
