@@ -144,13 +144,13 @@ MusicStart StartMusic(Session& session) {
 std::optional<PlayFailure> ResetPlay(Session& session) {
     PlayState& play = session.play;
     play.clock = PlayClock{};
-    play.clock.stepPhase = 0;
-    if (ApplyBpm(play.clock, session.chart.bpmChangeBpm[0]) == BpmOutcome::Refused) {
+    play.clock.schedule.phase = 0;
+    if (ApplyBpm(play.clock, session.chart.bpmChanges[0].bpm) == BpmOutcome::Refused) {
         return PlayFailure{FailureFirstBpm, "The stage's first BPM is " +
-                                                std::to_string(session.chart.bpmChangeBpm[0]) +
+                                                std::to_string(session.chart.bpmChanges[0].bpm) +
                                                 ": no step can be scheduled."};
     }
-    play.clock.nextChange = 1;
+    play.clock.schedule.nextChange = 1;
     play.clock.position = 0;
     play.clock.endReason = EndReason::Running;
     play.tally = PlayTally{};
@@ -167,8 +167,7 @@ BeatClicks MoveToPosition(Session& session, PlayFrom from) {
     }
     PlayState& play = session.play;
     const PlayClock atZero = play.clock;
-    play.clock = ClockAtPosition(atZero, from.position, session.chart.bpmChangePos,
-                                 session.chart.bpmChangeBpm);
+    play.clock = ClockAtPosition(atZero, from.position, session.chart.bpmChanges);
     // The play is the chart from the position on: the notes before it are no part of it, in
     // the play or in the result's counts.
     for (int p = 0; p < play.clock.position; ++p) {

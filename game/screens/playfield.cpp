@@ -51,7 +51,7 @@ void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view
     canvas.SetTextColour(White);
     canvas.PrintAt(16, 4, "SCORE:" + std::to_string(tally.shownScore));
     canvas.PrintAt(188, 4, "COMBO:" + std::to_string(tally.combo));
-    canvas.PrintAt(224, 296, "BPM:" + std::to_string(view.play.clock.currentBpm));
+    canvas.PrintAt(224, 296, "BPM:" + std::to_string(view.play.clock.schedule.bpm));
 
     if (view.mode != PlayMode::Easy) {
         canvas.FrameBox(8, 25, 309, 30, White);
