@@ -30,7 +30,7 @@ void StartUp(Session& session) {
     session.playMode = PlayMode::Normal;
     platform.Mp3Init();
     session.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
-    SetCaption(session, WindowCaption);
+    SetCaption(session, WindowCaption());
     session.stageFolder = platform.DefaultStageFolder();
     session.chart.loadedFile.clear();
     ScanStageFolder(session);

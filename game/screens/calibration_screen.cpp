@@ -27,7 +27,7 @@ bool NewPress(const LaneKeys& now, const LaneKeys& before) {
 }
 
 CalibrationEnd Keep(Session& session, std::int32_t median) {
-    session.preferences.values.offsetMs = std::clamp(median, MinOffsetMs, MaxOffsetMs);
+    session.preferences.values.offsetMs = ClampedOffsetMs(median);
     session.preferences.unsaved = true;
     WritePreferencesIfChanged(session);
     return CalibrationEnd::Kept;

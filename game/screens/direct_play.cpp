@@ -36,7 +36,7 @@ void PrepareDirectPlay(Session& session, const DirectPlay& play, ChartData chart
     session.afterResult = AfterResult::EndProgram;
     platform.Mp3Init();
     session.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
-    SetCaption(session, WindowCaption);
+    SetCaption(session, WindowCaption());
     session.stageFolder = StageFolderOf(play.file);
     session.chart = std::move(chart);
 }

@@ -254,7 +254,7 @@ void RunMusicSelect(Session& session) {
     WaitForLaneKeysUp(session);
     WaitForRelease(session, Vk::Enter);
     // The play set its own caption.
-    SetCaption(session, WindowCaption);
+    SetCaption(session, WindowCaption());
 
     while (!Decided(session)) {
         Canvas canvas = CanvasOf(session);

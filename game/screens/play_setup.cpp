@@ -9,6 +9,7 @@
 #include "game/screens/play_loop.h"
 #include "game/screens/result_screen.h"
 #include "game/screens/screen_helpers.h"
+#include "stage/field_reader.h"
 #include "stage/file_name.h"
 
 namespace {
@@ -103,14 +104,6 @@ void TypeHereWeGo(Session& session) {
     WaitMs(session, 1000);
 }
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 enum class MusicStart { Started, Mp3Failed };
 
 // The player is chosen by the path's last three characters; another ending plays nothing.
@@ -128,8 +121,9 @@ MusicStart StartMusic(Session& session) {
         return MusicStart::Started;
     }
     Mp3OpenResult opened{false, Mp3FileNotFoundErrorNo};
-    if (IsPlainMediaName(Trimmed(musicFile))) {
-        opened = session.platform.Mp3Open(Trimmed(path));
+    // Only spaces are taken off the MP3's name, as it has always been read: a tab stays in it.
+    if (IsPlainMediaName(std::string(stage::Trimmed(musicFile, " ")))) {
+        opened = session.platform.Mp3Open(std::string(stage::Trimmed(path, " ")));
     }
     if (!opened.opened) {
         ShowMessage(session, "ErrNo : " + std::to_string(opened.errorNo) + " Open Error",

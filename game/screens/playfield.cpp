@@ -23,7 +23,7 @@ void DrawReceptors(Surface& composing, const PlayfieldView& view) {
     for (int i = 0; i < LaneCount; ++i) {
         const int cell = view.keysHeld[static_cast<std::size_t>(i)] ? i + 6 : i + 1;
         BlitSprite(view.sheet, view.mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize,
-                   composing, 64 * i + 16, 32);
+                   composing, LanePitch * i + FirstLaneX, 32);
     }
 }
 
@@ -42,7 +42,7 @@ void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view
         canvas.SetTextSize(12);
         canvas.SetTextWeight(FontWeight::Bold);
         canvas.SetTextColour(White);
-        canvas.PrintAt(flash.flashLane * 64 + 8, 44, flash.flashText);
+        canvas.PrintAt(flash.flashLane * LanePitch + 8, 44, flash.flashText);
     }
 
     BlitCopy(view.background, 0, 0, WindowSize, 32, canvas.WindowImage(), 0, 0);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "stage/field_reader.h"
 #include "stage/file_io.h"
 #include "stage/own_files.h"
 #include "stage/terminal_text.h"
@@ -58,15 +59,6 @@ constexpr SwitchWord SwitchWords[] = {
     {"on", WindowMode::Fullscreen},   {"off", WindowMode::Windowed},
     {"1", WindowMode::Fullscreen},    {"0", WindowMode::Windowed},
 };
-
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The characters a key may have: enough for any name of ours, and nothing that a stray binary
 // file would produce often.
@@ -181,7 +173,7 @@ struct Setting {
 enum class LineKind { Empty, Comment, Setting, Other };
 
 LineKind ClassifyLine(std::string_view line, Setting& setting) {
-    const std::string_view text = Trim(line);
+    const std::string_view text = stage::Trimmed(line);
     if (text.empty()) {
         return LineKind::Empty;
     }
@@ -192,8 +184,8 @@ LineKind ClassifyLine(std::string_view line, Setting& setting) {
     if (equals == std::string_view::npos) {
         return LineKind::Other;
     }
-    setting.key = Trim(text.substr(0, equals));
-    setting.value = Trim(text.substr(equals + 1));
+    setting.key = stage::Trimmed(text.substr(0, equals));
+    setting.value = stage::Trimmed(text.substr(equals + 1));
     if (!IsKeyText(setting.key) || !IsValueText(setting.value)) {
         return LineKind::Other;
     }

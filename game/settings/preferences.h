@@ -45,9 +45,14 @@ struct Preferences {
 inline constexpr int MinOffsetMs = -300;
 inline constexpr int MaxOffsetMs = 300;
 
+// An offset held within MinOffsetMs..MaxOffsetMs: what a calibration keeps.
+inline int ClampedOffsetMs(int ms) {
+    return std::clamp(ms, MinOffsetMs, MaxOffsetMs);
+}
+
 // The offset a play applies and records: the setting, held within its range whoever set it.
 inline int AppliedOffsetMs(const Preferences& preferences) {
-    return std::clamp(preferences.offsetMs, MinOffsetMs, MaxOffsetMs);
+    return ClampedOffsetMs(preferences.offsetMs);
 }
 
 // An offset as the file and the command line write it: an optional "-" and decimal digits,
