@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
     }
     try {
         if (directChart) {
-            PrepareDirectPlay(session, *overrides.directPlay, std::move(*directChart));
+            PrepareDirectPlay(session, *overrides.directPlay,
+                              LoadKeyConfig(platform.DefaultStageFolder()));
+            session.chart = std::move(*directChart);
             platform.SetWindowIcon(NoteIcon(session.surfaces));
             StartPlay(session, PlayFrom{overrides.directPlay->from});
         } else {
