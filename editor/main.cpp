@@ -16,6 +16,8 @@
 
 int main(int argc, char** argv) {
     using namespace qxe;
+    // Before the toolkit starts: it makes the runtime folder a relative XDG_RUNTIME_DIR names.
+    stage::UnsetIgnoredUserVariables();
     QApplication app(argc, argv);
     LoadQtJapanese(app);
 

@@ -20,6 +20,7 @@
 #include "game/settings/command_line.h"
 #include "game/settings/key_config.h"
 #include "stage/single_instance.h"
+#include "stage/user_folders.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ LoadedPreferences ReadPreferences(const std::optional<std::string>& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The libraries and the programs started from here follow the folder rule too.
+    stage::UnsetIgnoredUserVariables();
     // The arguments first: the help and a wrong argument answer even without a display.
     const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
     if (std::holds_alternative<HelpRequest>(commandLine)) {

@@ -28,6 +28,16 @@ UserVariables UserVariablesOfEnvironment() {
     };
 }
 
+void UnsetIgnoredUserVariables() {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && !IsAbsolute(value)) {
+            ::unsetenv(name);
+        }
+    }
+}
+
 std::optional<std::string> UserFolderPath(UserFolder folder, const UserVariables& variables) {
     const char* variable = nullptr;
     const char* underHome = "";

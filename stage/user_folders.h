@@ -24,6 +24,12 @@ struct UserVariables {
 // The variables of this process's environment.
 UserVariables UserVariablesOfEnvironment();
 
+// Takes the XDG variables the rules ignore (empty or relative) out of this process's
+// environment, so that the libraries that read them follow the same rule (the editor's toolkit
+// would make the runtime folder a relative value names, in the current folder), and so do the
+// programs started from here.
+void UnsetIgnoredUserVariables();
+
 // The base folders and their places under HOME: Config ".config", Data ".local/share", State
 // ".local/state", Cache ".cache".
 enum class UserFolder { Config, Data, State, Cache };

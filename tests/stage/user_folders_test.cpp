@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/common/temp_folder.h"
 
@@ -153,6 +154,38 @@ TEST(UserFolders, TheVariablesAreThoseOfTheEnvironment) {
         EXPECT_EQ(UserVariablesOfEnvironment().*v.field, nullptr);
         if (kept) {
             ::setenv(v.name, kept->c_str(), 1);
+        }
+    }
+}
+
+TEST(UserFolders, TheIgnoredVariablesLeaveTheEnvironment) {
+    const char* const names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_STATE_HOME",
+                                 "XDG_CACHE_HOME",  "XDG_RUNTIME_DIR", "HOME"};
+    std::vector<std::optional<std::string>> kept;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        kept.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    ::setenv("XDG_DATA_HOME", "", 1);
+    ::setenv("XDG_STATE_HOME", "/absolute", 1);
+    ::unsetenv("XDG_CACHE_HOME");
+    ::setenv("XDG_RUNTIME_DIR", "./run", 1);
+    ::setenv("HOME", "relative/home", 1);  // not an XDG variable: left as it is
+
+    UnsetIgnoredUserVariables();
+    EXPECT_EQ(std::getenv("XDG_CONFIG_HOME"), nullptr);
+    EXPECT_EQ(std::getenv("XDG_DATA_HOME"), nullptr);
+    EXPECT_STREQ(std::getenv("XDG_STATE_HOME"), "/absolute");
+    EXPECT_EQ(std::getenv("XDG_CACHE_HOME"), nullptr);
+    EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+    EXPECT_STREQ(std::getenv("HOME"), "relative/home");
+
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        if (kept[k]) {
+            ::setenv(names[k], kept[k]->c_str(), 1);
+        } else {
+            ::unsetenv(names[k]);
         }
     }
 }
