@@ -13,9 +13,12 @@
 #include "editor/test_play.h"
 #include "qt_common/japanese_qt.h"
 #include "stage/single_instance.h"
+#include "stage/user_folders.h"
 
 int main(int argc, char** argv) {
     using namespace qxe;
+    // Before the toolkit starts: it makes the runtime folder a relative XDG_RUNTIME_DIR names.
+    stage::UnsetIgnoredUserVariables();
     QApplication app(argc, argv);
     LoadQtJapanese(app);
 
@@ -33,8 +36,7 @@ int main(int argc, char** argv) {
 
     ProgramPlace place;
     place.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    place.stateFolder =
-        EditorStateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or("");
+    place.stateFolder = EditorStateFolder(stage::UserVariablesOfEnvironment()).value_or("");
     place.tempFolder = TemporaryFolder(std::getenv("TMPDIR"));
     // Made before the window, which it outlives; its dialogs belong to the window.
     DesktopHost host;

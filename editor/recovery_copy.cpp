@@ -186,16 +186,13 @@ std::string RefusedRecoveryMessage(const RefusedRecovery& refused) {
            "）。\r\n" + refused.keptAs + " に残してあります。";
 }
 
-std::optional<std::string> EditorStateFolder(const char* xdgStateHome, const char* home) {
-    // A relative XDG_STATE_HOME is invalid and to be ignored; a relative HOME would put the copy
-    // wherever the editor happened to be started.
-    if (xdgStateHome != nullptr && xdgStateHome[0] == '/') {
-        return (std::filesystem::path(xdgStateHome) / "qxe").string() + "/";
+std::optional<std::string> EditorStateFolder(const stage::UserVariables& variables) {
+    const std::optional<std::string> state =
+        stage::UserFolderPath(stage::UserFolder::State, variables);
+    if (!state) {
+        return std::nullopt;
     }
-    if (home != nullptr && home[0] == '/') {
-        return (std::filesystem::path(home) / ".local" / "state" / "qxe").string() + "/";
-    }
-    return std::nullopt;
+    return *state + "qxe/";
 }
 
 }  // namespace qxe

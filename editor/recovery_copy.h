@@ -11,6 +11,7 @@
 
 #include "editor/editor_document.h"
 #include "stage/file_io.h"
+#include "stage/user_folders.h"
 
 namespace qxe {
 
@@ -55,8 +56,7 @@ std::string RecoveryText(const RecoveryCopy& copy);
 // Nothing when the text is damaged: the copy is then left alone, never half restored.
 std::optional<RecoveryCopy> ReadRecoveryText(std::string_view text);
 
-// "qxe/" in $XDG_STATE_HOME when that is an absolute path, else in $HOME/.local/state when HOME
-// is; nothing without either. The arguments are the variables' values, null when unset.
-std::optional<std::string> EditorStateFolder(const char* xdgStateHome, const char* home);
+// "qxe/" in the user's state folder (stage::UserFolder::State); nothing without one.
+std::optional<std::string> EditorStateFolder(const stage::UserVariables& variables);
 
 }  // namespace qxe

@@ -20,6 +20,7 @@
 #include "game/settings/command_line.h"
 #include "game/settings/key_config.h"
 #include "stage/single_instance.h"
+#include "stage/user_folders.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void StartUp(Session& session) {
     session.playMode = PlayMode::Normal;
     platform.Mp3Init();
     session.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
-    SetCaption(session, WindowCaption);
+    SetCaption(session, WindowCaption());
     session.stageFolder = platform.DefaultStageFolder();
     session.chart.loadedFile.clear();
     ScanStageFolder(session);
@@ -70,6 +71,8 @@ LoadedPreferences ReadPreferences(const std::optional<std::string>& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The libraries and the programs started from here follow the folder rule too.
+    stage::UnsetIgnoredUserVariables();
     // The arguments first: the help and a wrong argument answer even without a display.
     const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
     if (std::holds_alternative<HelpRequest>(commandLine)) {
@@ -124,7 +127,9 @@ int main(int argc, char** argv) {
     }
     try {
         if (directChart) {
-            PrepareDirectPlay(session, *overrides.directPlay, std::move(*directChart));
+            PrepareDirectPlay(session, *overrides.directPlay,
+                              LoadKeyConfig(platform.DefaultStageFolder()));
+            session.chart = std::move(*directChart);
             platform.SetWindowIcon(NoteIcon(session.surfaces));
             StartPlay(session, PlayFrom{overrides.directPlay->from});
         } else {

@@ -18,10 +18,13 @@
 #include "game/screens/stage_library.h"
 #include "game/settings/key_config.h"
 #include "game/settings/preferences.h"
+#include "stage/credits.h"
 
 inline constexpr const char* ProgramTitle = "Tovarinth ORB";  // message box captions
-inline constexpr const char* VersionText = "2.06";
-inline constexpr const char* WindowCaption = "Tovarinth ORB Ver2.06";
+// "Tovarinth ORB Ver2.06": the caption of every screen.
+inline std::string WindowCaption() {
+    return std::string(ProgramTitle) + " Ver" + stage::GameVersion;
+}
 
 // Where lane 1's key leads from the result screen: back to the music select screen, or, after a
 // play started from the command line (--play), to the end of the program.

@@ -15,24 +15,44 @@ std::int16_t PhaseAfter(StepSplit split, std::int16_t phase) {
     return split.hundredths > 0 ? static_cast<std::int16_t>((phase + 1) % 100) : phase;
 }
 
+BpmOutcome SetBpm(StepSchedule& schedule, std::int32_t bpm) {
+    if (bpm <= 0) {
+        return BpmOutcome::Refused;
+    }
+    schedule.bpm = bpm;
+    schedule.split = SplitStep(bpm);
+    return BpmOutcome::Applied;
+}
+
+std::int32_t StepLength(const StepSchedule& schedule) {
+    return StepLengthAt(schedule.split, schedule.phase);
+}
+
+void NextPhase(StepSchedule& schedule) {
+    schedule.phase = PhaseAfter(schedule.split, schedule.phase);
+}
+
+BpmOutcome TakeDueChange(StepSchedule& schedule, std::span<const BpmChange> changes, int position) {
+    const auto index = static_cast<std::size_t>(schedule.nextChange);
+    if (schedule.nextChange < 0 || index >= changes.size() || changes[index].position != position) {
+        return BpmOutcome::Refused;
+    }
+    schedule.nextChange = static_cast<std::int16_t>(schedule.nextChange + 1);
+    return SetBpm(schedule, changes[index].bpm);
+}
+
 std::optional<std::int64_t> PositionTimeMs(std::span<const BpmChange> changes, int position) {
-    if (changes.empty() || changes.front().bpm <= 0 || position < 0 || position > MaxPosition) {
+    StepSchedule schedule;
+    if (changes.empty() || position < 0 || position > MaxPosition ||
+        SetBpm(schedule, changes.front().bpm) == BpmOutcome::Refused) {
         return std::nullopt;
     }
-    StepSplit split = SplitStep(changes.front().bpm);
-    std::int16_t phase = 0;
-    std::size_t next = 1;
     std::int64_t time = 0;
+    // The steps the play takes: on to the next position, then the change due on arrival there.
     for (int p = 0; p < position; ++p) {
-        time += StepLengthAt(split, phase);
-        phase = PhaseAfter(split, phase);
-        // The change for the position just reached, as the play applies it on arrival.
-        if (next < changes.size() && changes[next].position == p + 1) {
-            if (changes[next].bpm > 0) {
-                split = SplitStep(changes[next].bpm);
-            }
-            ++next;
-        }
+        time += StepLength(schedule);
+        NextPhase(schedule);
+        TakeDueChange(schedule, changes, p + 1);
     }
     return time;
 }

@@ -1,7 +1,7 @@
 // How long the chart's positions last: the step length of a BPM as whole milliseconds plus
-// hundredths spread over the steps, and the time of a position from position 0 with the chart's
-// BPM changes. The game's play clock steps by these; the editor shows the time of a row by them,
-// so both count the same milliseconds.
+// hundredths spread over the steps, the BPM changes taken on the way, and the time of a position
+// from position 0. The game's play clock steps by these rules; the editor shows the time of a
+// row by them, so both count the same milliseconds.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,33 @@ std::int32_t StepLengthAt(StepSplit split, std::int16_t phase);
 
 // The phase of the next step. A BPM without hundredths leaves the phase where it is.
 std::int16_t PhaseAfter(StepSplit split, std::int16_t phase);
+
+// Where the schedule stands at a position: the BPM in force, its step, the place in the
+// hundredths cycle and the list's next change to take.
+struct StepSchedule {
+    std::int32_t bpm = 0;
+    StepSplit split;
+    std::int16_t phase = 0;       // 0..99, decides which steps get the extra millisecond
+    std::int16_t nextChange = 1;  // index of the next BPM change to take; the first is the start
+};
+
+enum class BpmOutcome { Applied, Refused };
+
+// Makes `bpm` the BPM in force; the phase is left alone. A BPM of 0 or less is refused and the
+// one in force is kept.
+BpmOutcome SetBpm(StepSchedule& schedule, std::int32_t bpm);
+
+// The length of the current position's step.
+std::int32_t StepLength(const StepSchedule& schedule);
+
+// Moves the hundredths cycle on by one position.
+void NextPhase(StepSchedule& schedule);
+
+// Takes the change listed at nextChange when it names `position`, the position just reached.
+// Changes are taken strictly in list order, at most one per position, so a change that names
+// any other position holds back itself and every later one; a change to a BPM of 0 or less is
+// taken off the list and passed over. Applied when the BPM in force was set.
+BpmOutcome TakeDueChange(StepSchedule& schedule, std::span<const BpmChange> changes, int position);
 
 // Milliseconds from the start of position 0 to the start of `position`, as the play schedules
 // them: the first change's BPM from the start, later changes strictly in list order at most one

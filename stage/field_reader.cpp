@@ -51,4 +51,13 @@ bool StageFieldReader::AtEnd() const {
     return pos_ >= text_.size();
 }
 
+std::string_view Trimmed(std::string_view text, std::string_view blanks, TrimmedEnds ends) {
+    const std::size_t last = text.find_last_not_of(blanks);
+    if (last == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t first = ends == TrimmedEnds::Both ? text.find_first_not_of(blanks) : 0;
+    return text.substr(first, last - first + 1);
+}
+
 }  // namespace stage

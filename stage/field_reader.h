@@ -1,5 +1,6 @@
-// Reads a plain stage text one comma- or line-separated field at a time.
-// Used by the stage text readers, the game's settings file and the first (hex) field of a ".sdx".
+// Reads a plain stage text one comma- or line-separated field at a time, and takes the blanks
+// off a field's ends. Used by the stage text readers, the game's settings files, the music file
+// name of a play and the first (hex) field of a ".sdx".
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,15 @@ namespace stage {
 // closing quote up to the next comma or line end is dropped. An unquoted field keeps the blanks
 // at its end. The text may be UTF-8 or CP932 bytes: every separator is ASCII and no CP932
 // second byte is one of them.
+// The blanks of the stage text and of the game's settings files.
+inline constexpr std::string_view SpacesAndTabs = " \t";
+
+enum class TrimmedEnds { Both, End };
+
+// `text` without the characters of `blanks` at its ends, or at its end only.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = SpacesAndTabs,
+                         TrimmedEnds ends = TrimmedEnds::Both);
+
 class StageFieldReader {
   public:
     // The reader views the text; the caller keeps it alive while reading.

@@ -17,4 +17,11 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
                       [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
 }  // namespace stage

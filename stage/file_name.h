@@ -1,8 +1,10 @@
 // File name endings compared the one way both programs compare them: ASCII letters in either
 // case, every other byte as it is. Used for the stage file endings (".sdt", ".sdx"), the
-// picture and music endings of a stage, and the order of the stage folder's names.
+// picture and music endings of a stage, and the order of the stage folder's names; and the
+// folder ending every folder name the programs join a file name to.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace stage {
@@ -12,5 +14,8 @@ char LowerAscii(char c);
 
 // Whether `name` ends in `ending`, ASCII letter case aside. An empty ending ends every name.
 bool EndsWithIgnoringCase(std::string_view name, std::string_view ending);
+
+// `folder` ending in "/", so that a name can be appended to it; an empty folder becomes "/".
+std::string WithSlash(std::string folder);
 
 }  // namespace stage

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "stage/file_name.h"
+
 namespace stage {
 
 namespace {
@@ -51,13 +53,6 @@ PathParts SplitPath(const std::string& path) {
 std::string WithoutFinalSlash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
-    }
-    return folder;
-}
-
-std::string WithSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
     }
     return folder;
 }
@@ -265,32 +260,6 @@ Result<std::monostate, std::string> WriteChoiceFile(const std::string& path,
         return Fail(SystemReason(errno));
     }
     return std::monostate{};
-}
-
-std::optional<std::string> UserRuntimeFolder(const char* xdgRuntimeDir, const char* xdgCacheHome,
-                                             const char* home) {
-    if (xdgRuntimeDir != nullptr && xdgRuntimeDir[0] == '/') {
-        struct stat info {};
-        if (::stat(xdgRuntimeDir, &info) == 0 && S_ISDIR(info.st_mode) &&
-            info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700) {
-            return WithSlash(xdgRuntimeDir);
-        }
-    }
-    // A relative variable is invalid and to be ignored, as the base directory rules say.
-    std::string cache;
-    if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') {
-        cache = xdgCacheHome;
-    } else if (home != nullptr && home[0] == '/') {
-        cache = WithSlash(home) + ".cache";
-    } else {
-        return std::nullopt;
-    }
-    return WithSlash(cache) + "tovarinth-runtime/";
-}
-
-std::optional<std::string> UserRuntimeFolderOfEnvironment() {
-    return UserRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"),
-                             std::getenv("HOME"));
 }
 
 }  // namespace stage

@@ -49,14 +49,4 @@ int OpenOwnFile(const std::string& path);
 Result<std::monostate, std::string> WriteChoiceFile(const std::string& path,
                                                     std::string_view bytes);
 
-// The user's runtime folder, ending in "/": $XDG_RUNTIME_DIR when it is an absolute path to a
-// folder owned by this user with mode 0700; else "tovarinth-runtime/" in the cache folder
-// ($XDG_CACHE_HOME when absolute, else $HOME/.cache when HOME is absolute), a private folder that
-// PrepareOwnFolder makes when it is first used. None without any of them. The arguments are the
-// variables' values, null when unset.
-std::optional<std::string> UserRuntimeFolder(const char* xdgRuntimeDir, const char* xdgCacheHome,
-                                             const char* home);
-// The same from this process's environment.
-std::optional<std::string> UserRuntimeFolderOfEnvironment();
-
 }  // namespace stage

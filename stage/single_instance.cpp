@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "stage/own_files.h"
+#include "stage/user_folders.h"
 
 namespace stage {
 
@@ -18,7 +18,7 @@ InstanceLock::~InstanceLock() {
 }
 
 std::optional<std::string> InstanceLockPath(const std::string& program) {
-    const std::optional<std::string> runtime = UserRuntimeFolderOfEnvironment();
+    const std::optional<std::string> runtime = UserRuntimeFolder(UserVariablesOfEnvironment());
     if (!runtime) {
         return std::nullopt;
     }

@@ -17,13 +17,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The leading "[blanks][sign]digits" of a text as a saturated 64-bit value; nothing without
 // a digit. Saturation keeps huge digit runs out of range instead of overflowing.
 std::optional<std::int64_t> LeadingInteger(std::string_view text) {
@@ -186,7 +179,7 @@ Result<int, StageReadFailure> ReadStageText(std::string_view text, Rules rules, 
 }  // namespace
 
 bool IsNumericField(std::string_view field) {
-    field = TrimEnd(field);
+    field = Trimmed(field, SpacesAndTabs, TrimmedEnds::End);
     if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
         field.remove_prefix(1);
     }

@@ -77,6 +77,7 @@ StageHeaderRead ReadStageHeaderFields(std::string_view text);
 struct BpmChange {
     std::int16_t position = 0;
     std::int16_t bpm = 0;
+    bool operator==(const BpmChange&) const = default;
 };
 
 // What the game plays from. `lanes` is 0 for no note and 1..5 for lanes 1 ("Z") to 5 ("B");

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "editor/qt/note_cell.h"
+#include "stage/credits.h"
 
 namespace qxe {
 
@@ -314,8 +315,8 @@ void EditorWindow::BuildAboutLine() {
     about.setFamilies({"Times New Roman", "Liberation Serif", "IPAPMincho", "DejaVu Serif"});
     about.setStyleHint(QFont::Serif);
     aboutLine_->setFont(about);
-    aboutLine_->setText(QString("QXE (Tovarinth Stage Editor) Ver") + "2.00" +
-                        "  © 2026 Tovarinth ORB team");
+    aboutLine_->setText(QString("QXE (Tovarinth Stage Editor) Ver") + stage::EditorVersion + "  " +
+                        stage::CreditLine);
     Place(aboutLine_, 120, 6540, 9855, 435);
 }
 

@@ -64,10 +64,8 @@ std::string ClickTrackMidi() {
     return file + track;
 }
 
-std::optional<std::string> ClickTrackPath(const char* xdgRuntimeDir, const char* xdgCacheHome,
-                                          const char* home) {
-    const std::optional<std::string> runtime =
-        stage::UserRuntimeFolder(xdgRuntimeDir, xdgCacheHome, home);
+std::optional<std::string> ClickTrackPath(const stage::UserVariables& variables) {
+    const std::optional<std::string> runtime = stage::UserRuntimeFolder(variables);
     if (!runtime) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/play/timing_figures.h"
+#include "stage/user_folders.h"
 
 inline constexpr std::int32_t ClickIntervalMs = 500;  // 120 BPM
 // The clicks begin after a short lead-in, so that the first one is not lost to the player's
@@ -25,10 +26,8 @@ std::string ClickTrackMidi();
 
 // Where the click track is written: "tovar_orb/click.mid" in the user's runtime folder (see
 // stage::UserRuntimeFolder: $XDG_RUNTIME_DIR only when it is private to the user, else a private
-// folder in the cache folder). None without any of them. The arguments are the variables'
-// values, null when unset.
-std::optional<std::string> ClickTrackPath(const char* xdgRuntimeDir, const char* xdgCacheHome,
-                                          const char* home);
+// folder in the cache folder). None without any of them.
+std::optional<std::string> ClickTrackPath(const stage::UserVariables& variables);
 
 // The presses of one calibration, in ms after the click track started.
 class CalibrationRun {

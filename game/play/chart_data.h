@@ -20,10 +20,8 @@ struct ChartData {
     // 0 = no note; 1 to 5 = a note on lane 1 ("Z", leftmost) to lane 5 ("B", rightmost).
     std::array<std::uint8_t, stage::PositionSlots> lanes{};
 
-    // The BPM change list in file order: change k is bpmChangeBpm[k] from position
-    // bpmChangePos[k] on. Entries after the last change are 0.
-    std::array<std::int16_t, stage::MaxBpmChanges> bpmChangePos{};
-    std::array<std::int16_t, stage::MaxBpmChanges> bpmChangeBpm{};
+    // The BPM change list in file order; entries after the last change are {0, 0}.
+    std::array<stage::BpmChange, stage::MaxBpmChanges> bpmChanges{};
 
     std::int32_t noteCount = 0;      // positions whose lane is not 0
     std::int16_t positionCount = 0;  // the chart's length, 0 to 2001

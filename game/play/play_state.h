@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/play/chart_data.h"
+#include "stage/chart_time.h"
 #include "stage/stage_text.h"
 
 using stage::LaneCount;
@@ -31,15 +32,12 @@ struct PlayClock {
     // position and never re-read from the clock, so the schedule does not drift.
     Tick stepStart = 0;
     Tick previousStepStart = 0;  // when the position before began: a late note's time
-    std::int32_t currentBpm = 0;
     std::int16_t position = 0;
-    std::int32_t stepLength = 0;      // stepWhole or stepWhole + 1
-    std::int16_t stepHundredths = 0;  // 0..99
-    std::int16_t stepPhase = 0;       // 0..99, decides which steps get the extra millisecond
-    std::int32_t stepWhole = 0;
+    // The BPM in force, its step and the next BPM change, by the chart's own timing rules.
+    stage::StepSchedule schedule;
+    std::int32_t stepLength = 0;   // stage::StepLength(schedule)
     std::int16_t greatWindow = 0;  // at most 75
     EndReason endReason = EndReason::Running;
-    std::int16_t nextChange = 1;  // index of the next BPM change to apply
 };
 
 // The play's own copy of the chart's lanes; judged and missed notes are erased from it.

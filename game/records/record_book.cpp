@@ -529,21 +529,17 @@ DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path) 
     return stage::Fail(DbError{SQLITE_BUSY, "the records kept changing while they were read"});
 }
 
-std::optional<std::string> RecordsPath(const char* xdgDataHome, const char* home) {
-    const std::filesystem::path relative = std::filesystem::path("tovar_orb") / RecordsFileName;
-    // A relative value is no base folder by the XDG rules; it would put the records wherever the
-    // game happened to be started.
-    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
-        return (std::filesystem::path(xdgDataHome) / relative).string();
+std::optional<std::string> RecordsPath(const stage::UserVariables& variables) {
+    const std::optional<std::string> data =
+        stage::UserFolderPath(stage::UserFolder::Data, variables);
+    if (!data) {
+        return std::nullopt;
     }
-    if (home != nullptr && home[0] == '/') {
-        return (std::filesystem::path(home) / ".local" / "share" / relative).string();
-    }
-    return std::nullopt;
+    return *data + "tovar_orb/" + RecordsFileName;
 }
 
 std::optional<std::string> RecordsPathOfEnvironment() {
-    return RecordsPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return RecordsPath(stage::UserVariablesOfEnvironment());
 }
 
 }  // namespace records

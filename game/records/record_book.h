@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/records/sqlite_db.h"
+#include "stage/user_folders.h"
 
 // Whether plays go into the records: for a whole run (--no-record turns it off, as the editor's
 // test plays do) and for the play in progress.
@@ -106,9 +107,9 @@ struct StageSummary {
 // "-shm" file behind, and a missing file is an error, never created.
 DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path);
 
-// "tovar_orb/records.sqlite3" in $XDG_DATA_HOME when that is an absolute path, else in
-// $HOME/.local/share; none without either. The arguments are the variables, null when unset.
-std::optional<std::string> RecordsPath(const char* xdgDataHome, const char* home);
+// "tovar_orb/records.sqlite3" in the user's data folder (stage::UserFolder::Data); none without
+// one.
+std::optional<std::string> RecordsPath(const stage::UserVariables& variables);
 std::optional<std::string> RecordsPathOfEnvironment();
 
 }  // namespace records

@@ -12,7 +12,6 @@
 #include <variant>
 #include <vector>
 
-#include "game/gfx/sprites.h"
 #include "game/platform/common/picture_saver.h"
 #include "game/platform/real/real_platform.h"
 #include "game/platform/sim/sim_platform.h"
@@ -67,9 +66,7 @@ constexpr const char* Help =
 enum class Where { Simulated, Real };
 
 struct Options {
-    std::string stageFile;
-    PlayMode mode = PlayMode::Normal;
-    int from = 0;
+    DirectPlay play;  // the stage file, the mode and the position the play starts from
     int keyType = 0;
     std::string keyFile;
     std::string framesDir;
@@ -106,7 +103,7 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                 if (!mode) {
                     return ArgumentError{"--mode is normal, easy or auto, not " + Quoted(value)};
                 }
-                options.mode = *mode;
+                options.play.mode = *mode;
             } else if (arg == "--from") {
                 const std::optional<int> from = ParsePlayPosition(value);
                 if (!from) {
@@ -114,7 +111,7 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                                          std::to_string(stage::MaxPosition) + ", not " +
                                          Quoted(value)};
                 }
-                options.from = *from;
+                options.play.from = *from;
             } else if (arg == "--keytype") {
                 if (value != "0" && value != "1" && value != "2") {
                     return ArgumentError{"--keytype is 0, 1 or 2, not " + Quoted(value)};
@@ -144,13 +141,13 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
             return ArgumentError{"unknown option " + Quoted(arg)};
-        } else if (options.stageFile.empty()) {
-            options.stageFile = arg;
+        } else if (options.play.file.empty()) {
+            options.play.file = arg;
         } else {
             return ArgumentError{"more than one stage file"};
         }
     }
-    if (options.stageFile.empty()) {
+    if (options.play.file.empty()) {
         return ArgumentError{"no stage file"};
     }
     return options;
@@ -307,33 +304,31 @@ int Replay(const Options& options) {
     ReplayPlatform platform(*inner, std::move(script), options.framesDir);
     platform.SetPresentation({options.scale, WindowMode::Windowed});
 
-    // The stage folder is the file's own folder, as the game's stage folder is for its stages.
-    const std::filesystem::path file(options.stageFile);
-    Session session(platform, StageFolderOf(options.stageFile));
+    Session session(platform);
     platform.Watch(session);
-    session.keyConfig.keyType = static_cast<std::int16_t>(options.keyType);
-    session.keyConfig.keyString = KeyStringOfType(options.keyType);
-    session.playMode = options.mode;
-    session.afterResult = AfterResult::EndProgram;
     session.preferences.values.offsetMs = options.offsetMs;
-    DrawBuiltInSprites(platform, session.surfaces);
+    // The game's own start-up of a --play; the key set is the command line's, not the player's.
+    PrepareDirectPlay(
+        session, options.play,
+        KeyConfig{KeyStringOfType(options.keyType), static_cast<std::int16_t>(options.keyType)});
+    // The stage is read as the music select screen's choice is, with the game's messages for a
+    // file that is no stage.
     LibraryEntry entry;
-    entry.fileName = file.filename().string();
+    entry.fileName = std::filesystem::path(options.play.file).filename().string();
     session.library.entries = {entry};
     session.library.selected = 0;
 
     PlayOutcome outcome = PlayOutcome::NotPlayed;
     bool closed = false;
-    platform.Mp3Init();
     try {
         LoadStageForPlay(session);
         if (!session.chart.loadedFile.empty()) {
-            if (auto wrong = CheckPlayStart(options.from, session.chart.positionCount)) {
+            if (auto wrong = CheckPlayStart(options.play.from, session.chart.positionCount)) {
                 platform.Mp3Free();
                 return Fail(2, wrong->reason);
             }
         }
-        outcome = StartPlay(session, PlayFrom{options.from});
+        outcome = StartPlay(session, PlayFrom{options.play.from});
     } catch (const WindowClosed&) {
         closed = true;  // the player closed the window of a real play
         outcome = session.play.startTick ? PlayOutcome::Played : PlayOutcome::NotPlayed;
@@ -360,8 +355,8 @@ int Replay(const Options& options) {
     PrintOutcome(session, EndName(outcome, session.play.clock.endReason));
     std::fputs(musicStart.c_str(), stdout);
     if (session.chart.loadedFile.empty()) {
-        return Fail(1, "the stage " + options.stageFile + " did not load" +
-                           WhyNotLoaded(options.stageFile));
+        return Fail(1, "the stage " + options.play.file + " did not load" +
+                           WhyNotLoaded(options.play.file));
     }
     if (outcome == PlayOutcome::NotPlayed && !closed) {
         return Fail(1, "the stage's music could not be opened; the play did not start");

@@ -10,6 +10,7 @@
 #include "game/screens/waits.h"
 #include "game/screens/window_keys.h"
 #include "stage/own_files.h"
+#include "stage/user_folders.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool NewPress(const LaneKeys& now, const LaneKeys& before) {
 }
 
 CalibrationEnd Keep(Session& session, std::int32_t median) {
-    session.preferences.values.offsetMs = std::clamp(median, MinOffsetMs, MaxOffsetMs);
+    session.preferences.values.offsetMs = ClampedOffsetMs(median);
     session.preferences.unsaved = true;
     WritePreferencesIfChanged(session);
     return CalibrationEnd::Kept;
@@ -86,8 +87,7 @@ CalibrationEnd RunCalibration(Session& session) {
     WaitForRelease(session, Vk::F7);
     WaitForLaneKeysUp(session);
 
-    const std::optional<std::string> path = ClickTrackPath(
-        std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    const std::optional<std::string> path = ClickTrackPath(stage::UserVariablesOfEnvironment());
     CalibrationView view;
     view.offsetNow = session.preferences.values.offsetMs;
     view.clickPlaying = path && WriteClickTrack(*path);

@@ -29,14 +29,13 @@ std::variant<ChartData, ArgumentError> ReadDirectPlayStage(const DirectPlay& pla
     return std::move(*chart);
 }
 
-void PrepareDirectPlay(Session& session, const DirectPlay& play, ChartData chart) {
+void PrepareDirectPlay(Session& session, const DirectPlay& play, const KeyConfig& keys) {
     Platform& platform = session.platform;
     DrawBuiltInSprites(platform, session.surfaces);
     session.playMode = play.mode;
     session.afterResult = AfterResult::EndProgram;
     platform.Mp3Init();
-    session.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
-    SetCaption(session, WindowCaption);
+    session.keyConfig = keys;
+    SetCaption(session, WindowCaption());
     session.stageFolder = StageFolderOf(play.file);
-    session.chart = std::move(chart);
 }

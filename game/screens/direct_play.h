@@ -1,6 +1,7 @@
-// A play of one stage file straight from the command line (tovar_orb --play): no title, no
-// music select, no stage folder scan; the stage's media are taken from the file's own folder,
-// and the program ends after the play. A chart author's test play starts the game this way.
+// A play of one stage file straight from the command line (tovar_orb --play, and every play of
+// tovar-replay): no title, no music select, no stage folder scan; the stage's media are taken
+// from the file's own folder, and the program ends after the play. A chart author's test play
+// starts the game this way.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/screens/play_run.h"
 #include "game/session.h"
 #include "game/settings/command_line.h"
+#include "game/settings/key_config.h"
 
 // The folder a stage file's media are read from: its own, ending in "/".
 std::string StageFolderOf(const std::string& stageFile);
@@ -19,6 +21,7 @@ std::string StageFolderOf(const std::string& stageFile);
 // is the file's name.
 std::variant<ChartData, ArgumentError> ReadDirectPlayStage(const DirectPlay& play);
 
-// The start-up a play of `chart` needs: sprites, key settings, music player, caption, mode and
-// stage folder. StartPlay(game, PlayFrom{play.from}) then plays it.
-void PrepareDirectPlay(Session& session, const DirectPlay& play, ChartData chart);
+// The start-up a direct play needs, the same in the game and in tovar-replay: sprites, mode, the
+// end of the program after the result, music player, the key set, caption and stage folder. The
+// chart is then read into session.chart, and StartPlay(session, PlayFrom{play.from}) plays it.
+void PrepareDirectPlay(Session& session, const DirectPlay& play, const KeyConfig& keys);

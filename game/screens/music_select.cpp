@@ -259,7 +259,7 @@ void RunMusicSelect(Session& session) {
     WaitForLaneKeysUp(session);
     WaitForRelease(session, Vk::Enter);
     // The play set its own caption.
-    SetCaption(session, WindowCaption);
+    SetCaption(session, WindowCaption());
 
     while (!Decided(session)) {
         const ShownStageBest shown = BestOfShownStage(session);

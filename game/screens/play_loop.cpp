@@ -24,7 +24,7 @@ bool StepIfDue(Session& session, Tick now, BeatClicks clicks) {
     }
     AdvancePosition(clock);
     ClickOnBeat(session, clicks);
-    ApplyDueBpmChange(clock, session.chart.bpmChangePos, session.chart.bpmChangeBpm);
+    ApplyDueBpmChange(clock, session.chart.bpmChanges);
     FailIfGaugeEmpty(session.play, session.playMode);
     DrawPlayFrame(session);
     // The window's events are let through once per frame. The loop does not wait here: it

@@ -13,6 +13,7 @@
 #include "game/screens/play_loop.h"
 #include "game/screens/result_screen.h"
 #include "game/screens/waits.h"
+#include "stage/field_reader.h"
 #include "stage/file_name.h"
 
 namespace {
@@ -107,14 +108,6 @@ void TypeHereWeGo(Session& session) {
     WaitMs(session, 1000);
 }
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 enum class MusicStart { Started, Mp3Failed };
 
 // The player is chosen by the path's last three characters; another ending plays nothing.
@@ -132,8 +125,9 @@ MusicStart StartMusic(Session& session) {
         return MusicStart::Started;
     }
     Mp3OpenResult opened{false, Mp3FileNotFoundErrorNo};
-    if (IsPlainMediaName(Trimmed(musicFile))) {
-        opened = session.platform.Mp3Open(Trimmed(path));
+    // Only spaces are taken off the MP3's name, as it has always been read: a tab stays in it.
+    if (IsPlainMediaName(std::string(stage::Trimmed(musicFile, " ")))) {
+        opened = session.platform.Mp3Open(std::string(stage::Trimmed(path, " ")));
     }
     if (!opened.opened) {
         ShowMessage(session, "ErrNo : " + std::to_string(opened.errorNo) + " Open Error",
@@ -148,13 +142,13 @@ MusicStart StartMusic(Session& session) {
 std::optional<PlayFailure> ResetPlay(Session& session) {
     PlayState& play = session.play;
     play.clock = PlayClock{};
-    play.clock.stepPhase = 0;
-    if (ApplyBpm(play.clock, session.chart.bpmChangeBpm[0]) == BpmOutcome::Refused) {
+    play.clock.schedule.phase = 0;
+    if (ApplyBpm(play.clock, session.chart.bpmChanges[0].bpm) == BpmOutcome::Refused) {
         return PlayFailure{FailureFirstBpm, "The stage's first BPM is " +
-                                                std::to_string(session.chart.bpmChangeBpm[0]) +
+                                                std::to_string(session.chart.bpmChanges[0].bpm) +
                                                 ": no step can be scheduled."};
     }
-    play.clock.nextChange = 1;
+    play.clock.schedule.nextChange = 1;
     play.clock.position = 0;
     play.clock.endReason = EndReason::Running;
     play.tally = PlayTally{};
@@ -171,8 +165,7 @@ BeatClicks MoveToPosition(Session& session, PlayFrom from) {
     }
     PlayState& play = session.play;
     const PlayClock atZero = play.clock;
-    play.clock = ClockAtPosition(atZero, from.position, session.chart.bpmChangePos,
-                                 session.chart.bpmChangeBpm);
+    play.clock = ClockAtPosition(atZero, from.position, session.chart.bpmChanges);
     // The play is the chart from the position on: the notes before it are no part of it, in
     // the play or in the result's counts.
     for (int p = 0; p < play.clock.position; ++p) {

@@ -25,7 +25,7 @@ void DrawReceptors(Surface& composing, const PlayfieldView& view) {
     for (int i = 0; i < LaneCount; ++i) {
         const int cell = view.keysHeld[static_cast<std::size_t>(i)] ? i + 6 : i + 1;
         BlitSprite(view.sheet, view.mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize,
-                   composing, 64 * i + 16, 32);
+                   composing, LanePitch * i + FirstLaneX, 32);
     }
 }
 
@@ -58,7 +58,7 @@ void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view
         canvas.SetTextSize(12);
         canvas.SetTextWeight(FontWeight::Bold);
         canvas.SetTextColour(White);
-        canvas.PrintAt(flash.flashLane * 64 + 8, 44,
+        canvas.PrintAt(flash.flashLane * LanePitch + 8, 44,
                        JudgementText(flash.flashJudgement.value_or(Judgement::Miss)));
     }
 
@@ -68,7 +68,7 @@ void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view
     canvas.SetTextColour(White);
     canvas.PrintAt(16, 4, "SCORE:" + std::to_string(tally.shownScore));
     canvas.PrintAt(188, 4, "COMBO:" + std::to_string(tally.combo));
-    canvas.PrintAt(224, 296, "BPM:" + std::to_string(view.play.clock.currentBpm));
+    canvas.PrintAt(224, 296, "BPM:" + std::to_string(view.play.clock.schedule.bpm));
 
     if (view.mode != PlayMode::Easy) {
         canvas.FrameBox(8, 25, 309, 30, White);

@@ -15,10 +15,13 @@ inline constexpr int TrackNear = -3;  // three positions already past
 inline constexpr int FanBase = 12;
 inline constexpr int FanStep = 4;
 inline constexpr int RowPitch = 16;
+// From one lane to the next at the lane marks, where the notes arrive: lane 1's mark at x 16.
+inline constexpr int LanePitch = 64;
+inline constexpr int FirstLaneX = 16;
 
 // Top-left corner on playfieldImage of a note on lane 1..5 lying offset positions ahead.
 inline int NoteX(int lane, int offset) {
-    return lane * 64 - 48 + offset * (FanBase - lane * FanStep);
+    return (lane - 1) * LanePitch + FirstLaneX + offset * (FanBase - lane * FanStep);
 }
 inline int NoteY(int offset) {
     return offset * RowPitch + 32;

@@ -25,10 +25,7 @@ std::optional<ChartData> ChartFromStageText(std::string_view text) {
     chart.lanes = stageText.lanes;
     const std::size_t changes =
         std::min<std::size_t>(stageText.bpmChanges.size(), stage::MaxBpmChanges);
-    for (std::size_t k = 0; k < changes; ++k) {
-        chart.bpmChangePos[k] = stageText.bpmChanges[k].position;
-        chart.bpmChangeBpm[k] = stageText.bpmChanges[k].bpm;
-    }
+    std::copy_n(stageText.bpmChanges.begin(), changes, chart.bpmChanges.begin());
     chart.noteCount = stageText.noteCount;
     chart.positionCount = stageText.positionCount;
     chart.stageId = records::StageIdentityOfText(text);

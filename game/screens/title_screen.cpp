@@ -7,6 +7,7 @@
 #include "game/screens/key_config_screen.h"
 #include "game/screens/key_polls.h"
 #include "game/screens/waits.h"
+#include "stage/credits.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void DrawTitleHeading(Canvas& canvas, const Surface& picture, TitleVariant varia
     canvas.SetTextSize(12);
     canvas.SetTextColour(Yellow);
     canvas.MoveTextPen(160, 190);
-    canvas.PrintText(std::string("Version ") + VersionText);
+    canvas.PrintText(std::string("Version ") + stage::GameVersion);
 }
 
 void DrawTitlePrompts(Canvas& canvas) {
@@ -52,7 +53,7 @@ void DrawTitlePrompts(Canvas& canvas) {
     canvas.SetTextSize(12);
     canvas.SetTextColour(White);
     canvas.MoveTextPen(30, 280);
-    canvas.PrintText(TitleCreditLine);
+    canvas.PrintText(stage::CreditLine);
 }
 
 void ShowTitlePage(Session& session, TitleVariant variant) {
@@ -71,12 +72,12 @@ void ShowTitlePage(Session& session, TitleVariant variant) {
 }  // namespace
 
 void ShowTitle(Session& session) {
-    SetCaption(session, WindowCaption);
+    SetCaption(session, WindowCaption());
     ShowTitlePage(session, TitleVariant::First);
     while (!KeyDown(session, Vk::Space)) {
         if (KeyDown(session, Vk::Shift)) {
             RunKeyConfig(session);
-            SetCaption(session, WindowCaption);
+            SetCaption(session, WindowCaption());
             ShowTitlePage(session, TitleVariant::AfterKeyConfig);
         }
         WaitMs(session, 1);

@@ -7,6 +7,3 @@
 // Draws the page and returns when Space is found down. After each key configuration the page
 // is drawn again, with its second subtitle.
 void ShowTitle(Session& session);
-
-// The team's line at the foot of the title page.
-inline constexpr const char* TitleCreditLine = "(C) 2026 Tovarinth ORB Team";

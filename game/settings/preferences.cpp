@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "stage/field_reader.h"
 #include "stage/file_io.h"
 #include "stage/own_files.h"
 #include "stage/terminal_text.h"
@@ -58,15 +59,6 @@ constexpr SwitchWord SwitchWords[] = {
     {"on", WindowMode::Fullscreen},   {"off", WindowMode::Windowed},
     {"1", WindowMode::Fullscreen},    {"0", WindowMode::Windowed},
 };
-
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The characters a key may have: enough for any name of ours, and nothing that a stray binary
 // file would produce often.
@@ -181,7 +173,7 @@ struct Setting {
 enum class LineKind { Empty, Comment, Setting, Other };
 
 LineKind ClassifyLine(std::string_view line, Setting& setting) {
-    const std::string_view text = Trim(line);
+    const std::string_view text = stage::Trimmed(line);
     if (text.empty()) {
         return LineKind::Empty;
     }
@@ -192,8 +184,8 @@ LineKind ClassifyLine(std::string_view line, Setting& setting) {
     if (equals == std::string_view::npos) {
         return LineKind::Other;
     }
-    setting.key = Trim(text.substr(0, equals));
-    setting.value = Trim(text.substr(equals + 1));
+    setting.key = stage::Trimmed(text.substr(0, equals));
+    setting.value = stage::Trimmed(text.substr(equals + 1));
     if (!IsKeyText(setting.key) || !IsValueText(setting.value)) {
         return LineKind::Other;
     }
@@ -280,21 +272,17 @@ std::optional<int> ParseOffsetMs(std::string_view text) {
     return ParseInteger(text, {MinOffsetMs, MaxOffsetMs});
 }
 
-std::optional<std::string> PreferencesPath(const char* xdgConfigHome, const char* home) {
-    const std::string relative = std::string("tovar_orb/") + PreferencesFileName;
-    // A relative XDG_CONFIG_HOME is invalid and to be ignored; a relative HOME would put the
-    // file wherever the game happened to be started.
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        return (std::filesystem::path(xdgConfigHome) / relative).string();
+std::optional<std::string> PreferencesPath(const stage::UserVariables& variables) {
+    const std::optional<std::string> config =
+        stage::UserFolderPath(stage::UserFolder::Config, variables);
+    if (!config) {
+        return std::nullopt;
     }
-    if (home != nullptr && home[0] == '/') {
-        return (std::filesystem::path(home) / ".config" / relative).string();
-    }
-    return std::nullopt;
+    return *config + "tovar_orb/" + PreferencesFileName;
 }
 
 std::optional<std::string> PreferencesPathOfEnvironment() {
-    return PreferencesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return PreferencesPath(stage::UserVariablesOfEnvironment());
 }
 
 LoadedPreferences ReadPreferencesText(std::string_view text) {

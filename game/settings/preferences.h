@@ -29,6 +29,7 @@
 #include "game/settings/key_config.h"
 #include "game/settings/window_choice.h"
 #include "stage/result.h"
+#include "stage/user_folders.h"
 
 // A new setting is a field here with its default and one line in the key table of
 // preferences.cpp, which names its key, its type and its range.
@@ -44,9 +45,14 @@ struct Preferences {
 inline constexpr int MinOffsetMs = -300;
 inline constexpr int MaxOffsetMs = 300;
 
+// An offset held within MinOffsetMs..MaxOffsetMs: what a calibration keeps.
+inline int ClampedOffsetMs(int ms) {
+    return std::clamp(ms, MinOffsetMs, MaxOffsetMs);
+}
+
 // The offset a play applies and records: the setting, held within its range whoever set it.
 inline int AppliedOffsetMs(const Preferences& preferences) {
-    return std::clamp(preferences.offsetMs, MinOffsetMs, MaxOffsetMs);
+    return ClampedOffsetMs(preferences.offsetMs);
 }
 
 // An offset as the file and the command line write it: an optional "-" and decimal digits,
@@ -58,10 +64,10 @@ std::optional<int> ParseWindowScale(std::string_view text);
 
 inline constexpr const char* PreferencesFileName = "preferences.ini";
 
-// Where the file is: "tovar_orb/preferences.ini" in $XDG_CONFIG_HOME when that is an absolute
-// path, else in $HOME/.config when HOME is; none without either (then the game runs on the
-// defaults and keeps nothing). The arguments are the variables' values, null when unset.
-std::optional<std::string> PreferencesPath(const char* xdgConfigHome, const char* home);
+// Where the file is: "tovar_orb/preferences.ini" in the user's configuration folder
+// (stage::UserFolder::Config); none without one (then the game runs on the defaults and keeps
+// nothing).
+std::optional<std::string> PreferencesPath(const stage::UserVariables& variables);
 // The same from this process's environment.
 std::optional<std::string> PreferencesPathOfEnvironment();
 

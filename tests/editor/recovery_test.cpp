@@ -417,12 +417,12 @@ TEST(RecoveryTextTest, AnyDamageReadsAsNothingOrAsADocumentTheEditorCanHold) {
 }
 
 TEST(RecoveryFolderTest, StateHomeThenHome) {
-    EXPECT_EQ(EditorStateFolder("/s", "/h"), "/s/qxe/");
-    EXPECT_EQ(EditorStateFolder(nullptr, "/h"), "/h/.local/state/qxe/");
-    EXPECT_EQ(EditorStateFolder("relative", "/h"), "/h/.local/state/qxe/");
-    EXPECT_EQ(EditorStateFolder("", "/h"), "/h/.local/state/qxe/");
-    EXPECT_EQ(EditorStateFolder(nullptr, "h"), std::nullopt);
-    EXPECT_EQ(EditorStateFolder(nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(EditorStateFolder({.home = "/h", .stateHome = "/s"}), "/s/qxe/");
+    EXPECT_EQ(EditorStateFolder({.home = "/h", .stateHome = nullptr}), "/h/.local/state/qxe/");
+    EXPECT_EQ(EditorStateFolder({.home = "/h", .stateHome = "relative"}), "/h/.local/state/qxe/");
+    EXPECT_EQ(EditorStateFolder({.home = "/h", .stateHome = ""}), "/h/.local/state/qxe/");
+    EXPECT_EQ(EditorStateFolder({.home = "h", .stateHome = nullptr}), std::nullopt);
+    EXPECT_EQ(EditorStateFolder({.home = nullptr, .stateHome = nullptr}), std::nullopt);
 }
 
 }  // namespace

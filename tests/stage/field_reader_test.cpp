@@ -76,5 +76,26 @@ TEST(StageFieldReader, BlanksOnlyStillHoldOneEmptyField) {
     EXPECT_TRUE(reader.AtEnd());
 }
 
+TEST(Trimmed, TakesTheBlanksOffTheEndsAskedFor) {
+    const struct {
+        std::string_view text;
+        std::string_view blanks;
+        TrimmedEnds ends;
+        std::string_view trimmed;
+    } cases[] = {
+        {" \t a b \t ", SpacesAndTabs, TrimmedEnds::Both, "a b"},
+        {" \t a b \t ", SpacesAndTabs, TrimmedEnds::End, " \t a b"},
+        {" \t a b \t ", " ", TrimmedEnds::Both, "\t a b \t"},
+        {"a", SpacesAndTabs, TrimmedEnds::Both, "a"},
+        {" \t \t", SpacesAndTabs, TrimmedEnds::Both, ""},
+        {" \t \t", SpacesAndTabs, TrimmedEnds::End, ""},
+        {"", SpacesAndTabs, TrimmedEnds::Both, ""},
+        {"\x82\xa0 ", SpacesAndTabs, TrimmedEnds::Both, "\x82\xa0"},  // CP932 bytes stay
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Trimmed(c.text, c.blanks, c.ends), c.trimmed) << "[" << c.text << "]";
+    }
+}
+
 }  // namespace
 }  // namespace stage

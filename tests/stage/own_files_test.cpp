@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "stage/user_folders.h"
 #include "tests/common/other_user.h"
 #include "tests/common/temp_folder.h"
 
@@ -230,9 +231,11 @@ TEST_F(OwnFiles, TheRuntimeFolderIsUsedOnlyWhenItIsPrivateToTheUser) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.runtime);
-        EXPECT_EQ(UserRuntimeFolder(c.runtime.c_str(), c.cache, c.home), c.folder);
+        EXPECT_EQ(UserRuntimeFolder(
+                      {.home = c.home, .cacheHome = c.cache, .runtimeDir = c.runtime.c_str()}),
+                  c.folder);
     }
-    EXPECT_EQ(UserRuntimeFolder(nullptr, nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(UserRuntimeFolder(UserVariables{}), std::nullopt);
 
     const fs::path foreign = temp_.path / "foreign";
     fs::create_directory(foreign);
@@ -240,7 +243,8 @@ TEST_F(OwnFiles, TheRuntimeFolderIsUsedOnlyWhenItIsPrivateToTheUser) {
     if (!GiveToOtherUser(foreign)) {
         GTEST_SKIP() << "only root can give a folder to another user";
     }
-    EXPECT_EQ(UserRuntimeFolder(foreign.c_str(), "/c", "/h"), fallback);
+    EXPECT_EQ(UserRuntimeFolder({.home = "/h", .cacheHome = "/c", .runtimeDir = foreign.c_str()}),
+              fallback);
 }
 
 }  // namespace

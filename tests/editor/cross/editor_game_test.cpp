@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 // The game's headers first: the editor fixture brings the editor's names into the global
 // namespace, where the game has message types of the same names.
-#include "game/session.h"
+#include "game/gfx/sprites.h"
 #include "game/platform/sim/sim_platform.h"
+#include "game/play/play_timing.h"
 #include "game/screens/loading_screen.h"
+#include "game/screens/play_loop.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
+#include "game/session.h"
 // clang-format off
 #include "../editor_fixture.h"
 // clang-format on
@@ -97,11 +102,11 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesGiveTheSameHeaderAndChart) {
     for (int p = 0; p <= 40; ++p) {
         EXPECT_EQ(fromPlain.lanes[p], session.document().lanes[p]) << p;
     }
-    EXPECT_EQ(fromPlain.bpmChangePos[0], 0);
-    EXPECT_EQ(fromPlain.bpmChangeBpm[0], 96);
-    EXPECT_EQ(fromPlain.bpmChangePos[1], 12);
-    EXPECT_EQ(fromPlain.bpmChangeBpm[1], 192);
-    EXPECT_EQ(fromPlain.bpmChangeBpm[2], 0);
+    EXPECT_EQ(fromPlain.bpmChanges[0].position, 0);
+    EXPECT_EQ(fromPlain.bpmChanges[0].bpm, 96);
+    EXPECT_EQ(fromPlain.bpmChanges[1].position, 12);
+    EXPECT_EQ(fromPlain.bpmChanges[1].bpm, 192);
+    EXPECT_EQ(fromPlain.bpmChanges[2].bpm, 0);
 }
 
 TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
@@ -128,6 +133,92 @@ TEST_F(EditorToGameTest, PlainAndScrambledFilesReplayAlike) {
         EXPECT_NE(plain.output.find("positions: 24\n"), std::string::npos) << plain.output;
         EXPECT_NE(plain.output.find("notes: 10\n"), std::string::npos) << plain.output;
         EXPECT_EQ(plain.output, scrambled.output);
+    }
+}
+
+// The ms from the play's start at which the game's play loop reaches each position of the
+// chart (its frame is presented), position 0 being the start.
+std::vector<std::int64_t> PlayedPositionTimes(const std::string& stageText) {
+    SimOptions options;
+    options.pollsPerMs = 1000;  // one turn a virtual millisecond
+    options.maxFrames = 0;
+    SimPlatform sim(options);
+    Session session(sim);
+    DrawBuiltInSprites(sim, session.surfaces);
+    session.surfaces.spriteSheet = session.surfaces.builtInSheets[0];
+    const std::optional<ChartData> chart = ChartFromStageText(stageText);
+    if (!chart) {
+        ADD_FAILURE() << "the game cannot read " << stageText;
+        return {};
+    }
+    session.chart = *chart;
+    session.playMode = PlayMode::Auto;
+    session.play.lanes.cells = session.chart.lanes;
+    session.play.clock = PlayClock{};
+    EXPECT_EQ(ApplyBpm(session.play.clock, session.chart.bpmChanges[0].bpm), BpmOutcome::Applied);
+    const Tick start = sim.Now();
+    session.play.clock.stepStart = start;
+    std::vector<std::int64_t> times{0};
+    sim.SetFrameObserver([&](const SimFrame& frame) {
+        if (frame.cause == FrameCause::Present &&
+            session.play.clock.position == static_cast<int>(times.size())) {
+            times.push_back(TicksSince(frame.tick, start));
+        }
+    });
+    RunPlayLoop(session);
+    return times;
+}
+
+// The time the editor shows at the top of the grid, with row N at the top.
+std::string EditorRowTime(EditorSession& editor, int position) {
+    editor.Scroll(position);
+    return editor.view().topTime;
+}
+
+// The editor's times of rows and the game's play clock count the same milliseconds, through
+// BPM changes of every kind: the time shown for row N is when the game's play of the chart
+// reaches position N. The game plays the chart as the editor saves it (as a test play hands it
+// over); the file as written, whose list the editor takes in position order, reaches each
+// position when the stage's timing rule says, changes out of list order included.
+TEST_F(EditorToGameTest, TheEditorsRowTimesAreWhenThePlayReachesTheRows) {
+    constexpr int Positions = 48;
+    const struct {
+        const char* name;
+        const char* pairs;
+    } cases[] = {
+        {"140 throughout", "0,140"},
+        {"140, 130, 150", "0,140,10,130,20,150"},
+        {"changes on neighbouring rows", "0,150,1,130,2,140,3,150,30,130"},
+        {"a change to 0 passed over", "0,140,8,0,16,130,24,150"},
+        {"out of order", "0,140,24,150,12,130,36,140"},
+        {"the first change listed late", "16,130,0,140,32,150"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        const std::string text = std::string("Timing,,Test,NoName,absent.mid,,,140,1,,,") +
+                                 c.pairs + "," + std::string(Positions, '-') + "\r\n";
+        const std::string written = scratch.File("written" + std::to_string(round) + ".sdt");
+        std::ofstream(written, std::ios::binary) << text;
+        LoadFrom(written);
+        std::ifstream savedFile(SaveAs("saved" + std::to_string(round) + ".sdt", SaveMode::Plain),
+                                std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(savedFile)),
+                                std::istreambuf_iterator<char>());
+
+        const std::vector<std::int64_t> playOfSaved = PlayedPositionTimes(saved);
+        const std::vector<std::int64_t> playOfWritten = PlayedPositionTimes(text);
+        ASSERT_GE(playOfSaved.size(), static_cast<std::size_t>(Positions)) << saved;
+        ASSERT_GE(playOfWritten.size(), static_cast<std::size_t>(Positions)) << text;
+        const auto writtenStage = stage::ReadStageTextForGame(text);
+        ASSERT_TRUE(writtenStage.ok());
+        for (int n = 0; n < Positions; ++n) {
+            SCOPED_TRACE(n);
+            const auto at = static_cast<std::size_t>(n);
+            EXPECT_EQ(EditorRowTime(session, n), TimeText(playOfSaved[at]));
+            EXPECT_EQ(stage::PositionTimeMs(writtenStage->bpmChanges, n), playOfWritten[at]);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "editor/qt/editor_window.h"
 #include "editor/qt/note_cell.h"
+#include "stage/credits.h"
 #include "stage/file_io.h"
 #include "stage/scramble.h"
 #include "tests/editor/scripted_host.h"
@@ -191,6 +192,8 @@ void EditorWindowTest::startState() {
     QVERIFY(editor->aboutLine()->text().startsWith("QXE (Tovarinth Stage Editor) Ver2.00"));
     QVERIFY(editor->aboutLine()->text().size() >
             QString("QXE (Tovarinth Stage Editor) Ver2.00").size());
+    // The game's title page shows the same credit line.
+    QVERIFY(editor->aboutLine()->text().endsWith(QString("  ") + stage::CreditLine));
     QCOMPARE(editor->button(EditorCommand::MeasureDensity)->text(), QString("測定"));
     QVERIFY(
         !editor->button(EditorCommand::StartGame)->isEnabled());  // no game in the program folder

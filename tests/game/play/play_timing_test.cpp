@@ -9,9 +9,19 @@ namespace {
 
 PlayClock StartedAt(std::int32_t bpm) {
     PlayClock clock;
-    clock.stepPhase = 0;
+    clock.schedule.phase = 0;
     EXPECT_EQ(ApplyBpm(clock, bpm), BpmOutcome::Applied);
     return clock;
+}
+
+// A chart's change list: positions and BPMs side by side, the entries after them {0, 0}.
+std::array<stage::BpmChange, stage::MaxBpmChanges> ChangeList(
+    const std::vector<std::int16_t>& pos, const std::vector<std::int16_t>& bpm) {
+    std::array<stage::BpmChange, stage::MaxBpmChanges> changes{};
+    for (std::size_t k = 0; k < pos.size() && k < bpm.size(); ++k) {
+        changes[k] = stage::BpmChange{pos[k], bpm[k]};
+    }
+    return changes;
 }
 
 struct BpmCase {
@@ -34,9 +44,9 @@ TEST(ApplyBpm, StepAndGreatWindowAtTheStart) {
     for (const BpmCase& c : cases) {
         SCOPED_TRACE(c.bpm);
         const PlayClock clock = StartedAt(c.bpm);
-        EXPECT_EQ(clock.currentBpm, c.bpm);
-        EXPECT_EQ(clock.stepWhole, c.stepWhole);
-        EXPECT_EQ(clock.stepHundredths, c.stepHundredths);
+        EXPECT_EQ(clock.schedule.bpm, c.bpm);
+        EXPECT_EQ(clock.schedule.split.whole, c.stepWhole);
+        EXPECT_EQ(clock.schedule.split.hundredths, c.stepHundredths);
         EXPECT_EQ(clock.stepLength, c.firstStep);
         EXPECT_EQ(clock.greatWindow, c.greatWindow);
     }
@@ -47,19 +57,19 @@ TEST(ApplyBpm, ZeroOrNegativeIsRefusedAndTheClockKeepsItsBpm) {
     const PlayClock before = clock;
     for (const std::int32_t bpm : {0, -1, -120}) {
         EXPECT_EQ(ApplyBpm(clock, bpm), BpmOutcome::Refused);
-        EXPECT_EQ(clock.currentBpm, before.currentBpm);
+        EXPECT_EQ(clock.schedule.bpm, before.schedule.bpm);
         EXPECT_EQ(clock.stepLength, before.stepLength);
-        EXPECT_EQ(clock.stepWhole, before.stepWhole);
-        EXPECT_EQ(clock.stepHundredths, before.stepHundredths);
+        EXPECT_EQ(clock.schedule.split.whole, before.schedule.split.whole);
+        EXPECT_EQ(clock.schedule.split.hundredths, before.schedule.split.hundredths);
         EXPECT_EQ(clock.greatWindow, before.greatWindow);
     }
 }
 
 TEST(ApplyBpm, KeepsThePhaseAndTakesTheLengthFromIt) {
     PlayClock clock = StartedAt(120);
-    clock.stepPhase = 40;
+    clock.schedule.phase = 40;
     ApplyBpm(clock, 180);  // 33 hundredths: phase 40 is a short step
-    EXPECT_EQ(clock.stepPhase, 40);
+    EXPECT_EQ(clock.schedule.phase, 40);
     EXPECT_EQ(clock.stepLength, 83);
     EXPECT_EQ(clock.greatWindow, 46);  // 83 × 0.56 = 46.48
 }
@@ -90,12 +100,12 @@ TEST(AdvancePosition, At180Bpm33OfEvery100StepsLast84Ms) {
 
 TEST(AdvancePosition, WholeStepsLeaveThePhaseAlone) {
     PlayClock clock = StartedAt(120);
-    clock.stepPhase = 17;
+    clock.schedule.phase = 17;
     for (int i = 0; i < 8; ++i) {
         AdvancePosition(clock);
         EXPECT_EQ(clock.stepLength, 125);
     }
-    EXPECT_EQ(clock.stepPhase, 17);
+    EXPECT_EQ(clock.schedule.phase, 17);
     EXPECT_EQ(clock.stepStart, 1000u);
 }
 
@@ -116,17 +126,14 @@ struct Step {
 };
 std::vector<Step> RunSchedule(const std::vector<std::int16_t>& pos,
                               const std::vector<std::int16_t>& bpm, int last) {
-    std::array<std::int16_t, stage::MaxBpmChanges> changePos{};
-    std::array<std::int16_t, stage::MaxBpmChanges> changeBpm{};
-    std::copy(pos.begin(), pos.end(), changePos.begin());
-    std::copy(bpm.begin(), bpm.end(), changeBpm.begin());
-    PlayClock clock = StartedAt(changeBpm[0]);
-    clock.nextChange = 1;
-    std::vector<Step> steps{{clock.currentBpm, clock.stepLength}};
+    const auto changes = ChangeList(pos, bpm);
+    PlayClock clock = StartedAt(changes[0].bpm);
+    clock.schedule.nextChange = 1;
+    std::vector<Step> steps{{clock.schedule.bpm, clock.stepLength}};
     while (clock.position < last) {
         AdvancePosition(clock);
-        ApplyDueBpmChange(clock, changePos, changeBpm);
-        steps.push_back({clock.currentBpm, clock.stepLength});
+        ApplyDueBpmChange(clock, changes);
+        steps.push_back({clock.schedule.bpm, clock.stepLength});
     }
     return steps;
 }
@@ -141,16 +148,15 @@ TEST(ApplyDueBpmChange, AChangeAppliesToTheStepOfThePositionItNames) {
 }
 
 TEST(ApplyDueBpmChange, TheGreatWindowFollowsTheNewStep) {
-    std::array<std::int16_t, stage::MaxBpmChanges> changePos{0, 200};
-    std::array<std::int16_t, stage::MaxBpmChanges> changeBpm{120, 180};
+    const auto changes = ChangeList({0, 200}, {120, 180});
     PlayClock clock = StartedAt(120);
     while (clock.position < 200) {
         AdvancePosition(clock);
-        ApplyDueBpmChange(clock, changePos, changeBpm);
+        ApplyDueBpmChange(clock, changes);
     }
     EXPECT_EQ(clock.stepLength, 84);  // the phase is 0 after whole steps
     EXPECT_EQ(clock.greatWindow, 47);
-    EXPECT_EQ(clock.nextChange, 2);
+    EXPECT_EQ(clock.schedule.nextChange, 2);
 }
 
 TEST(ApplyDueBpmChange, APositionNotAboveThePreviousOneStopsTheList) {
@@ -222,16 +228,13 @@ TEST(ClockAtPosition, TheTimeOfAPositionFollowsTheBpmChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        std::vector<std::int16_t> pos = c.changePos;
-        std::vector<std::int16_t> bpm = c.changeBpm;
-        pos.resize(8);
-        bpm.resize(8);
-        PlayClock start = StartedAt(bpm[0]);
+        const auto changes = ChangeList(c.changePos, c.changeBpm);
+        PlayClock start = StartedAt(changes[0].bpm);
         start.stepStart = 5000;
-        const PlayClock clock = ClockAtPosition(start, c.position, pos, bpm);
+        const PlayClock clock = ClockAtPosition(start, c.position, changes);
         EXPECT_EQ(clock.position, std::min(c.position, 2000));
         EXPECT_EQ(TicksSince(clock.stepStart, start.stepStart), c.ms);
-        EXPECT_EQ(clock.currentBpm, c.bpm);
+        EXPECT_EQ(clock.schedule.bpm, c.bpm);
     }
 }
 

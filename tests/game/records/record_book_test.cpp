@@ -276,7 +276,7 @@ TEST(RecordsPath, DataFolderOfTheEnvironment) {
         {"relative", "also/relative", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(records::RecordsPath(c.xdg, c.home), c.expected)
+        EXPECT_EQ(records::RecordsPath({.home = c.home, .dataHome = c.xdg}), c.expected)
             << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
 }

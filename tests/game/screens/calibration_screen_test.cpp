@@ -97,7 +97,8 @@ TEST(ClickTrack, ThePathPrefersAPrivateRuntimeFolder) {
         {"", "x", "y", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ClickTrackPath(c.runtime, c.cache, c.home), c.path);
+        EXPECT_EQ(ClickTrackPath({.home = c.home, .cacheHome = c.cache, .runtimeDir = c.runtime}),
+                  c.path);
     }
 }
 

@@ -34,7 +34,7 @@ struct PlayLoopTest : PlayFixture, testing::Test {
         LoadStage(line);
         session.play.lanes.cells = session.chart.lanes;
         session.play.clock = PlayClock{};
-        ApplyBpm(session.play.clock, session.chart.bpmChangeBpm[0]);
+        ApplyBpm(session.play.clock, session.chart.bpmChanges[0].bpm);
         session.play.tally = PlayTally{};
         session.play.flash = JudgementFlash{};
         session.play.clock.stepStart = sim.Now();

@@ -63,7 +63,7 @@ struct RetryRun : PlayFixture {
         for (const auto& turn : starts.firstTurns) {
             EXPECT_EQ(turn.clock.position, 0);
             EXPECT_EQ(turn.clock.endReason, EndReason::Running);
-            EXPECT_EQ(turn.clock.nextChange, 1);
+            EXPECT_EQ(turn.clock.schedule.nextChange, 1);
             EXPECT_EQ(turn.tally.rawScore, 0);
             EXPECT_EQ(turn.tally.combo, 0);
             EXPECT_EQ(turn.tally.greatCount + turn.tally.goodCount + turn.tally.okCount, 0);

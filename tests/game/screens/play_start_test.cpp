@@ -242,7 +242,7 @@ TEST_F(StartPlayTest, APictureThatExistsButDoesNotLoadEndsTheProgram) {
 
 TEST_F(StartPlayTest, AFirstBpmOfZeroEndsTheProgramWithoutDividing) {
     Stage("", "", "");
-    session.chart.bpmChangeBpm[0] = 0;
+    session.chart.bpmChanges[0].bpm = 0;
     EXPECT_EQ(Play(), PlayOutcome::EndProgram);
     ASSERT_EQ(sim.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim.MessageBoxes()[0].caption, "エラー1");

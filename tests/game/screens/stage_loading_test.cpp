@@ -49,13 +49,13 @@ TEST(LoadStageForPlay, WorkedExampleFromItsFile) {
     for (int p = 0; p < stage::PositionSlots; ++p) {
         EXPECT_EQ(chart.lanes[p], p < 20 ? lanes[p] : 0) << "position " << p;
     }
-    EXPECT_EQ(chart.bpmChangePos[0], 0);
-    EXPECT_EQ(chart.bpmChangeBpm[0], 140);
-    EXPECT_EQ(chart.bpmChangePos[1], 16);
-    EXPECT_EQ(chart.bpmChangeBpm[1], 150);
+    EXPECT_EQ(chart.bpmChanges[0].position, 0);
+    EXPECT_EQ(chart.bpmChanges[0].bpm, 140);
+    EXPECT_EQ(chart.bpmChanges[1].position, 16);
+    EXPECT_EQ(chart.bpmChanges[1].bpm, 150);
     for (int k = 2; k < stage::MaxBpmChanges; ++k) {
-        ASSERT_EQ(chart.bpmChangePos[k], 0) << k;
-        ASSERT_EQ(chart.bpmChangeBpm[k], 0) << k;
+        ASSERT_EQ(chart.bpmChanges[k].position, 0) << k;
+        ASSERT_EQ(chart.bpmChanges[k].bpm, 0) << k;
     }
 }
 
@@ -102,9 +102,9 @@ TEST(LoadStageForPlay, KeepsTheFirst2001PairsAndStillReadsTheNotesAfterThem) {
     LoadByName(g, "a.sdt");
     const ChartData& chart = g.session.chart;
     ASSERT_EQ(chart.loadedFile, "a.sdt");
-    EXPECT_EQ(chart.bpmChangePos[2000], 2000);
-    EXPECT_EQ(chart.bpmChangeBpm[2000], 100 + 2000 % 50);
-    EXPECT_EQ(chart.bpmChangePos[1234], 1234);
+    EXPECT_EQ(chart.bpmChanges[2000].position, 2000);
+    EXPECT_EQ(chart.bpmChanges[2000].bpm, 100 + 2000 % 50);
+    EXPECT_EQ(chart.bpmChanges[1234].position, 1234);
     EXPECT_EQ(chart.positionCount, 3);
     EXPECT_EQ(chart.noteCount, 3);
     EXPECT_EQ(chart.lanes[2], 3);
@@ -157,7 +157,7 @@ TEST(LoadStageForPlay, FileChangedAfterTheScanLoadsItsNewHeader) {
     EXPECT_EQ(g.session.chart.displayTitle, "Changed New");
     EXPECT_EQ(g.session.chart.header.musicFile, "new.mid");
     EXPECT_EQ(g.session.chart.header.level, 8);
-    EXPECT_EQ(g.session.chart.bpmChangeBpm[0], 90);
+    EXPECT_EQ(g.session.chart.bpmChanges[0].bpm, 90);
     EXPECT_EQ(g.session.chart.positionCount, 3);
 }
 
@@ -252,8 +252,8 @@ TEST(LoadStageForPlay, LaterBpmOfZeroStillLoads) {
     g.WritePlain("a.sdt", HeaderWithBpm("0,120,8,0,Z-X"));
     LoadByName(g, "a.sdt");
     EXPECT_EQ(g.session.chart.loadedFile, "a.sdt");
-    EXPECT_EQ(g.session.chart.bpmChangePos[1], 8);
-    EXPECT_EQ(g.session.chart.bpmChangeBpm[1], 0);
+    EXPECT_EQ(g.session.chart.bpmChanges[1].position, 8);
+    EXPECT_EQ(g.session.chart.bpmChanges[1].bpm, 0);
 }
 
 TEST(LoadStageForPlay, EntryWithoutFileNameOrMissingFileFails) {

@@ -58,7 +58,7 @@ TEST(ShowTitle, FirstVariantOverTheTitlePicture) {
     ExpectText(g.platform, "Version 2.06", 160, 190, Yellow, FontWeight::Bold);
     ExpectText(g.platform, "Push Space Key To Start Game", 35, 220, Cyan, FontWeight::Bold);
     ExpectText(g.platform, "Push Shift Key To Key Config", 35, 240, Cyan, FontWeight::Bold);
-    ExpectText(g.platform, TitleCreditLine, 30, 280, White, FontWeight::Bold);
+    ExpectText(g.platform, stage::CreditLine, 30, 280, White, FontWeight::Bold);
     EXPECT_EQ(CountTexts(g.platform, "The Near Music Game"), 0);
 
     // Rows 64 to 319 of the picture fill rows 0 to 255; the rest stays black.

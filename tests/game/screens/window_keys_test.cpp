@@ -86,7 +86,7 @@ struct KeyedPlay : PlayFixture {
         LoadStage("Keys,,,,,,,120,1,,,0,120,-Z-X-C-V-B-ZXCVB----");
         session.play.lanes.cells = session.chart.lanes;
         session.play.clock = PlayClock{};
-        ApplyBpm(session.play.clock, session.chart.bpmChangeBpm[0]);
+        ApplyBpm(session.play.clock, session.chart.bpmChanges[0].bpm);
         session.play.clock.stepStart = sim.Now();
         const Tick start = sim.Now();
         for (int p = 0; p < session.chart.positionCount; ++p) {

@@ -51,7 +51,7 @@ TEST(PreferencesPath, FromTheEnvironmentVariables) {
         {"relative", "relative", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PreferencesPath(c.xdgConfigHome, c.home), c.path)
+        EXPECT_EQ(PreferencesPath({.home = c.home, .configHome = c.xdgConfigHome}), c.path)
             << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " / "
             << (c.home ? c.home : "(unset)");
     }
