@@ -38,6 +38,10 @@ class Sound {
     // Moves the music that plays now (MIDI or MP3) to this many ms from its start. NotPossible
     // when nothing plays or its format cannot be moved; the music then plays on where it was.
     virtual MusicSeek SeekMusic(std::uint32_t ms) = 0;
+    // The rate, in percent of the written tempo (50 to 150), at which every later start of the
+    // music plays, its pitch kept: at 75 the song's time runs at three quarters of real time.
+    // 100 until set; a value outside the range is taken as the nearest end of it.
+    virtual void SetMusicRate(std::int32_t percent) = 0;
     // A short click over the music (the beat of a play whose music cannot follow it).
     virtual void PlayClick() = 0;
 };

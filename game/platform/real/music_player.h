@@ -58,6 +58,8 @@ class MusicPlayer final : public Sound {
     // Moves the music that plays to this many ms from its start. The MP3 decoder can; the MIDI
     // synthesiser cannot (the mixer refuses), so MIDI answers NotPossible.
     MusicSeek SeekMusic(std::uint32_t ms) override;
+    // This player plays every start at the written tempo.
+    void SetMusicRate(std::int32_t) override {}
     // A click of a few ms on a channel of its own, over the music.
     void PlayClick() override;
 

@@ -283,6 +283,10 @@ MusicSeek SimPlatform::SeekMusic(std::uint32_t ms) {
     return musicSeek_;
 }
 
+void SimPlatform::SetMusicRate(std::int32_t percent) {
+    Log(MusicOp::SetMusicRate, {}, percent);
+}
+
 void SimPlatform::PlayClick() {
     Log(MusicOp::Click);
 }
