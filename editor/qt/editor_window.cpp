@@ -222,6 +222,8 @@ void EditorWindow::BuildGridRow(int r) {
     const int y = 480 + 300 * r;
     rowButtons_[r] = new QRadioButton(this);
     rowButtons_[r]->setFont(FixedFace());
+    // A selected row's button is filled with the window colour of its palette, the shade.
+    rowButtons_[r]->setBackgroundRole(QPalette::Window);
     Place(rowButtons_[r], 120, y, 795, 255);
     for (int lane = 0; lane < stage::LaneCount; ++lane) {
         NoteCell* cell = new NoteCell(this);

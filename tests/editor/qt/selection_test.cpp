@@ -50,13 +50,18 @@ class SelectionWindowTest : public QObject {
         }
         return text;
     }
-    // Which of the first `count` grid rows show as selected, "s" or ".".
+    // Whether the widget is painted in the shade near its right edge, inside a cell's frame.
+    static bool Shaded(QWidget* widget) {
+        const QImage painted = widget->grab().toImage();
+        return painted.pixelColor(painted.width() - 4, painted.height() / 2) == SelectedRowColour();
+    }
+    // Which of the first `count` grid rows show as selected, "s" or "."; "?" when the row button
+    // and the cells of a row disagree.
     QString ShadedRows(int count) const {
         QString shaded;
         for (int r = 0; r < count; ++r) {
-            const bool cells = editor->noteCell(r * stage::LaneCount)->selected();
-            const bool button =
-                editor->rowButton(r)->palette().color(QPalette::Window) == SelectedRowColour();
+            const bool cells = Shaded(editor->noteCell(r * stage::LaneCount + 4));
+            const bool button = Shaded(editor->rowButton(r));
             shaded += cells && button ? "s" : !cells && !button ? "." : "?";
         }
         return shaded;
