@@ -28,7 +28,7 @@ repeat() {  # repeat COUNT KEY: KEY pressed COUNT times
     sleep 0.3
 }
 shot() { import -window root "$WORK/shots/$1.png"; }
-clipboard() { python3 "$SRC/tests/e2e/clipboard.py" get; }
+clipboard() { xclip -selection clipboard -o 2>/dev/null; }
 
 start_editor "$BIN/qxe"
 xdotool windowfocus --sync "$main_window"
@@ -60,8 +60,9 @@ keys ctrl+y
 shot selected_10_14
 
 # A text of another program is refused with a message and changes nothing.
-python3 "$SRC/tests/e2e/clipboard.py" set 'ZXCVB ZXCVB' 10 &
-sleep 1
+# xclip keeps serving the text in the background until another program takes the clipboard.
+printf %s 'ZXCVB ZXCVB' | xclip -selection clipboard -i
+sleep 0.5
 keys Home ctrl+v
 box=$(wait_named '^TovarinthStageEditor$' && echo "$named") || fail "no message for a foreign text"
 shot refused
