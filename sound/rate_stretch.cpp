@@ -76,7 +76,12 @@ void RateStretch::Push(std::span<const float> interleaved) {
         passed_.insert(passed_.end(), interleaved.begin(), interleaved.begin() + whole);
         return;
     }
-    stretcher_->touch.putSamples(interleaved.data(), static_cast<unsigned>(whole / channels));
+    // In pieces, so that no count outgrows the library's unsigned frame counts.
+    constexpr std::size_t PieceFrames = std::size_t{1} << 20;
+    for (std::size_t at = 0; at < whole; at += PieceFrames * channels) {
+        const std::size_t frames = std::min(PieceFrames, (whole - at) / channels);
+        stretcher_->touch.putSamples(interleaved.data() + at, static_cast<unsigned>(frames));
+    }
 }
 
 void RateStretch::Finish() {
