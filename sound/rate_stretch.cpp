@@ -119,8 +119,8 @@ std::size_t RateStretch::Pull(std::span<float> interleaved) {
             return 0;
         }
     }
-    const unsigned got =
-        stretcher_->touch.receiveSamples(interleaved.data(), static_cast<unsigned>(frames));
+    const unsigned got = stretcher_->touch.receiveSamples(
+        interleaved.data(), static_cast<unsigned>(std::min<std::size_t>(frames, 1U << 20)));
     framesOut_ += got;
     return got;
 }
