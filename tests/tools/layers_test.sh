@@ -12,6 +12,7 @@ rules=(
     "stage|stage/"
     "game/play|game/play/ stage/"
     "game/records|game/records/ stage/"
+    "sound|sound/"
     "game/platform|game/platform/ game/gfx/surface.h game/gfx/picture_header.h stage/ qt_common/"
     "editor|editor/ stage/ qt_common/"
 )
