@@ -17,8 +17,10 @@
 
 inline constexpr const char* GameUsage =
     "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
-    "                 [--mode normal|easy|auto]] [--no-record] [-h | --help]\n"
-    "       tovar_orb --records [--csv]";
+    "                 [--mode normal|easy|auto] [--media-folder DIR]] [--no-record]\n"
+    "                 [-h | --help]\n"
+    "       tovar_orb --records [--csv]\n"
+    "       tovar_orb --version";
 
 // What --help prints after the usage line.
 inline constexpr const char* GameHelp =
@@ -38,6 +40,10 @@ inline constexpr const char* GameHelp =
     "                 the stage's end position; the music starts at that time, or, where its\n"
     "                 format cannot (MIDI), is silent and a click marks every beat\n"
     "  --mode MODE    with --play: normal (the default), easy or auto\n"
+    "  --media-folder DIR\n"
+    "                 with --play: takes the stage's music and pictures from the folder DIR\n"
+    "                 instead of the stage file's (the editor's test plays of a stage in a\n"
+    "                 folder it cannot write use it)\n"
     "  --no-record    keeps no play of this run in the records (the editor's test plays use\n"
     "                 it); the bests are still shown\n"
     "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
@@ -50,6 +56,7 @@ inline constexpr const char* GameHelp =
     "                 play of a run with --no-record (every test play the editor starts), an\n"
     "                 AUTO play, and a play left with Escape or retried\n"
     "  -h, --help     prints this help\n"
+    "  --version      prints the version and the licence\n"
     "\n"
     "Keys that change the window, at any screen:\n"
     "  F9             one step smaller\n"
@@ -69,6 +76,9 @@ struct DirectPlay {
     std::string file;
     int from = 0;  // 0..stage::MaxPosition here; the stage's own end is checked once it is read
     PlayMode mode = PlayMode::Normal;
+    // The folder the stage's music and pictures are read from (--media-folder); none: the stage
+    // file's own. Checked to be a folder when the stage is read.
+    std::optional<std::string> mediaFolder = std::nullopt;
     bool operator==(const DirectPlay&) const = default;
 };
 
@@ -82,6 +92,9 @@ struct RunOverrides {
 
 // Print GameUsage and GameHelp to standard output and end with status 0.
 struct HelpRequest {};
+
+// Print the release's version (stage::PrintVersion) and end with status 0.
+struct VersionRequest {};
 
 // Print the reason and GameUsage to standard error and end with ArgumentErrorExitStatus.
 struct ArgumentError {
@@ -107,10 +120,12 @@ struct RecordsRequest {
     records::ReportFormat format = records::ReportFormat::Table;
 };
 
-using CommandLine = std::variant<RunOverrides, HelpRequest, ArgumentError, RecordsRequest>;
+using CommandLine =
+    std::variant<RunOverrides, HelpRequest, VersionRequest, ArgumentError, RecordsRequest>;
 
 // `args` are the arguments after the program's name. A help request anywhere wins over
-// everything else on the line, as people add it to the command they are unsure of.
+// everything else on the line, as people add it to the command they are unsure of; then a
+// version request.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The preferences of this run: the file's with the command line's choices over them.

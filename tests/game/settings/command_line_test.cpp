@@ -34,6 +34,13 @@ TEST(CommandLine, OverridesOfThisRun) {
     }
 }
 
+TEST(CommandLine, VersionAfterHelp) {
+    EXPECT_TRUE(std::holds_alternative<VersionRequest>(ParseCommandLine({"--version"})));
+    EXPECT_TRUE(
+        std::holds_alternative<VersionRequest>(ParseCommandLine({"--scale", "x", "--version"})));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(ParseCommandLine({"--version", "-h"})));
+}
+
 TEST(CommandLine, HelpAnywhereWinsEvenOverWrongArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"--help"},
@@ -113,6 +120,8 @@ TEST(CommandLine, DirectPlayOfOneStage) {
         // A file whose name looks like an option is still the value of --play.
         {{"--play", "--from"}, {"--from", 0, N}},
         {{"--play", "-x.sdt", "--scale", "2"}, {"-x.sdt", 0, N}},
+        {{"--play", "a.sdt", "--media-folder", "/read only/"}, {"a.sdt", 0, N, "/read only/"}},
+        {{"--media-folder=m", "--play", "a.sdt"}, {"a.sdt", 0, N, "m"}},
     };
     for (const Case& c : cases) {
         const CommandLine parsed = ParseCommandLine(c.args);
@@ -157,6 +166,9 @@ TEST(CommandLine, WrongDirectPlayArgumentsAreErrors) {
          "--mode is normal, easy or auto, not \"" + std::string(40, 'e') + "...\""},
         {{"--from", "3"}, "--from needs --play FILE"},
         {{"--mode", "auto"}, "--mode needs --play FILE"},
+        {{"--media-folder", "/m"}, "--media-folder needs --play FILE"},
+        {{"--play", "a.sdt", "--media-folder"}, "--media-folder needs a value"},
+        {{"--play", "a.sdt", "--media-folder="}, "--media-folder needs a folder, not \"\""},
         {{"--plays", "a.sdt"}, "unknown option \"--plays\""},
         {{"--play", "a.sdt", "b.sdt"}, "unexpected argument \"b.sdt\""},
     };
@@ -206,7 +218,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheWindowKeys) {
     const std::string help = std::string(GameUsage) + "\n" + GameHelp;
     for (const char* text :
          {"--scale K", "--fullscreen", "--windowed", "--help", "F9", "F10", "F11", "Alt+Enter",
-          "preferences.ini", "--play FILE", "--from POSITION", "--mode MODE", "MIDI"}) {
+          "preferences.ini", "--play FILE", "--from POSITION", "--mode MODE", "MIDI",
+          "--media-folder DIR", "--version"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
 }
