@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     }
     const std::optional<std::string> file = std::get<EditorRun>(commandLine).file;
     QApplication app(argc, argv);
+    // The desktop entry that names the editor's windows (where the window system asks for it).
+    QGuiApplication::setDesktopFileName("org.tovarinth.qxe");
     LoadQtJapanese(app);
 
     const stage::InstanceLock lock = stage::TakeInstanceLock("qxe");
