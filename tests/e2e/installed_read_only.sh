@@ -5,11 +5,12 @@
 # programs then run as the ordinary user tovtest with a home of their own). The game shows the
 # demo stages from ../share, opens its folder dialog from ../lib, keeps a changed key set in
 # the user's configuration folder, and records a play; the installed editor opens the stage
-# named on its command line, and its start button starts the installed game.
+# named on its command line, and its start button starts the installed game. The installed
+# desktop files and metainfo pass their validators.
 # Screenshots stay in $WORK/shots.
 set -euo pipefail
 source "$SRC/tests/e2e/e2e_common.bash"
-require xdotool xprop import convert iconv cmake
+require xdotool xprop import convert iconv cmake setpriv desktop-file-validate appstreamcli
 build=$(cd "$BIN/.." && pwd)
 rm -rf "$WORK"
 mkdir -p "$WORK/shots"
@@ -19,6 +20,9 @@ root=$WORK/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$WORK/install.log" ||
     fail "the install failed: $(cat "$WORK/install.log")"
 chmod -R a-w "$root"
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop files"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$WORK/appstream.log" ||
+    fail "metainfo: $(cat "$WORK/appstream.log")"
 
 home=$WORK/home
 mkdir -p "$home/run" "$home/stages"
