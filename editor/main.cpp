@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
     EditorWindow window(host, place, stage::MakeRandomByteSource(seed));
     host.SetOwner(&window);
     window.StartUp();
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.show();
+    // Over the shown window, so that a message about the file stands over the editor.
     if (file) {
         window.OpenStageFile(*file);
     }
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
-    window.show();
     return app.exec();
 }
