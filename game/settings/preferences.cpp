@@ -26,9 +26,8 @@ struct IntegerRange {
     int max = 0;
 };
 
-using PreferenceField =
-    std::variant<std::optional<int> Preferences::*, int Preferences::*, WindowMode Preferences::*,
-                 std::string Preferences::*>;
+using PreferenceField = std::variant<std::optional<int> Preferences::*, int Preferences::*,
+                                     WindowMode Preferences::*, std::string Preferences::*>;
 
 struct PreferenceKey {
     std::string_view name;

@@ -85,7 +85,7 @@ TEST(PreferencesFile, RoundTripOfEveryValueIntoNewPrivateFolders) {
 
 TEST(PreferencesFile, TheStageFolderChosenLast) {
     struct Case {
-        std::string written;                  // the value as the line holds it
+        std::string written;   // the value as the line holds it
         std::string readBack;  // empty: the line is refused, the demo folder used
     };
     const Case cases[] = {
