@@ -62,6 +62,8 @@ struct ProgramPlace {
     std::string programFolder;         // the folder of the editor's executable
     std::string stateFolder = "";      // the editor's state folder; empty: nowhere to keep state
     std::string tempFolder = "/tmp/";  // where files without a place of their own go
+    // Where else the game may be, after programFolder (OtherGameFolders); none in the tests.
+    std::vector<std::string> gameFolders = {};
 };
 
 // The grid's cursor: a chart position (0 to LastGridPosition) and a lane (0 for "Z" to
@@ -238,6 +240,9 @@ class EditorSession {
     bool ExitCommand();
     void SaveStage(SaveMode mode);
     void LoadStage();
+    // The stage file named on the command line, read as LoadStage reads the one chosen; after
+    // the question about unsaved work (a restored recovery copy).
+    void OpenStageFile(const std::string& path);
     void BrowseMedia(MediaKind which);
     void MeasureDensity();
     void CheckGameExecutable();
@@ -276,7 +281,15 @@ class EditorSession {
 
     TypedText CommitBox(TextBox box);
     void ShowWarning(const std::string& text, const char* caption);
+    // Replaces the document with the stage in `path` when the whole file is good; a message
+    // says why not.
+    void ReadStageFile(const std::string& path);
+    // The game's path, or the author's message saying why there is none.
+    stage::Result<std::string, std::string> FindGame() const;
+    // The game found, else the name beside the editor (whose start then fails).
     std::string GamePath() const;
+    // The message when the game did not start: with where it was looked for when it is nowhere.
+    std::string GameStartFailure() const;
     // The temporary stages of test plays whose end the editor did not see (it was closed).
     void RemoveStaleTestPlays();
 

@@ -1,6 +1,7 @@
 // The command buttons of EditorSession: the dispatch of every button, New, Exit and starting the
 // game.
 #include "editor/editor_session.h"
+#include "editor/game_program.h"
 #include "stage/file_io.h"
 
 namespace qxe {
@@ -85,7 +86,15 @@ bool EditorSession::ExitCommand() {
     return true;
 }
 
+stage::Result<std::string, std::string> EditorSession::FindGame() const {
+    return FindGameProgram(place_.programFolder, place_.gameFolders, GameExecutableName);
+}
+
 std::string EditorSession::GamePath() const {
+    const auto game = FindGame();
+    if (game) {
+        return game.value();
+    }
     std::string folder = place_.programFolder;
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
@@ -93,15 +102,23 @@ std::string EditorSession::GamePath() const {
     return folder + GameExecutableName;
 }
 
+std::string EditorSession::GameStartFailure() const {
+    std::string text = std::string(GameExecutableName) + " を起動できませんでした。";
+    if (const auto game = FindGame(); !game) {
+        text += "\r\n" + game.error();
+    }
+    return text;
+}
+
 void EditorSession::CheckGameExecutable() {
-    // A folder, a pipe or a device of that name is no game, and is never opened.
-    view_.launchEnabled = stage::IsReadableRegularFile(GamePath());
+    const auto game = FindGame();
+    view_.launchEnabled = game.ok();
+    view_.launchReason = game.ok() ? std::string() : game.error();
 }
 
 void EditorSession::StartGame() {
-    const std::string path = GamePath();
-    if (!host_.StartProgram(path)) {
-        ShowWarning(std::string(GameExecutableName) + " を起動できませんでした。", AppTitle);
+    if (!host_.StartProgram(GamePath())) {
+        ShowWarning(GameStartFailure(), AppTitle);
     }
 }
 

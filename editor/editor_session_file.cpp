@@ -266,6 +266,17 @@ void EditorSession::LoadStage() {
     if (path.empty()) {
         return;
     }
+    ReadStageFile(path);
+}
+
+void EditorSession::OpenStageFile(const std::string& path) {
+    if (AskAboutUnsavedWork() == UnsavedWork::Kept) {
+        return;
+    }
+    ReadStageFile(path);
+}
+
+void EditorSession::ReadStageFile(const std::string& path) {
     const std::string name = FileNamePart(path);
     const auto bytes = stage::ReadWholeFile(path, stage::StageFileMaxBytes);
     if (!bytes) {

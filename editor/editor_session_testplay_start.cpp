@@ -63,6 +63,7 @@ void EditorSession::TestPlay(TestPlayMode mode) {
         ShowWarning("Tovarinth ORB はすでに起動されています。", AppTitle);
         return;
     }
+
     // The media are found beside the stage, as the game looks for them.
     const std::string folder =
         filePath_.empty() ? std::string() : std::filesystem::path(filePath_).parent_path().string();
@@ -98,14 +99,14 @@ void EditorSession::TestPlay(TestPlayMode mode) {
     const int position = std::clamp(CursorPosition(), 0, static_cast<int>(document_.endPosition));
     // The removal needs nothing of the session, which may be gone when the game ends.
     const bool started = host_.StartWatchedProgram(
-        GamePath(), TestPlayArguments(file.path, position, mode), [file, stateFolder] {
+        GamePath(), TestPlayArguments(file, folder, position, mode), [file, stateFolder] {
             RemoveTestPlayFile(file);
             ForgetTestPlayFile(stateFolder, file);
         });
     if (!started) {
         RemoveTestPlayFile(file);
         ForgetTestPlayFile(stateFolder, file);
-        ShowWarning(std::string(GameExecutableName) + " を起動できませんでした。", AppTitle);
+        ShowWarning(GameStartFailure(), AppTitle);
     }
 }
 

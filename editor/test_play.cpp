@@ -262,6 +262,16 @@ std::vector<std::string> TestPlayArguments(const std::string& file, int position
     return {"--play", file, "--from", std::to_string(position), "--mode", modeName, "--no-record"};
 }
 
+std::vector<std::string> TestPlayArguments(const TestPlayFile& file,
+                                           const std::string& documentFolder, int position,
+                                           TestPlayMode mode) {
+    std::vector<std::string> args = TestPlayArguments(file.path, position, mode);
+    if (!file.privateFolder.empty() && !documentFolder.empty()) {
+        args.insert(args.end(), {"--media-folder", documentFolder});
+    }
+    return args;
+}
+
 GameInstance RunningGame(const std::string& gameName) {
     // Taken and at once let go: held, the lock would keep the game from starting.
     const stage::InstanceLock probe = stage::TakeInstanceLock(gameName);

@@ -59,6 +59,11 @@ bool IsTestPlayFileName(const std::string& name);
 // The game's arguments for a test play of `file` from `position`, one list item each.
 std::vector<std::string> TestPlayArguments(const std::string& file, int position,
                                            TestPlayMode mode);
+// The same for a written test play of the document in documentFolder: when the file had to go to
+// a private folder, the game is told to take the music and pictures from the document's folder.
+std::vector<std::string> TestPlayArguments(const TestPlayFile& file,
+                                           const std::string& documentFolder, int position,
+                                           TestPlayMode mode);
 
 enum class GameInstance { NotRunning, Running };
 

@@ -78,6 +78,7 @@ struct WindowView {
     std::string levelText;
     std::string endText;
     bool launchEnabled = false;
+    std::string launchReason;  // why the game cannot be started, when it cannot
 
     std::string& property(PropertyBox box) { return propertyText[static_cast<int>(box)]; }
     const std::string& property(PropertyBox box) const {

@@ -2,8 +2,10 @@
 // the window (the only way the game ends); or, with --play, one play of one stage file and the
 // end after it.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <variant>
 
 #include "game/gfx/sprites.h"
@@ -21,8 +23,19 @@
 #include "game/settings/key_config.h"
 #include "stage/single_instance.h"
 #include "stage/user_folders.h"
+#include "stage/version.h"
 
 namespace {
+
+// The stage folder chosen last when it is still a folder, else the demo stage folder.
+std::string StartingStageFolder(const Session& session) {
+    const std::string& kept = session.preferences.values.stageFolder;
+    std::error_code error;
+    if (!kept.empty() && std::filesystem::is_directory(kept, error)) {
+        return kept;
+    }
+    return session.platform.DefaultStageFolder();
+}
 
 // Everything before the title, in the order the game has always done it.
 void StartUp(Session& session) {
@@ -30,9 +43,9 @@ void StartUp(Session& session) {
     DrawBuiltInSprites(platform, session.surfaces);
     session.playMode = PlayMode::Normal;
     platform.Mp3Init();
-    session.keyConfig = LoadKeyConfig(platform.DefaultStageFolder());
+    session.keyConfig = LoadKeyConfig(KeySettingsPlaceOfEnvironment(platform.DefaultStageFolder()));
     SetCaption(session, WindowCaption());
-    session.stageFolder = platform.DefaultStageFolder();
+    session.stageFolder = StartingStageFolder(session);
     session.chart.loadedFile.clear();
     ScanStageFolder(session);
 }
@@ -77,6 +90,10 @@ int main(int argc, char** argv) {
     const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
     if (std::holds_alternative<HelpRequest>(commandLine)) {
         std::printf("%s\n\n%s", GameUsage, GameHelp);
+        return 0;
+    }
+    if (std::holds_alternative<VersionRequest>(commandLine)) {
+        stage::PrintVersion("tovar_orb");
         return 0;
     }
     if (const auto* wrong = std::get_if<ArgumentError>(&commandLine)) {
@@ -127,8 +144,9 @@ int main(int argc, char** argv) {
     }
     try {
         if (directChart) {
-            PrepareDirectPlay(session, *overrides.directPlay,
-                              LoadKeyConfig(platform.DefaultStageFolder()));
+            PrepareDirectPlay(
+                session, *overrides.directPlay,
+                LoadKeyConfig(KeySettingsPlaceOfEnvironment(platform.DefaultStageFolder())));
             session.chart = std::move(*directChart);
             platform.SetWindowIcon(NoteIcon(session.surfaces));
             StartPlay(session, PlayFrom{overrides.directPlay->from});

@@ -176,6 +176,11 @@ void EditorWindow::StartUp() {
     Sync();
 }
 
+void EditorWindow::OpenStageFile(const std::string& path) {
+    session_.OpenStageFile(path);
+    Sync();
+}
+
 void EditorWindow::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -820,6 +825,8 @@ void EditorWindow::Sync() {
     SetText(topTime_, view.topTime);
     SetText(endBox_, view.endText);
     button(EditorCommand::StartGame)->setEnabled(view.launchEnabled);
+    // A disabled button still shows its tool tip: why the game cannot be started.
+    button(EditorCommand::StartGame)->setToolTip(QString::fromStdString(view.launchReason));
 }
 
 }  // namespace qxe

@@ -35,6 +35,8 @@ class EditorWindow : public QWidget {
 
     // Start-up: a new document and the launch button's state, shown in the controls.
     void StartUp();
+    // The stage named on the command line, after StartUp.
+    void OpenStageFile(const std::string& path);
 
     EditorSession& session() { return session_; }
 

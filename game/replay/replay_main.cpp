@@ -27,13 +27,14 @@
 #include "game/settings/preferences.h"
 #include "stage/file_io.h"
 #include "stage/terminal_text.h"
+#include "stage/version.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--from POSITION] [--keytype 0|1|2] "
     "[--keys KEYFILE] [--frames DIR] [--offset MS] [--rate PERCENT] [--real] [--scale K] "
-    "[--turn-gaps FILE]";
+    "[--turn-gaps FILE] [--version]";
 
 // What --help prints after the usage line.
 constexpr const char* Help =
@@ -65,6 +66,7 @@ constexpr const char* Help =
     "                    frames saved stay 320 x 320)\n"
     "  --turn-gaps FILE  writes the real time between turns of the play loop, in microseconds\n"
     "  -h, --help        prints this help\n"
+    "  --version         prints the version and the licence\n"
     "\n"
     "Exit status: 0 played, 1 the stage or its music could not be played, 2 wrong arguments\n"
     "or files that cannot be read or written.\n";
@@ -386,6 +388,10 @@ int main(int argc, char** argv) {
     auto parsed = ParseArguments(args);
     if (std::holds_alternative<HelpRequest>(parsed)) {
         std::printf("%s\n\n%s", Usage, Help);
+        return 0;
+    }
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        stage::PrintVersion("tovar-replay");
         return 0;
     }
     if (const auto* error = std::get_if<ArgumentError>(&parsed)) {

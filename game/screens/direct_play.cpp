@@ -1,6 +1,7 @@
 #include "game/screens/direct_play.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "game/gfx/sprites.h"
 #include "game/screens/caption.h"
@@ -11,6 +12,10 @@
 std::string StageFolderOf(const std::string& stageFile) {
     const std::string folder = std::filesystem::path(stageFile).parent_path().string();
     return folder.empty() ? "./" : folder + "/";
+}
+
+std::string MediaFolderOf(const std::string& folder) {
+    return folder.ends_with('/') ? folder : folder + "/";
 }
 
 std::variant<ChartData, ArgumentError> ReadDirectPlayStage(const DirectPlay& play) {
@@ -25,6 +30,10 @@ std::variant<ChartData, ArgumentError> ReadDirectPlayStage(const DirectPlay& pla
     if (auto wrong = CheckPlayStart(play.from, chart->positionCount)) {
         return *wrong;
     }
+    std::error_code error;
+    if (play.mediaFolder && !std::filesystem::is_directory(*play.mediaFolder, error)) {
+        return ArgumentError{"--media-folder " + Quoted(*play.mediaFolder) + " is no folder"};
+    }
     chart->loadedFile = std::filesystem::path(play.file).filename().string();
     return std::move(*chart);
 }
@@ -38,5 +47,6 @@ void PrepareDirectPlay(Session& session, const DirectPlay& play, const KeyConfig
     platform.Mp3Init();
     session.keyConfig = keys;
     SetCaption(session, WindowCaption());
-    session.stageFolder = StageFolderOf(play.file);
+    session.stageFolder =
+        play.mediaFolder ? MediaFolderOf(*play.mediaFolder) : StageFolderOf(play.file);
 }

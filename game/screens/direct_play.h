@@ -1,6 +1,7 @@
 // A play of one stage file straight from the command line (tovar_orb --play, and every play of
 // tovar-replay): no title, no music select, no stage folder scan; the stage's media are taken
-// from the file's own folder, and the program ends after the play. A chart author's test play
+// from the file's own folder (or the one --media-folder names), and the program ends after the
+// play. A chart author's test play
 // starts the game this way.
 #pragma once
 
@@ -15,6 +16,8 @@
 
 // The folder a stage file's media are read from: its own, ending in "/".
 std::string StageFolderOf(const std::string& stageFile);
+// A folder named on the command line as the stage folder's form, ending in "/".
+std::string MediaFolderOf(const std::string& folder);
 
 // Reads the stage of a direct play before any window, so that a file that is no stage, and a
 // start beyond its end, answer on the terminal as a wrong argument does. The chart's loadedFile

@@ -78,7 +78,8 @@ void RunKeyConfig(Session& session) {
     }
 
     config.keyString = KeyStringOfType(config.keyType);
-    auto saved = SaveKeyConfig(config, session.platform.DefaultStageFolder());
+    auto saved =
+        SaveKeyConfig(config, KeySettingsPlaceOfEnvironment(session.platform.DefaultStageFolder()));
     if (!saved) {
         ShowWarning(session, "設定ファイル(" + saved.error().path + ")に書き込めません。\n" +
                                  saved.error().reason + "\nキー設定はゲームを終えるまで有効です。");

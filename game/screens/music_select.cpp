@@ -14,6 +14,7 @@
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
 #include "game/screens/waits.h"
+#include "game/screens/window_keys.h"
 
 namespace {
 
@@ -226,9 +227,13 @@ void ChangeFolder(Session& session) {
     if (chosen) {
         session.stageFolder = *chosen;
     }
-    // The same folder confirmed again keeps the library and the selection.
+    // The same folder confirmed again keeps the library and the selection. A new one is kept
+    // for the next start.
     if (session.stageFolder != before) {
         ScanStageFolder(session);
+        session.preferences.values.stageFolder = session.stageFolder;
+        session.preferences.unsaved = true;
+        WritePreferencesIfChanged(session);
     }
     WaitForRelease(session, Vk::Enter);
 }

@@ -59,13 +59,14 @@ struct DirectPlayOptions {
     std::optional<int> from;
     std::optional<PlayMode> mode;
     std::optional<std::int32_t> rate;
+    std::optional<std::string> mediaFolder;
 };
 
 enum class Taken { No, Yes };
 
 Taken TakeDirectPlayOption(const std::vector<std::string>& args, std::size_t& i,
                            DirectPlayOptions& options, std::optional<ArgumentError>& error) {
-    for (const std::string_view name : {"--play", "--from", "--mode", "--rate"}) {
+    for (const std::string_view name : {"--play", "--from", "--mode", "--rate", "--media-folder"}) {
         const OptionValue taken = TakeValue(args, i, name);
         if (!taken.present) {
             continue;
@@ -79,6 +80,11 @@ Taken TakeDirectPlayOption(const std::vector<std::string>& args, std::size_t& i,
                 error = ArgumentError{"--play needs a stage file, not \"\""};
             }
             options.file = std::string(*taken.value);
+        } else if (name == "--media-folder") {
+            if (taken.value->empty()) {
+                error = ArgumentError{"--media-folder needs a folder, not \"\""};
+            }
+            options.mediaFolder = std::string(*taken.value);
         } else if (name == "--from") {
             options.from = ParsePlayPosition(*taken.value);
             if (!options.from) {
@@ -160,6 +166,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     for (const std::string& arg : args) {
+        if (arg == "--version") {
+            return VersionRequest{};
+        }
+    }
+    for (const std::string& arg : args) {
         if (arg == "--records") {
             return ParseRecordsRequest(args);
         }
@@ -202,11 +213,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (direct.file) {
-        overrides.directPlay =
-            DirectPlay{*direct.file, direct.from.value_or(0),
-                       direct.mode.value_or(PlayMode::Normal), direct.rate.value_or(NormalRate)};
-    } else if (direct.from || direct.mode || direct.rate) {
-        const char* option = direct.from ? "--from" : direct.mode ? "--mode" : "--rate";
+        overrides.directPlay = DirectPlay{*direct.file, direct.from.value_or(0),
+                                          direct.mode.value_or(PlayMode::Normal),
+                                          direct.rate.value_or(NormalRate), direct.mediaFolder};
+    } else if (direct.from || direct.mode || direct.rate || direct.mediaFolder) {
+        const char* option = direct.from   ? "--from"
+                             : direct.mode ? "--mode"
+                             : direct.rate ? "--rate"
+                                           : "--media-folder";
         return ArgumentError{std::string(option) + " needs --play FILE"};
     }
     return overrides;

@@ -18,8 +18,10 @@
 
 inline constexpr const char* GameUsage =
     "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
-    "                 [--mode normal|easy|auto] [--rate PERCENT]] [--no-record] [-h | --help]\n"
-    "       tovar_orb --records [--csv]";
+    "                 [--mode normal|easy|auto] [--rate PERCENT] [--media-folder DIR]]\n"
+    "                 [--no-record] [-h | --help]\n"
+    "       tovar_orb --records [--csv]\n"
+    "       tovar_orb --version";
 
 // What --help prints after the usage line.
 inline constexpr const char* GameHelp =
@@ -43,6 +45,10 @@ inline constexpr const char* GameHelp =
     "                 steps of 5 (100, the written tempo, is the default), the music's pitch\n"
     "                 kept; the judgement keeps the song's time, so its windows are wider at a\n"
     "                 lower rate. A play at another rate than 100 is practice: never recorded\n"
+    "  --media-folder DIR\n"
+    "                 with --play: takes the stage's music and pictures from the folder DIR\n"
+    "                 instead of the stage file's (the editor's test plays of a stage in a\n"
+    "                 folder it cannot write use it)\n"
     "  --no-record    keeps no play of this run in the records (the editor's test plays use\n"
     "                 it); the bests are still shown\n"
     "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
@@ -56,6 +62,7 @@ inline constexpr const char* GameHelp =
     "                 (every test play the editor starts), an AUTO play, and a play left\n"
     "                 with Escape or retried\n"
     "  -h, --help     prints this help\n"
+    "  --version      prints the version and the licence\n"
     "\n"
     "Keys that change the window, at any screen:\n"
     "  F9             one step smaller\n"
@@ -76,6 +83,9 @@ struct DirectPlay {
     int from = 0;  // 0..stage::MaxPosition here; the stage's own end is checked once it is read
     PlayMode mode = PlayMode::Normal;
     std::int32_t rate = NormalRate;  // IsPlayRate
+    // The folder the stage's music and pictures are read from (--media-folder); none: the stage
+    // file's own. Checked to be a folder when the stage is read.
+    std::optional<std::string> mediaFolder = std::nullopt;
     bool operator==(const DirectPlay&) const = default;
 };
 
@@ -89,6 +99,9 @@ struct RunOverrides {
 
 // Print GameUsage and GameHelp to standard output and end with status 0.
 struct HelpRequest {};
+
+// Print the release's version (stage::PrintVersion) and end with status 0.
+struct VersionRequest {};
 
 // Print the reason and GameUsage to standard error and end with ArgumentErrorExitStatus.
 struct ArgumentError {
@@ -121,10 +134,12 @@ struct RecordsRequest {
     records::ReportFormat format = records::ReportFormat::Table;
 };
 
-using CommandLine = std::variant<RunOverrides, HelpRequest, ArgumentError, RecordsRequest>;
+using CommandLine =
+    std::variant<RunOverrides, HelpRequest, VersionRequest, ArgumentError, RecordsRequest>;
 
 // `args` are the arguments after the program's name. A help request anywhere wins over
-// everything else on the line, as people add it to the command they are unsure of.
+// everything else on the line, as people add it to the command they are unsure of; then a
+// version request.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The preferences of this run: the file's with the command line's choices over them.

@@ -1,8 +1,10 @@
 #include "game/settings/key_config.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
 #include <cstring>
 #include <optional>
 
@@ -106,6 +108,35 @@ stage::Result<std::monostate, SaveError> SaveKeyConfig(const KeyConfig& config,
         return stage::Fail(SaveError{path, written.error()});
     }
     return std::monostate{};
+}
+
+KeySettingsPlace KeySettingsPlaceOf(const std::string& defaultStageFolder,
+                                    const stage::UserVariables& variables) {
+    const std::optional<std::string> config =
+        stage::UserFolderPath(stage::UserFolder::Config, variables);
+    const std::string stageFolder = defaultStageFolder.empty() ? "./" : defaultStageFolder;
+    if (!config || access(stageFolder.c_str(), W_OK | X_OK) == 0) {
+        return {defaultStageFolder, SettingsFolderKind::StageFolder};
+    }
+    return {*config + "tovar_orb/", SettingsFolderKind::UserConfig};
+}
+
+KeySettingsPlace KeySettingsPlaceOfEnvironment(const std::string& defaultStageFolder) {
+    return KeySettingsPlaceOf(defaultStageFolder, stage::UserVariablesOfEnvironment());
+}
+
+KeyConfig LoadKeyConfig(const KeySettingsPlace& place) {
+    return LoadKeyConfig(place.folder);
+}
+
+stage::Result<std::monostate, SaveError> SaveKeyConfig(const KeyConfig& config,
+                                                       const KeySettingsPlace& place) {
+    if (place.kind == SettingsFolderKind::UserConfig) {
+        if (auto prepared = stage::PrepareOwnFolder(place.folder); !prepared) {
+            return stage::Fail(SaveError{place.folder, stage::SystemReason(prepared.error())});
+        }
+    }
+    return SaveKeyConfig(config, place.folder);
 }
 
 std::string KeyName(const KeyConfig& config, int lane) {

@@ -9,6 +9,7 @@
 
 #include "stage/result.h"
 #include "stage/stage_text.h"
+#include "stage/user_folders.h"
 
 struct KeyConfig {
     // Character n is lane n's key: its character code is the key's virtual-key code.
@@ -33,6 +34,26 @@ struct SaveError {
     std::string path;    // the file that could not be written
     std::string reason;  // the operating system's words
 };
+
+// Where "setting.dat" is kept: in the default stage folder when this user may write there (a
+// build tree, a game unpacked in the player's folders: the file stays where it always was),
+// else in "tovar_orb/" of the user's configuration folder, a folder of the game's own (an
+// installed game in a read-only tree). Without a configuration folder, the stage folder.
+enum class SettingsFolderKind { StageFolder, UserConfig };
+struct KeySettingsPlace {
+    std::string folder;  // ends in "/"
+    SettingsFolderKind kind = SettingsFolderKind::StageFolder;
+};
+KeySettingsPlace KeySettingsPlaceOf(const std::string& defaultStageFolder,
+                                    const stage::UserVariables& variables);
+KeySettingsPlace KeySettingsPlaceOfEnvironment(const std::string& defaultStageFolder);
+
+// LoadKeyConfig of the place's folder.
+KeyConfig LoadKeyConfig(const KeySettingsPlace& place);
+// SaveKeyConfig into the place's folder; the game's own folder in the configuration folder is
+// made (mode 0700) or checked first.
+stage::Result<std::monostate, SaveError> SaveKeyConfig(const KeyConfig& config,
+                                                       const KeySettingsPlace& place);
 
 // Writes the one line: key type, ",", the key string in double quotes, CR LF. The file is
 // replaced as a whole: a failed save leaves the old one.

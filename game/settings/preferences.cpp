@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <limits.h>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -25,8 +26,8 @@ struct IntegerRange {
     int max = 0;
 };
 
-using PreferenceField =
-    std::variant<std::optional<int> Preferences::*, int Preferences::*, WindowMode Preferences::*>;
+using PreferenceField = std::variant<std::optional<int> Preferences::*, int Preferences::*,
+                                     WindowMode Preferences::*, std::string Preferences::*>;
 
 struct PreferenceKey {
     std::string_view name;
@@ -46,7 +47,20 @@ constexpr std::array PreferenceKeys = {
                   &Preferences::offsetMs,
                   {MinOffsetMs, MaxOffsetMs},
                   "-300 to 300, ms every note is due later than the music (earlier if negative)"},
+    PreferenceKey{"stage_folder",
+                  &Preferences::stageFolder,
+                  {},
+                  "the stage folder chosen last, an absolute path; absent: the demo stages"},
 };
+
+bool IsValueText(std::string_view text);
+
+// A folder as the file keeps it: an absolute path that survives the line's trimming and holds no
+// control character, within the system's bound on a path.
+bool IsFolderText(std::string_view text) {
+    return !text.empty() && text.front() == '/' && text.size() < PATH_MAX && text.back() != ' ' &&
+           text.back() != '\t' && IsValueText(text);
+}
 
 // A setting's value word for a window mode, and the words a hand edit may use for it.
 struct SwitchWord {
@@ -133,6 +147,16 @@ bool ReadValue(const PreferenceKey& key, std::string_view text, Preferences& pre
                     preferences.*member = *mode;
                 }
                 return mode.has_value();
+            } else if constexpr (std::is_same_v<Field, std::string>) {
+                if (!IsFolderText(text)) {
+                    return false;
+                }
+                std::string folder(text);
+                if (folder.back() != '/') {
+                    folder += '/';
+                }
+                preferences.*member = std::move(folder);
+                return true;
             } else {
                 const std::optional<int> value = ParseInteger(text, key.range);
                 if (value) {
@@ -153,6 +177,11 @@ std::optional<std::string> ValueText(const PreferenceKey& key, const Preferences
             using Field = std::remove_cvref_t<decltype(value)>;
             if constexpr (std::is_same_v<Field, WindowMode>) {
                 return value == WindowMode::Fullscreen ? "true" : "false";
+            } else if constexpr (std::is_same_v<Field, std::string>) {
+                if (!IsFolderText(value)) {
+                    return std::nullopt;
+                }
+                return value;
             } else {
                 const std::optional<int> number{value};
                 if (!number || *number < key.range.min || *number > key.range.max) {

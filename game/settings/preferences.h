@@ -40,6 +40,10 @@ struct Preferences {
     // Milliseconds every note of a play is due later than the music's schedule (earlier when
     // negative): what the player's ears and hands need on this machine. 0 keeps the schedule.
     int offsetMs = 0;
+    // The stage folder the player last chose with Enter, an absolute path ending in "/"; empty:
+    // the demo stage folder. A path with control characters or blanks at either end, or longer
+    // than a path can be, is not kept.
+    std::string stageFolder = "";
 };
 
 inline constexpr int MinOffsetMs = -300;

@@ -8,10 +8,11 @@
 
 #include "stage/file_io.h"
 #include "stage/scramble.h"
+#include "stage/version.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: sdx-scramble IN.sdt OUT.sdx\n";
+constexpr const char* Usage = "usage: sdx-scramble IN.sdt OUT.sdx\n       sdx-scramble --version\n";
 constexpr const char* Help =
     "Writes the first line of the plain stage file IN.sdt scrambled, with a random first\n"
     "byte, as OUT.sdx; the game and the editor read it as they read the plain file.\n";
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::printf("%s\n%s", Usage, Help);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") {
+            stage::PrintVersion("sdx-scramble");
             return 0;
         }
         if (arg.size() > 1 && arg[0] == '-') {

@@ -63,6 +63,7 @@ TEST_F(LaunchTest, StartGameStartsTheGameBesideTheEditor) {
     EXPECT_TRUE(host.messages.empty());
 
     host.startSucceeds = false;
+    WriteFileBytes(scratch.File("tovar_orb"), "#!/bin/sh\n");
     session.StartGame();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],

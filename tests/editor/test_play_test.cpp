@@ -286,7 +286,9 @@ TEST_F(TestPlayTest, AGameThatCannotStartLeavesNoFile) {
     host.startSucceeds = false;
     session->TestPlay();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "tovar_orb を起動できませんでした。");
+    // No game in the editor's folder nor anywhere else: the message says where it was looked for.
+    EXPECT_TRUE(host.messages[0].text.starts_with("tovar_orb を起動できませんでした。\r\n"));
+    EXPECT_NE(host.messages[0].text.find("PATH"), std::string::npos) << host.messages[0].text;
     EXPECT_TRUE(TestPlayFilesIn(temp.path).empty());
     EXPECT_FALSE(fs::exists(ListFile()));
 }
@@ -428,6 +430,21 @@ TEST_F(TestPlayTest, AListThatIsAPipeHugeOrALinkIsNeitherReadNorWrittenThrough) 
         EXPECT_FALSE(fs::is_symlink(ListFile()));
         host.watchedPrograms.back().ended();
     }
+}
+
+TEST(TestPlayArgumentsTest, AFileOutsideItsDocumentsFolderNamesTheMediaFolder) {
+    const TestPlayFile beside{"/stages/.qxe-testplay-abc123.sdt", "", ""};
+    const TestPlayFile apart{"/tmp/qxe-testplay-x/.qxe-testplay-abc123.sdt", "/tmp/qxe-testplay-x",
+                             ""};
+    const std::vector<std::string> plain = {"--play", beside.path, "--from",     "7",
+                                            "--mode", "auto",      "--no-record"};
+    EXPECT_EQ(TestPlayArguments(beside, "/stages", 7, TestPlayMode::Auto), plain);
+    std::vector<std::string> withMedia = TestPlayArguments(apart.path, 7, TestPlayMode::Auto);
+    withMedia.insert(withMedia.end(), {"--media-folder", "/read-only stages"});
+    EXPECT_EQ(TestPlayArguments(apart, "/read-only stages", 7, TestPlayMode::Auto), withMedia);
+    // A new document has no folder of its own: nothing to name.
+    EXPECT_EQ(TestPlayArguments(apart, "", 7, TestPlayMode::Auto),
+              TestPlayArguments(apart.path, 7, TestPlayMode::Auto));
 }
 
 }  // namespace

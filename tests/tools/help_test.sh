@@ -41,5 +41,16 @@ done
 (cd "$work" && "$@" --help) >"$work/long" 2>&1 || true
 (cd "$work" && "$@" -h) >"$work/short" 2>&1 || true
 cmp -s "$work/long" "$work/short" || fail "-h and --help differ"
+# With the release's version given: --version prints "NAME (Tovarinth ORB) VERSION" first, on
+# standard output only, and ends with status 0.
+if [ -n "${TOVAR_VERSION:-}" ]; then
+    status=0
+    (cd "$work" && "$@" --version) >"$work/out" 2>"$work/err" </dev/null || status=$?
+    [ "$status" -eq 0 ] || fail "--version: status $status"
+    [ "$(head -1 "$work/out")" = "$name (Tovarinth ORB) $TOVAR_VERSION" ] ||
+        fail "--version: first line $(head -1 "$work/out")"
+    grep -q "MIT" "$work/out" || fail "--version: no licence"
+    [ ! -s "$work/err" ] || fail "--version: stderr is not empty: $(head -3 "$work/err")"
+fi
 [ "$failures" -eq 0 ] && echo "$name: usage ok"
 exit "$((failures > 0))"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "game/platform/real/dialogs_module.h"
+#include "stage/install_places.h"
 
 namespace {
 
@@ -60,5 +61,5 @@ stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsBesidePro
         return stage::Fail(std::string("the program's folder is unknown, and with it its ") +
                            DialogsModuleFile);
     }
-    return LoadDialogsModule(*folder);
+    return LoadDialogsModule(stage::ModuleFolder(*folder, DialogsModuleFile));
 }

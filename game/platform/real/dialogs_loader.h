@@ -17,6 +17,7 @@ std::optional<std::string> ExecutableFolder();
 stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsModule(
     const std::string& folder);
 
-// The dialogs of the module beside the running executable; none when the system does not say
-// where that is (never a module from wherever the program happens to run).
+// The dialogs of the module beside the running executable, else in the install's module folder
+// relative to it (stage::ModuleFolder); none when the system does not say where the executable
+// is (never a module from wherever the program happens to run).
 stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsBesideProgram();

@@ -16,6 +16,7 @@
 #include "game/platform/real/music_player.h"
 #include "game/platform/real/real_window.h"
 #include "game/platform/real/x11_window.h"
+#include "stage/install_places.h"
 #include "stage/terminal_text.h"
 
 namespace {
@@ -387,7 +388,7 @@ std::optional<std::string> RealPlatform::ChooseStageFolder(const std::string& cu
 }
 
 std::string RealPlatform::DefaultStageFolder() {
-    return ExecutableFolder().value_or("") + "data/";
+    return stage::DemoStageFolder(ExecutableFolder().value_or(""));
 }
 
 std::optional<Surface> RealPlatform::LoadPngPicture(const std::string& path) {

@@ -38,6 +38,8 @@ TEST(DirectPlay, TheStageFolderIsTheFilesOwn) {
     EXPECT_EQ(StageFolderOf("night.sdt"), "./");
     EXPECT_EQ(StageFolderOf("a/night.sdt"), "a/");
     EXPECT_EQ(StageFolderOf("/x/y/night.sdt"), "/x/y/");
+    EXPECT_EQ(MediaFolderOf("/x/y"), "/x/y/");
+    EXPECT_EQ(MediaFolderOf("/x/y/"), "/x/y/");
 }
 
 TEST(DirectPlay, TheStageIsReadBeforeAnyWindowAndAWrongOneIsAWrongArgument) {
@@ -54,7 +56,10 @@ TEST(DirectPlay, TheStageIsReadBeforeAnyWindowAndAWrongOneIsAWrongArgument) {
 
     for (const DirectPlay& wrong :
          {DirectPlay{stage, 5, PlayMode::Auto}, DirectPlay{notStage, 0, PlayMode::Normal},
-          DirectPlay{folder.File("missing.sdt"), 0, PlayMode::Normal}}) {
+          DirectPlay{folder.File("missing.sdt"), 0, PlayMode::Normal},
+          // The media folder must be a folder: missing, or a file.
+          DirectPlay{stage, 0, PlayMode::Normal, NormalRate, folder.File("gone")},
+          DirectPlay{stage, 0, PlayMode::Normal, NormalRate, stage}}) {
         SCOPED_TRACE(wrong.file + " from " + std::to_string(wrong.from));
         EXPECT_TRUE(std::holds_alternative<ArgumentError>(ReadDirectPlayStage(wrong)));
     }

@@ -34,6 +34,13 @@ TEST(CommandLine, OverridesOfThisRun) {
     }
 }
 
+TEST(CommandLine, VersionAfterHelp) {
+    EXPECT_TRUE(std::holds_alternative<VersionRequest>(ParseCommandLine({"--version"})));
+    EXPECT_TRUE(
+        std::holds_alternative<VersionRequest>(ParseCommandLine({"--scale", "x", "--version"})));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(ParseCommandLine({"--version", "-h"})));
+}
+
 TEST(CommandLine, HelpAnywhereWinsEvenOverWrongArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"--help"},
@@ -118,6 +125,9 @@ TEST(CommandLine, DirectPlayOfOneStage) {
         // A file whose name looks like an option is still the value of --play.
         {{"--play", "--from"}, {"--from", 0, N}},
         {{"--play", "-x.sdt", "--scale", "2"}, {"-x.sdt", 0, N}},
+        {{"--play", "a.sdt", "--media-folder", "/read only/"},
+         {"a.sdt", 0, N, NormalRate, "/read only/"}},
+        {{"--media-folder=m", "--play", "a.sdt"}, {"a.sdt", 0, N, NormalRate, "m"}},
     };
     for (const Case& c : cases) {
         const CommandLine parsed = ParseCommandLine(c.args);
@@ -175,6 +185,9 @@ TEST(CommandLine, WrongDirectPlayArgumentsAreErrors) {
         {{"--play", "a.sdt", "--rate", "0.75"}, rate + "\"0.75\""},
         {{"--play", "a.sdt", "--rate", ""}, rate + "\"\""},
         {{"--play", "a.sdt", "--rate=4294967371"}, rate + "\"4294967371\""},
+        {{"--media-folder", "/m"}, "--media-folder needs --play FILE"},
+        {{"--play", "a.sdt", "--media-folder"}, "--media-folder needs a value"},
+        {{"--play", "a.sdt", "--media-folder="}, "--media-folder needs a folder, not \"\""},
         {{"--plays", "a.sdt"}, "unknown option \"--plays\""},
         {{"--play", "a.sdt", "b.sdt"}, "unexpected argument \"b.sdt\""},
     };
@@ -222,9 +235,10 @@ TEST(CommandLine, OverridesHoldOverTheFileAndOnlyWhereGiven) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndTheWindowKeys) {
     const std::string help = std::string(GameUsage) + "\n" + GameHelp;
-    for (const char* text : {"--scale K", "--fullscreen", "--windowed", "--help", "F9", "F10",
-                             "F11", "Alt+Enter", "preferences.ini", "--play FILE",
-                             "--from POSITION", "--mode MODE", "--rate PERCENT", "MIDI"}) {
+    for (const char* text :
+         {"--scale K", "--fullscreen", "--windowed", "--help", "F9", "F10", "F11", "Alt+Enter",
+          "preferences.ini", "--play FILE", "--from POSITION", "--mode MODE", "--rate PERCENT",
+          "MIDI", "--media-folder DIR", "--version"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
 }

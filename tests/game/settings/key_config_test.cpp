@@ -171,4 +171,55 @@ TEST(KeyConfigFile, SaveIntoAMissingFolderFails) {
     EXPECT_FALSE(SaveKeyConfig({"ZXCVB", 0}, folder.Text() + "gone/").ok());
 }
 
+TEST(KeySettingsPlace, TheStageFolderWhenWritableElseTheUsersConfigFolder) {
+    TempFolder folder;
+    const std::filesystem::path stages = folder.path / "data";
+    const std::filesystem::path config = folder.path / "config";
+    std::filesystem::create_directory(stages);
+    const std::string configText = config.string();
+    stage::UserVariables variables;
+    variables.configHome = configText.c_str();
+
+    // A build tree, or a game unpacked in the player's folders: the file stays where it was.
+    const KeySettingsPlace writable = KeySettingsPlaceOf(stages.string() + "/", variables);
+    EXPECT_EQ(writable.folder, stages.string() + "/");
+    EXPECT_EQ(writable.kind, SettingsFolderKind::StageFolder);
+
+    // No stage folder to write (an install's that is gone, or one the player may not write):
+    // the game's own folder in the configuration folder, made private at the first save.
+    const KeySettingsPlace gone = KeySettingsPlaceOf(folder.Text() + "gone/", variables);
+    EXPECT_EQ(gone.folder, configText + "/tovar_orb/");
+    EXPECT_EQ(gone.kind, SettingsFolderKind::UserConfig);
+    ASSERT_TRUE(SaveKeyConfig({"CVBNM", 1}, gone).ok());
+    EXPECT_EQ(ReadFileBytes(config / "tovar_orb" / "setting.dat"), "1,\"CVBNM\"\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((config / "tovar_orb").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(LoadKeyConfig(gone).keyString, "CVBNM");
+
+    // Without a configuration folder the stage folder is all there is (a save then says why).
+    const KeySettingsPlace none =
+        KeySettingsPlaceOf(folder.Text() + "gone/", stage::UserVariables{});
+    EXPECT_EQ(none.kind, SettingsFolderKind::StageFolder);
+
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a read-only folder";
+    }
+    std::filesystem::permissions(
+        stages, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(KeySettingsPlaceOf(stages.string() + "/", variables).kind,
+              SettingsFolderKind::UserConfig);
+}
+
+TEST(KeySettingsPlace, AConfigFolderOfTheGameThatIsALinkIsRefused) {
+    TempFolder folder;
+    const std::filesystem::path config = folder.path / "config";
+    std::filesystem::create_directories(folder.path / "elsewhere");
+    std::filesystem::create_directory(config);
+    std::filesystem::create_directory_symlink(folder.path / "elsewhere", config / "tovar_orb");
+    const KeySettingsPlace place{config.string() + "/tovar_orb/", SettingsFolderKind::UserConfig};
+    EXPECT_FALSE(SaveKeyConfig({"ZXCVB", 0}, place).ok());
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "elsewhere" / "setting.dat"));
+}
+
 }  // namespace

@@ -83,6 +83,42 @@ TEST(PreferencesFile, RoundTripOfEveryValueIntoNewPrivateFolders) {
     }
 }
 
+TEST(PreferencesFile, TheStageFolderChosenLast) {
+    struct Case {
+        std::string written;   // the value as the line holds it
+        std::string readBack;  // empty: the line is refused, the demo folder used
+    };
+    const Case cases[] = {
+        {"/home/player/stages/", "/home/player/stages/"},
+        {"/home/player/stages", "/home/player/stages/"},
+        {"/ステージ/曲 集/", "/ステージ/曲 集/"},
+        // Relative to wherever the game starts, or empty: refused.
+        {"stages/", ""},
+        {"", ""},
+        // Longer than any path the system opens.
+        {"/" + std::string(100000, 'a'), ""},
+    };
+    for (const Case& c : cases) {
+        const LoadedPreferences loaded = ReadPreferencesText("stage_folder = " + c.written + "\n");
+        EXPECT_EQ(loaded.values.stageFolder, c.readBack) << c.written.substr(0, 40);
+        EXPECT_EQ(loaded.problems.empty(), !c.readBack.empty());
+    }
+    // What the game keeps it reads back; a folder the file cannot hold (a line break) is left
+    // out rather than written wrong.
+    for (const std::string& folder :
+         {std::string("/media/usb stick/stages /"), std::string("/a\nscale = 9/")}) {
+        PreferencesFixture f;
+        Preferences preferences;
+        preferences.stageFolder = folder;
+        ASSERT_TRUE(SavePreferences(f.path, preferences).ok());
+        const LoadedPreferences loaded = LoadPreferences(f.path);
+        const bool keepable = folder.find('\n') == std::string::npos;
+        EXPECT_EQ(loaded.values.stageFolder, keepable ? folder : "");
+        EXPECT_EQ(loaded.values.scale, std::nullopt) << ReadFileBytes(f.path);
+        EXPECT_TRUE(loaded.problems.empty()) << ReadFileBytes(f.path);
+    }
+}
+
 TEST(PreferencesFile, ChoiceFromTheDisplayLeavesNoScaleLineAndReplacesAnEarlierOne) {
     PreferencesFixture f;
     ASSERT_TRUE(SavePreferences(f.path, {4, WindowMode::Windowed}).ok());
