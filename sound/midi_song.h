@@ -1,5 +1,6 @@
-// A MIDI song through the synthesiser's own file player, timed by the samples it renders so that
-// every event lands on its frame; a start time becomes a tick through the file's tempo map.
+// A MIDI song through the synthesiser, sequenced here from the file's own events: each event is
+// handed to the synthesiser at the output frame of its song time (through the tempo map, every
+// tempo change counted, scaled by the rate), so a start at any time and any rate is exact.
 #pragma once
 
 #include <memory>

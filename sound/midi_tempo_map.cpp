@@ -11,6 +11,7 @@ namespace {
 // damaged or made to exhaust the reader.
 constexpr std::size_t MaxTracks = 65535;
 constexpr std::size_t MaxTempoChanges = 1'000'000;
+constexpr std::size_t MaxEvents = 4'000'000;
 // A tick beyond this cannot be reached in any song's length; a running sum past it is damage.
 constexpr std::int64_t MaxTick = std::int64_t{1} << 40;
 
@@ -53,9 +54,11 @@ MidiReadError Damaged(const std::string& where) {
     return MidiReadError{"the MIDI file is damaged (" + where + ")"};
 }
 
-// The tempo changes of one track's events, appended to `changes`; an error names the damage.
+// One track's tempo changes and events, appended to `changes` and `events`, and the tick of its
+// end; an error names the damage.
 std::optional<MidiReadError> ReadTrack(std::span<const std::uint8_t> track,
-                                       std::vector<TempoChange>& changes, std::int64_t& tick) {
+                                       std::vector<TempoChange>& changes,
+                                       std::vector<MidiEvent>& events, std::int64_t& tick) {
     Reader in(track);
     tick = 0;
     std::uint8_t status = 0;
@@ -103,28 +106,43 @@ std::optional<MidiReadError> ReadTrack(std::span<const std::uint8_t> track,
             if (!in.VarLen(length) || !in.Has(length)) {
                 return Damaged("a system exclusive event's length");
             }
+            const std::size_t start = in.At();
             in.Skip(length);
+            if (first == 0xF0) {
+                const auto body = track.subspan(start, length);
+                const std::size_t kept = !body.empty() && body.back() == 0xF7 ? length - 1 : length;
+                events.push_back({tick, 0xF0, 0, 0, {body.begin(), body.begin() + kept}});
+            }
             continue;
         }
         // A channel event, its status given or running on from the last one.
-        std::size_t dataBytes = 0;
+        MidiEvent event{tick, 0, 0, 0, {}};
+        std::size_t dataRead = 0;
         if ((first & 0x80u) != 0) {
             status = first;
-            dataBytes = 0;
         } else if (status != 0) {
-            dataBytes = 1;  // `first` was the event's first data byte
+            event.data1 = first;  // the event's first data byte
+            dataRead = 1;
         } else {
             return Damaged("a running status with no status before it");
         }
+        event.status = status;
         const std::uint8_t kind = status & 0xF0u;
         const std::size_t length = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-        if (dataBytes >= length) {
-            continue;
-        }
-        if (!in.Has(length - dataBytes)) {
+        if (!in.Has(length - dataRead)) {
             return Damaged("a track ends inside an event");
         }
-        in.Skip(length - dataBytes);
+        if (dataRead == 0) {
+            event.data1 = in.Byte() & 0x7Fu;
+            ++dataRead;
+        }
+        if (length == 2) {
+            event.data2 = in.Byte() & 0x7Fu;
+        }
+        if (events.size() >= MaxEvents) {
+            return Damaged("too many events");
+        }
+        events.push_back(std::move(event));
     }
     return std::nullopt;  // a track without its end marker: what it holds still counts
 }
@@ -174,7 +192,7 @@ double MidiTempoMap::MsAt(double tick) const {
                           ticksPerQuarter_;
 }
 
-stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std::uint8_t> bytes) {
+stage::Result<MidiSongData, MidiReadError> ReadMidiSong(std::span<const std::uint8_t> bytes) {
     Reader in(bytes);
     if (!in.Has(14) || in.Big(4) != 0x4D546864u) {  // "MThd"
         return stage::Fail(MidiReadError{"not a MIDI file"});
@@ -204,6 +222,7 @@ stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std:
         return stage::Fail(Damaged("no tracks"));
     }
     std::vector<TempoChange> changes;
+    std::vector<MidiEvent> events;
     std::int64_t lastTick = 0;
     std::uint32_t tracksRead = 0;
     while (tracksRead < trackCount && in.Has(8)) {
@@ -218,7 +237,7 @@ stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std:
         }
         if (type == 0x4D54726Bu) {  // "MTrk"; other chunks are skipped
             std::int64_t trackEnd = 0;
-            if (auto error = ReadTrack(bytes.subspan(in.At(), length), changes, trackEnd)) {
+            if (auto error = ReadTrack(bytes.subspan(in.At(), length), changes, events, trackEnd)) {
                 return stage::Fail(*error);
             }
             lastTick = std::max(lastTick, trackEnd);
@@ -229,7 +248,18 @@ stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std:
     if (tracksRead == 0) {
         return stage::Fail(Damaged("no tracks"));
     }
-    return MidiTempoMap(ticksPerQuarter, std::move(changes), lastTick);
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
+    return MidiSongData{MidiTempoMap(ticksPerQuarter, std::move(changes), lastTick),
+                        std::move(events)};
+}
+
+stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std::uint8_t> bytes) {
+    auto song = ReadMidiSong(bytes);
+    if (!song) {
+        return stage::Fail(song.error());
+    }
+    return std::move(song->map);
 }
 
 }  // namespace sound

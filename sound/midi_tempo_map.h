@@ -1,6 +1,6 @@
-// A standard MIDI file's timing, read by a small bounded reader: its division and every tempo
-// change of every track, so that a song time in milliseconds becomes the file's tick and back.
-// The synthesiser's player seeks by tick; this is where a song time is turned into one.
+// A standard MIDI file read by a small bounded reader: its timing (the division and every tempo
+// change of every track, so that a song time in milliseconds becomes the file's tick and back)
+// and the events the synthesiser plays, in the order they are due.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +42,27 @@ class MidiTempoMap {
     std::int64_t lastTick_ = 0;
 };
 
+// One event for the synthesiser: a channel message (status and its one or two data bytes) or a
+// system exclusive message (status 0xF0, its bytes without the leading 0xF0 and closing 0xF7).
+struct MidiEvent {
+    std::int64_t tick = 0;
+    std::uint8_t status = 0;
+    std::uint8_t data1 = 0;
+    std::uint8_t data2 = 0;
+    std::vector<std::uint8_t> sysex;
+};
+
 // Why a file is no MIDI file this reader accepts, in words for a message.
 struct MidiReadError {
     std::string what;
 };
 
+struct MidiSongData {
+    MidiTempoMap map;
+    std::vector<MidiEvent> events;  // by tick; at one tick in the order of the tracks
+};
+
+stage::Result<MidiSongData, MidiReadError> ReadMidiSong(std::span<const std::uint8_t> bytes);
 stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std::uint8_t> bytes);
 
 }  // namespace sound
