@@ -16,10 +16,11 @@ namespace sound {
 
 namespace {
 
-// The synthesiser sounds a note about 50 frames (1.1 ms at 44.1 kHz) after its note-on, whatever
-// the drum or instrument of the General MIDI soundfont, and an event takes effect at the start of
-// its next 64-frame block: on average half a block later. Output frames, whatever the rate.
-constexpr double LeadFrames = 50.0 + 32.0;
+// A note's sound rises above a few percent of its peak about 14 frames into the synthesiser's
+// block in which it starts, for the drums and tuned instruments of the General MIDI soundfont,
+// and an event takes effect at the start of the next 64-frame block: on average half a block
+// later. Measured on the synthesiser's output; output frames, whatever the rate.
+constexpr double LeadFrames = 14.0 + 32.0;
 // The synthesiser's block.
 constexpr std::size_t BlockFrames = 64;
 

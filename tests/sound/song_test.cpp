@@ -43,32 +43,25 @@ std::vector<float> RenderAll(sound::Song& song, std::size_t frames) {
     return out;
 }
 
-// Where sounds begin, in ms from the first frame: a millisecond whose loudness jumps above what
-// came just before it, at least 100 ms after the last onset.
+// Where sounds begin, in ms from the first frame: as the end-to-end checks find them, the first
+// frame above 3 % of the loudest one after at least 100 ms below it.
 std::vector<double> Onsets(const std::vector<float>& stereo) {
-    const std::size_t perMs = Rate / 1000;
-    std::vector<double> peak;
-    for (std::size_t at = 0; at + perMs * 2 <= stereo.size(); at += perMs * 2) {
-        float most = 0.0F;
-        for (std::size_t i = at; i < at + perMs * 2; ++i) {
-            most = std::max(most, std::abs(stereo[i]));
-        }
-        peak.push_back(most);
+    float peak = 0.0F;
+    for (const float v : stereo) {
+        peak = std::max(peak, std::abs(v));
     }
+    const float level = peak * 0.03F;
+    const std::size_t quiet = Rate / 10;
     std::vector<double> onsets;
-    for (std::size_t ms = 0; ms < peak.size(); ++ms) {
-        double before = 0.0;
-        for (std::size_t back = 1; back <= 3 && back <= ms; ++back) {
-            before = std::max(before, peak[ms - back]);
-        }
-        if (peak[ms] > 0.02F && peak[ms] > 4.0F * before &&
-            (onsets.empty() || static_cast<double>(ms) - onsets.back() > 100.0)) {
-            // The exact frame within the millisecond: the first one over half its peak.
-            std::size_t frame = ms * perMs;
-            while (std::abs(stereo[frame * 2]) < peak[ms] / 2 && frame < (ms + 1) * perMs) {
-                ++frame;
+    std::size_t lastLoud = 0;
+    bool any = false;
+    for (std::size_t frame = 0; frame * 2 + 1 < stereo.size(); ++frame) {
+        if (std::max(std::abs(stereo[frame * 2]), std::abs(stereo[frame * 2 + 1])) > level) {
+            if (!any || frame - lastLoud >= quiet) {
+                onsets.push_back(static_cast<double>(frame) * 1000.0 / Rate);
             }
-            onsets.push_back(static_cast<double>(frame) * 1000.0 / Rate);
+            lastLoud = frame;
+            any = true;
         }
     }
     return onsets;
