@@ -228,6 +228,18 @@ TEST_F(Mp3SongTest, AStartAnywhereIsSampleExact) {
     }
 }
 
+// A song at another sample rate is resampled to the output's.
+TEST_F(Mp3SongTest, AnotherSampleRateIsResampled) {
+    auto song = OpenSong(Write("48k.mp3", Encode("--resample 48 -b 128", "48k.mp3")),
+                         SongKind::Mp3, Rate);
+    ASSERT_TRUE(song) << song.error().what;
+    ASSERT_TRUE((*song)->Cue(0, 100));
+    const std::vector<float> all = RenderAll(**song, Rate * 5);
+    EXPECT_NEAR(static_cast<double>(all.size()) / 2, Rate * 4, Rate / 20.0);
+    ASSERT_TRUE((*song)->Cue(2000, 100));
+    EXPECT_EQ(RenderAll(**song, 1024).size(), 2048u);
+}
+
 // A file cut short plays what it holds and ends; a file damaged in the middle plays on past the
 // damage or ends there, never hangs; what holds no MPEG audio does not open.
 TEST_F(Mp3SongTest, CutDamagedOrForeignFilesEndOrAreRefused) {
