@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,20 @@ enum class CursorMove { Up, Down, Left, Right, PageUp, PageDown, Home, End };
 
 // Positions a Page Up or Page Down moves: one page of the grid.
 inline constexpr int CursorPageStep = GridRows;
+
+// Chart positions from `first` to `last`, both included, first <= last.
+struct RowRange {
+    int first = 0;
+    int last = 0;
+    int count() const { return last - first + 1; }
+    bool operator==(const RowRange&) const = default;
+};
+
+// A paste overwrites the notes and BPMs of as many rows as it brings, or merges: a row keeps its
+// note and its BPM where the pasted row has none.
+enum class PasteMode { Overwrite, Merge };
+enum class LaneShift { Left, Right };
+enum class RowMove { Up, Down };
 
 // "m:ss.mmm" for a time in milliseconds; minutes grow past 59 rather than wrap.
 std::string TimeText(std::int64_t milliseconds);
@@ -157,6 +172,34 @@ class EditorSession {
     void ToggleCursorNote();
     void ClearCursorRow();
 
+    // The selection of rows: from where it was started to the cursor's row, both included. A
+    // plain move of the cursor, a click on a cell or a note key clears it; a scroll leaves it.
+    std::optional<RowRange> Selection() const;
+    // Shift with a cursor key: the cursor moves and the selection stretches from where it
+    // started (the cursor's row, when nothing was selected) to the cursor's new row.
+    void ExtendSelection(CursorMove move);
+    // The chart up to the end position; the cursor goes to its last row.
+    void SelectAll();
+    // A drag with the mouse from the row of position `from` to that of `to`.
+    void SelectRows(int from, int to);
+    void ClearSelection();
+    // What follows acts on the selected rows, or on the cursor's row while nothing is selected,
+    // each change one step of the history. Copy and cut return the rows as the clipboard's text.
+    std::string CopyRows();
+    // Clears the notes and BPMs of the rows; the rows themselves stay.
+    std::string CutRows();
+    // The rows of a clipboard text from the cursor's row on. A text that is not rows, or rows
+    // that would reach beyond the last slot, are refused with a message; rows beyond the end
+    // position move it, as an insertion does.
+    void PasteRows(std::string_view text, PasteMode mode);
+    // Lanes 1 and 5, 2 and 4 swap places.
+    void MirrorRows();
+    // Every note one lane over; a note already in the outer lane stays.
+    void ShiftLanes(LaneShift direction);
+    // The rows one position up or down, the row beside them going to their other side; the
+    // selection and the cursor go with them. Not past the grid's first or last row.
+    void MoveRows(RowMove direction);
+
     // The history. Both take the typed text in first, as every command does, and make the
     // recovery copy due at once.
     void Undo();
@@ -213,6 +256,12 @@ class EditorSession {
     void ShowDocument();
     void ScrollToCursor();
     void SetCursorPosition(int position);
+    // The cursor's move itself, leaving the chosen row and the selection to the caller.
+    void StepCursor(CursorMove move);
+    // The rows the selection's commands act on.
+    RowRange ActedRows() const;
+    // Runs `change` on every position of `rows` as one step of the history, and shows the rows.
+    void ChangeRows(RowRange rows, const std::function<void(int position)>& change);
     // Where the chosen row is shown among the rows from `top`, if it is shown.
     void ShowChosenRow(int top);
     // At start-up: offers to restore a recovery copy left by an earlier run.
@@ -242,6 +291,13 @@ class EditorSession {
     std::string filePath_;  // the file the document came from or went to; empty for a new one
     GridCursor cursor_;
     std::optional<int> chosenPosition_;
+    // Where the selection was started, and its other end: the cursor's row after the last
+    // Shift move or drag.
+    struct RowSelection {
+        int anchor = 0;
+        int head = 0;
+    };
+    std::optional<RowSelection> selection_;
     EditHistory history_;
     // The document and file as they stand in the file: no unsaved changes while they equal these.
     EditorDocument savedDocument_;

@@ -46,6 +46,7 @@ void EditorSession::ClickCell(int k) {
         return;
     }
     chosenPosition_.reset();
+    selection_.reset();
     ToggleCell(k);
     cursor_ = GridCursor{topPosition_ + k / stage::LaneCount, k % stage::LaneCount};
     RefreshGrid(topPosition_);
@@ -53,6 +54,11 @@ void EditorSession::ClickCell(int k) {
 
 void EditorSession::MoveCursor(CursorMove move) {
     chosenPosition_.reset();
+    selection_.reset();
+    StepCursor(move);
+}
+
+void EditorSession::StepCursor(CursorMove move) {
     switch (move) {
         case CursorMove::Up:
             SetCursorPosition(cursor_.position - 1);
@@ -92,6 +98,7 @@ void EditorSession::PutNote(int lane) {
         return;
     }
     chosenPosition_.reset();
+    selection_.reset();
     const int p = cursor_.position;
     const auto note = static_cast<std::uint8_t>(lane + 1);
     Edit(StepKind::Edit,

@@ -300,6 +300,7 @@ void EditorSession::LoadStage() {
     topPosition_ = 0;
     cursor_ = GridCursor{};
     chosenPosition_.reset();
+    selection_.reset();
     RefreshGrid(0);
     ShowProperties();
     view_.scrollValue = 0;

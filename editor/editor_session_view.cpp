@@ -16,6 +16,7 @@ void EditorSession::ResetDocument() {
     topPosition_ = 0;
     cursor_ = GridCursor{};
     chosenPosition_.reset();
+    selection_.reset();
     RefreshGrid(0);
     view_.scrollValue = 0;
     ShowCaption();
@@ -52,6 +53,8 @@ void EditorSession::RefreshGrid(int top) {
                                                        : RowKind::Plain;
         row.endRow = p == document_.endPosition;
         row.cursorLane.reset();
+        row.selected = selection_ && p >= std::min(selection_->anchor, selection_->head) &&
+                       p <= std::max(selection_->anchor, selection_->head);
         if (p == cursor_.position) {
             row.cursorLane = cursor_.lane;
         }

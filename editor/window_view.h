@@ -62,6 +62,7 @@ struct GridRowView {
     RowKind kind = RowKind::Plain;
     bool endRow = false;                              // the row of the end position
     std::optional<int> cursorLane;                    // the cursor's lane when it is on this row
+    bool selected = false;                            // the row is one of the selected rows
     std::array<std::string, stage::LaneCount> cells;  // NoteMark or empty, lane 1 first
     std::string bpmText;
 };

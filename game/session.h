@@ -56,6 +56,9 @@ struct Session {
     std::string stageFolder;  // always ends with "/"
     KeyConfig keyConfig;
     PlayMode playMode = PlayMode::Normal;
+    // Every play of the run at this rate (percent of the written tempo, IsPlayRate); a play at
+    // another rate than 100 is practice, never recorded.
+    std::int32_t playRate = NormalRate;
     AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
     ChartData chart;

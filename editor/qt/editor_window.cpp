@@ -1,6 +1,7 @@
 #include "editor/qt/editor_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "editor/qt/note_cell.h"
+#include "editor/row_clipboard.h"
 #include "stage/credits.h"
 
 namespace qxe {
@@ -137,9 +139,12 @@ void MarkRow(QRadioButton* button, const GridRowView& row) {
         text = MeasureRowColour;
     }
     QPalette palette = button->palette();
-    if (palette.color(QPalette::WindowText) != text) {
+    const QColor shade = row.selected ? SelectedRowColour() : QColor(0, 0, 0, 0);
+    if (palette.color(QPalette::WindowText) != text || palette.color(QPalette::Window) != shade) {
         palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Window, shade);
         button->setPalette(palette);
+        button->setAutoFillBackground(row.selected);
     }
 }
 
@@ -217,6 +222,8 @@ void EditorWindow::BuildGridRow(int r) {
     const int y = 480 + 300 * r;
     rowButtons_[r] = new QRadioButton(this);
     rowButtons_[r]->setFont(FixedFace());
+    // A selected row's button is filled with the window colour of its palette, the shade.
+    rowButtons_[r]->setBackgroundRole(QPalette::Window);
     Place(rowButtons_[r], 120, y, 795, 255);
     for (int lane = 0; lane < stage::LaneCount; ++lane) {
         NoteCell* cell = new NoteCell(this);
@@ -323,6 +330,10 @@ void EditorWindow::BuildAboutLine() {
 void EditorWindow::ConnectGrid() {
     for (int k = 0; k < GridCells; ++k) {
         connect(noteCells_[k], &NoteCell::clicked, this, [this, k] { ClickCell(k); });
+        noteCells_[k]->installEventFilter(this);
+    }
+    for (QRadioButton* button : rowButtons_) {
+        button->installEventFilter(this);
     }
     for (int r = 0; r < GridRows; ++r) {
         connect(bpmBoxes_[r], &QLineEdit::textEdited, this,
@@ -537,6 +548,10 @@ void EditorWindow::ClickCell(int k) {
 bool EditorWindow::GridKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers =
         key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (SelectionKey(key, modifiers)) {
+        Sync();
+        return true;
+    }
     if (modifiers != Qt::NoModifier) {
         return false;
     }
@@ -582,6 +597,128 @@ bool EditorWindow::GridKey(const QKeyEvent& key) {
     }
     Sync();
     return true;
+}
+
+bool EditorWindow::SelectionKey(const QKeyEvent& key, Qt::KeyboardModifiers modifiers) {
+    static constexpr std::pair<Qt::Key, CursorMove> MoveKeys[] = {
+        {Qt::Key_Up, CursorMove::Up},         {Qt::Key_Down, CursorMove::Down},
+        {Qt::Key_Left, CursorMove::Left},     {Qt::Key_Right, CursorMove::Right},
+        {Qt::Key_PageUp, CursorMove::PageUp}, {Qt::Key_PageDown, CursorMove::PageDown},
+        {Qt::Key_Home, CursorMove::Home},     {Qt::Key_End, CursorMove::End},
+    };
+    const int pressed = key.key();
+    if (modifiers == Qt::ShiftModifier) {
+        for (const auto& [qtKey, move] : MoveKeys) {
+            if (pressed == qtKey) {
+                session_.ExtendSelection(move);
+                return true;
+            }
+        }
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (pressed == Qt::Key_V) {
+            // Only a text the rows could be is converted: a huge one is refused as too long.
+            const QString text =
+                clipboard->text().left(static_cast<qsizetype>(MaxRowClipTextBytes) + 1);
+            session_.PasteRows(text.toStdString(), modifiers == Qt::ControlModifier
+                                                       ? PasteMode::Overwrite
+                                                       : PasteMode::Merge);
+            return true;
+        }
+    }
+    if (modifiers == Qt::ControlModifier) {
+        switch (pressed) {
+            case Qt::Key_A:
+                session_.SelectAll();
+                return true;
+            case Qt::Key_C:
+                clipboard->setText(QString::fromStdString(session_.CopyRows()));
+                return true;
+            case Qt::Key_X:
+                clipboard->setText(QString::fromStdString(session_.CutRows()));
+                return true;
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                session_.ShiftLanes(pressed == Qt::Key_Left ? LaneShift::Left : LaneShift::Right);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (modifiers == Qt::AltModifier && (pressed == Qt::Key_Up || pressed == Qt::Key_Down)) {
+        session_.MoveRows(pressed == Qt::Key_Up ? RowMove::Up : RowMove::Down);
+        return true;
+    }
+    if (modifiers == Qt::NoModifier && pressed == Qt::Key_Escape) {
+        session_.ClearSelection();
+        return true;
+    }
+    if (modifiers == Qt::NoModifier && pressed == Qt::Key_M) {
+        session_.MirrorRows();
+        return true;
+    }
+    return false;
+}
+
+bool EditorWindow::IsRowControl(const QObject* watched) const {
+    return std::find(rowButtons_.begin(), rowButtons_.end(), watched) != rowButtons_.end() ||
+           std::find(noteCells_.begin(), noteCells_.end(), watched) != noteCells_.end();
+}
+
+int EditorWindow::GridRowAt(QPoint point) const {
+    const int top = rowButtons_[0]->geometry().top();
+    const int pitch = rowButtons_[1]->geometry().top() - top;
+    const int offset = point.y() - top;
+    // Whole rows below the top, rounded down also above it.
+    return offset >= 0 ? offset / pitch : -((pitch - 1 - offset) / pitch);
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+         type != QEvent::MouseButtonRelease) ||
+        !IsRowControl(watched)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    const QPoint point = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+    const int position = session_.topPosition() + GridRowAt(point);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() == Qt::LeftButton) {
+            dragFrom_ = position;
+            dragging_ = false;
+        }
+        return false;
+    }
+    if (type == QEvent::MouseMove) {
+        if (!dragFrom_ || !(mouse->buttons() & Qt::LeftButton) || refusalPending_) {
+            return false;
+        }
+        if (!dragging_ && position == *dragFrom_) {
+            return false;  // still on the row pressed: a click so far
+        }
+        if (!dragging_) {
+            dragging_ = true;
+            // A row button pressed is let go without a click.
+            if (auto* button = qobject_cast<QRadioButton*>(watched)) {
+                button->setDown(false);
+            }
+            // The grid takes the keys, so that what is typed next acts on the selection.
+            gridKeys_->setFocus(Qt::MouseFocusReason);
+        }
+        session_.SelectRows(*dragFrom_, position);
+        Sync();
+        return true;
+    }
+    // The release ends the press; after a drag it is no click of the cell or button.
+    const bool wasDrag = dragging_;
+    if (mouse->button() == Qt::LeftButton) {
+        dragFrom_.reset();
+        dragging_ = false;
+    }
+    return wasDrag;
 }
 
 bool EditorWindow::LevelKey(const QKeyEvent& key) {
@@ -651,6 +788,7 @@ void EditorWindow::Sync() {
             cell->setVisible(row.visible);
             SetText(cell, row.cells[lane]);
             cell->ShowCursor(row.visible && row.cursorLane == lane ? cursorLook : CursorLook::None);
+            cell->ShowSelected(row.visible && row.selected);
         }
         rowButtons_[r]->setText(QString::fromStdString(row.caption));
         MarkRow(rowButtons_[r], row);

@@ -55,6 +55,8 @@ class EditorWindow : public QWidget {
     QLabel* topTimeLabel() const { return topTime_; }
 
   protected:
+    // A drag with the left button over the row buttons or the note cells selects rows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The wheel over the grid scrolls it as the wheel over the grid's scroll bar does.
     void wheelEvent(QWheelEvent* event) override;
     // The close box asks about unsaved work as Exit does; Cancel keeps the window open.
@@ -84,6 +86,13 @@ class EditorWindow : public QWidget {
     void FollowRecoveryCopy();
     // A key while the grid has the focus; returns whether it was one of the grid's.
     bool GridKey(const QKeyEvent& key);
+    // The grid's keys with Shift, Ctrl or Alt, and Escape and M: the selection and what acts on
+    // it; returns whether it was one of them.
+    bool SelectionKey(const QKeyEvent& key, Qt::KeyboardModifiers modifiers);
+    // The grid row under a point of the window, counted beyond the shown rows above and below.
+    int GridRowAt(QPoint point) const;
+    // Whether `watched` is a row button or a note cell.
+    bool IsRowControl(const QObject* watched) const;
     // A key while the level bar has the focus; returns whether it was one of the bar's.
     bool LevelKey(const QKeyEvent& key);
     void ClickCell(int k);
@@ -126,6 +135,10 @@ class EditorWindow : public QWidget {
     // A box refused its text as the focus left it and gets it back in a moment; until then
     // nothing acts on the document.
     bool refusalPending_ = false;
+    // The position where a press of the left button on a row began, while it is held, and
+    // whether it has become a drag over rows.
+    std::optional<int> dragFrom_;
+    bool dragging_ = false;
 };
 
 }  // namespace qxe

@@ -7,19 +7,23 @@ namespace qxe {
 
 namespace {
 
-QColor BackgroundOf(CursorLook look) {
+QColor BackgroundOf(CursorLook look, bool selected) {
     switch (look) {
         case CursorLook::Focused:
             return QColor(255, 200, 90);
         case CursorLook::Unfocused:
-            return QColor(215, 215, 215);
+            return selected ? QColor(170, 190, 230) : QColor(215, 215, 215);
         case CursorLook::None:
             break;
     }
-    return Qt::white;
+    return selected ? SelectedRowColour() : QColor(Qt::white);
 }
 
 }  // namespace
+
+QColor SelectedRowColour() {
+    return QColor(190, 215, 255);
+}
 
 NoteCell::NoteCell(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -37,19 +41,43 @@ void NoteCell::ShowCursor(CursorLook look) {
         return;
     }
     look_ = look;
-    QPalette shown = palette();
-    shown.setColor(QPalette::Window, BackgroundOf(look));
-    setPalette(shown);
+    ShowBackground();
     setLineWidth(look == CursorLook::None ? 1 : 2);
+}
+
+void NoteCell::ShowSelected(bool selected) {
+    if (selected == selected_) {
+        return;
+    }
+    selected_ = selected;
+    ShowBackground();
+}
+
+void NoteCell::ShowBackground() {
+    QPalette shown = palette();
+    shown.setColor(QPalette::Window, BackgroundOf(look_, selected_));
+    setPalette(shown);
 }
 
 void NoteCell::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        emit clicked();
+        pressed_ = true;
         event->accept();
         return;
     }
     QLabel::mousePressEvent(event);
+}
+
+void NoteCell::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        event->accept();
+        if (rect().contains(event->position().toPoint())) {
+            emit clicked();
+        }
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
 }
 
 GridKeys::GridKeys(QWidget* parent) : QWidget(parent) {

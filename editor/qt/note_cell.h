@@ -18,16 +18,29 @@ class NoteCell : public QLabel {
 
     void ShowCursor(CursorLook look);
     CursorLook cursorLook() const { return look_; }
+    // A cell of a selected row is shaded; its mark stays black on the shade.
+    void ShowSelected(bool selected);
+    bool selected() const { return selected_; }
 
   signals:
+    // A press and release of the left button on the cell, as a click of a button is: a press
+    // that became a drag over rows is no click.
     void clicked();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void ShowBackground();
+
     CursorLook look_ = CursorLook::None;
+    bool selected_ = false;
+    bool pressed_ = false;
 };
+
+// The shade of a selected row's cells and row button.
+QColor SelectedRowColour();
 
 // Lies under the note cells. It holds the focus while the author charts with the keys; a key it
 // does not use goes on to the window as usual.

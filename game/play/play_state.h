@@ -68,6 +68,16 @@ struct PlayTally {
     std::int16_t goodsTowardGauge = 0;
 };
 
+// The rate in percent of the written tempo at which the song, and so the play, runs.
+inline constexpr std::int32_t NormalRate = 100;  // song time is real time
+
+// The map from the platform's ticks to the play's song ticks (SongTick): at the tick `anchor`
+// the song tick is `anchor` too, so that at 100 % a song tick is the real tick.
+struct SongClock {
+    Tick anchor = 0;
+    std::int32_t percent = NormalRate;
+};
+
 struct JudgementFlash {
     Tick flashTick = 0;
     // The last press's judgement: Great, Good or Ok; none before the first. The playfield makes
@@ -87,6 +97,9 @@ struct PlayState {
     // begins the player's offset later. Empty from the start of a play's set-up until it is
     // taken, right before the play loop.
     std::optional<Tick> startTick;
+    // The clock's ticks, the flash's and the presses' are song ticks of this clock; set with
+    // the start tick.
+    SongClock song;
     PlayClock clock;
     PlayLanes lanes;
     PlayTally tally;

@@ -32,7 +32,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--from POSITION] [--keytype 0|1|2] "
-    "[--keys KEYFILE] [--frames DIR] [--offset MS] [--real] [--scale K] [--turn-gaps FILE]";
+    "[--keys KEYFILE] [--frames DIR] [--offset MS] [--rate PERCENT] [--real] [--scale K] "
+    "[--turn-gaps FILE]";
 
 // What --help prints after the usage line.
 constexpr const char* Help =
@@ -52,6 +53,11 @@ constexpr const char* Help =
     "  --offset MS       every note due MS ms later (earlier if negative), -300 to 300, as\n"
     "                    the game's timing offset does; the key file's MS still count from\n"
     "                    the music's start\n"
+    "  --rate PERCENT    plays the song and the chart at that rate, 50 to 150 in steps of 5\n"
+    "                    (100 the default): the key file's MS are real time, the judgement\n"
+    "                    and the timing figures song time, so a key file whose times are all\n"
+    "                    scaled by 100/PERCENT (rounded up) is judged as the unscaled one at\n"
+    "                    100 (above 100: where they scale to whole ms)\n"
     "  --real            plays in a window, in real time, with the music; also prints the\n"
     "                    play's start tick and where the music's first sample lies in the\n"
     "                    sound output: its frame, the tick the mixer handed it over, the rate\n"
@@ -93,7 +99,7 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
             options.where = Where::Real;
         } else if (arg == "--mode" || arg == "--keytype" || arg == "--keys" || arg == "--frames" ||
                    arg == "--turn-gaps" || arg == "--scale" || arg == "--offset" ||
-                   arg == "--from") {
+                   arg == "--from" || arg == "--rate") {
             if (!hasValue) {
                 return ArgumentError{arg + " needs a value"};
             }
@@ -112,6 +118,12 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                                          Quoted(value)};
                 }
                 options.play.from = *from;
+            } else if (arg == "--rate") {
+                const std::optional<std::int32_t> rate = ParsePlayRate(value);
+                if (!rate) {
+                    return ArgumentError{RateError(value)};
+                }
+                options.play.rate = *rate;
             } else if (arg == "--keytype") {
                 if (value != "0" && value != "1" && value != "2") {
                     return ArgumentError{"--keytype is 0, 1 or 2, not " + Quoted(value)};

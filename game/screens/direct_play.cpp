@@ -33,6 +33,7 @@ void PrepareDirectPlay(Session& session, const DirectPlay& play, const KeyConfig
     Platform& platform = session.platform;
     DrawBuiltInSprites(platform, session.surfaces);
     session.playMode = play.mode;
+    session.playRate = play.rate;
     session.afterResult = AfterResult::EndProgram;
     platform.Mp3Init();
     session.keyConfig = keys;

@@ -21,7 +21,7 @@ std::string StageFolderOf(const std::string& stageFile);
 // is the file's name.
 std::variant<ChartData, ArgumentError> ReadDirectPlayStage(const DirectPlay& play);
 
-// The start-up a direct play needs, the same in the game and in tovar-replay: sprites, mode, the
-// end of the program after the result, music player, the key set, caption and stage folder. The
+// The start-up a direct play needs, the same in the game and in tovar-replay: sprites, mode, rate,
+// the end of the program after the result, music player, the key set, caption and stage folder. The
 // chart is then read into session.chart, and StartPlay(session, PlayFrom{play.from}) plays it.
 void PrepareDirectPlay(Session& session, const DirectPlay& play, const KeyConfig& keys);

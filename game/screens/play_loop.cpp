@@ -2,6 +2,7 @@
 
 #include "game/play/judgement.h"
 #include "game/play/play_timing.h"
+#include "game/play/song_clock.h"
 #include "game/screens/key_polls.h"
 #include "game/screens/playfield.h"
 #include "game/screens/waits.h"
@@ -36,7 +37,9 @@ void PollLaneKeys(Session& session) {
 
 void JudgeTurn(Session& session) {
     // The clock is read only when there is a press to judge.
-    const Tick now = session.play.input.pressedLane > 0 ? session.platform.Ticks() : 0;
+    const Tick now = session.play.input.pressedLane > 0
+                         ? SongTick(session.play.song, session.platform.Ticks())
+                         : 0;
     const TurnJudgements judged = JudgeTurn(session.play, session.playMode, now);
     // In the order the turn judged them: the press, then the miss.
     for (const auto& note : {judged.press, judged.miss}) {
@@ -51,7 +54,7 @@ PlayEnd RunPlayLoop(Session& session) {
     while (clock.position < session.chart.positionCount && clock.endReason == EndReason::Running) {
         session.playObserver->TurnStarted(session.play);
         const Tick now = session.platform.Ticks();
-        const bool stepped = StepIfDue(session, now);
+        const bool stepped = StepIfDue(session, SongTick(session.play.song, now));
         PollLaneKeys(session);
         JudgeTurn(session);
         if (KeyDown(session, Vk::Escape) && clock.endReason == EndReason::Running) {

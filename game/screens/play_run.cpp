@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/play/play_timing.h"
+#include "game/play/song_clock.h"
 #include "game/screens/canvas.h"
 #include "game/screens/caption.h"
 #include "game/screens/key_polls.h"
@@ -231,6 +232,10 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     TypeHereWeGo(session);
     SetCaption(session, session.playMode == PlayMode::Auto ? "[Auto]" + session.chart.displayTitle
                                                            : session.chart.displayTitle);
+    // The platform plays at 100 % until told otherwise, and a run keeps one rate.
+    if (session.playRate != NormalRate) {
+        session.platform.SetMusicRate(session.playRate);
+    }
     if (StartMusic(session, MusicStartMs(session, from)) == MusicStart::Mp3Failed) {
         return {.music = MusicStart::Mp3Failed, .failure = std::nullopt};
     }
@@ -248,6 +253,10 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     // together; a negative one starts with positions already due, which the loop catches up.
     session.play.clock.stepStart =
         *session.play.startTick + static_cast<Tick>(AppliedOffsetMs(session.preferences.values));
+    // The song runs from the first position's due tick at the play's rate; the offset, a delay
+    // of the player's sound output, stays in real milliseconds.
+    session.play.song =
+        SongClock{.anchor = session.play.clock.stepStart, .percent = session.playRate};
     return {.music = MusicStart::Started, .failure = std::nullopt};
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/play/song_clock.h"
 #include "game/screens/key_polls.h"
 
 namespace {
@@ -83,7 +84,8 @@ void DrawPlayFrame(Session& session) {
     const LaneKeys held = QueryLaneKeys(session);
     // The clock is read only when there is a judgement text to time.
     const bool judgementShown =
-        flash.flashJudgement && TicksSince(session.platform.Ticks(), flash.flashTick) < FlashMs;
+        flash.flashJudgement && TicksSince(SongTick(session.play.song, session.platform.Ticks()),
+                                           flash.flashTick) < FlashMs;
     const PlayfieldView view{
         .play = session.play,
         .mode = session.playMode,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "game/play/song_clock.h"
 #include "stage/stage_text.h"
 #include "stage/terminal_text.h"
 
@@ -57,13 +58,14 @@ struct DirectPlayOptions {
     std::optional<std::string> file;
     std::optional<int> from;
     std::optional<PlayMode> mode;
+    std::optional<std::int32_t> rate;
 };
 
 enum class Taken { No, Yes };
 
 Taken TakeDirectPlayOption(const std::vector<std::string>& args, std::size_t& i,
                            DirectPlayOptions& options, std::optional<ArgumentError>& error) {
-    for (const std::string_view name : {"--play", "--from", "--mode"}) {
+    for (const std::string_view name : {"--play", "--from", "--mode", "--rate"}) {
         const OptionValue taken = TakeValue(args, i, name);
         if (!taken.present) {
             continue;
@@ -83,6 +85,11 @@ Taken TakeDirectPlayOption(const std::vector<std::string>& args, std::size_t& i,
                 error = ArgumentError{"--from is a chart position from 0 to " +
                                       std::to_string(stage::MaxPosition) + ", not " +
                                       Quoted(*taken.value)};
+            }
+        } else if (name == "--rate") {
+            options.rate = ParsePlayRate(*taken.value);
+            if (!options.rate) {
+                error = ArgumentError{RateError(*taken.value)};
             }
         } else {
             options.mode = ParsePlayMode(*taken.value);
@@ -106,6 +113,22 @@ std::optional<int> ParsePlayPosition(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::int32_t> ParsePlayRate(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.starts_with('-') ||
+        !IsPlayRate(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string RateError(std::string_view text) {
+    return "--rate is a percentage from " + std::to_string(MinRate) + " to " +
+           std::to_string(MaxRate) + " in steps of " + std::to_string(RateStep) + ", not " +
+           Quoted(text);
 }
 
 std::optional<PlayMode> ParsePlayMode(std::string_view text) {
@@ -179,10 +202,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (direct.file) {
-        overrides.directPlay = DirectPlay{*direct.file, direct.from.value_or(0),
-                                          direct.mode.value_or(PlayMode::Normal)};
-    } else if (direct.from || direct.mode) {
-        return ArgumentError{std::string(direct.from ? "--from" : "--mode") + " needs --play FILE"};
+        overrides.directPlay =
+            DirectPlay{*direct.file, direct.from.value_or(0),
+                       direct.mode.value_or(PlayMode::Normal), direct.rate.value_or(NormalRate)};
+    } else if (direct.from || direct.mode || direct.rate) {
+        const char* option = direct.from ? "--from" : direct.mode ? "--mode" : "--rate";
+        return ArgumentError{std::string(option) + " needs --play FILE"};
     }
     return overrides;
 }

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "game/play/play_mode.h"
+#include "game/play/play_state.h"
 #include "game/records/record_book.h"
 #include "game/records/records_report.h"
 #include "game/settings/preferences.h"
 
 inline constexpr const char* GameUsage =
     "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
-    "                 [--mode normal|easy|auto]] [--no-record] [-h | --help]\n"
+    "                 [--mode normal|easy|auto] [--rate PERCENT]] [--no-record] [-h | --help]\n"
     "       tovar_orb --records [--csv]";
 
 // What --help prints after the usage line.
@@ -38,6 +39,10 @@ inline constexpr const char* GameHelp =
     "                 the stage's end position; the music starts at that time, or, where its\n"
     "                 format cannot (MIDI), is silent and a click marks every beat\n"
     "  --mode MODE    with --play: normal (the default), easy or auto\n"
+    "  --rate PERCENT with --play: plays the song and the chart at that rate, 50 to 150 in\n"
+    "                 steps of 5 (100, the written tempo, is the default), the music's pitch\n"
+    "                 kept; the judgement keeps the song's time, so its windows are wider at a\n"
+    "                 lower rate. A play at another rate than 100 is practice: never recorded\n"
     "  --no-record    keeps no play of this run in the records (the editor's test plays use\n"
     "                 it); the bests are still shown\n"
     "  --records      prints each stage's best per mode (title, mode, score, rank, plays,\n"
@@ -46,9 +51,10 @@ inline constexpr const char* GameHelp =
     "                 The records are records.sqlite3 in the data folder\n"
     "                 ($XDG_DATA_HOME/tovar_orb/, else ~/.local/share/tovar_orb/); every whole\n"
     "                 play in normal or EASY mode that ends in its result or fails is kept\n"
-    "                 there. Never recorded: a play from a later position than 0 (--from), a\n"
-    "                 play of a run with --no-record (every test play the editor starts), an\n"
-    "                 AUTO play, and a play left with Escape or retried\n"
+    "                 there. Never recorded: a play from a later position than 0 (--from) or\n"
+    "                 at another rate than 100 (--rate), a play of a run with --no-record\n"
+    "                 (every test play the editor starts), an AUTO play, and a play left\n"
+    "                 with Escape or retried\n"
     "  -h, --help     prints this help\n"
     "\n"
     "Keys that change the window, at any screen:\n"
@@ -69,6 +75,7 @@ struct DirectPlay {
     std::string file;
     int from = 0;  // 0..stage::MaxPosition here; the stage's own end is checked once it is read
     PlayMode mode = PlayMode::Normal;
+    std::int32_t rate = NormalRate;  // IsPlayRate
     bool operator==(const DirectPlay&) const = default;
 };
 
@@ -94,6 +101,13 @@ std::string Quoted(std::string_view arg);
 
 // A chart position in decimal digits, 0 to stage::MaxPosition; nothing for any other text.
 std::optional<int> ParsePlayPosition(std::string_view text);
+
+// A play's rate in percent: decimal digits of 50 to 150, a multiple of 5 (IsPlayRate);
+// nothing for any other text.
+std::optional<std::int32_t> ParsePlayRate(std::string_view text);
+
+// What an error says of a rate that ParsePlayRate refused: "--rate is ..., not "text"".
+std::string RateError(std::string_view text);
 
 // "normal", "easy" or "auto"; nothing for any other text.
 std::optional<PlayMode> ParsePlayMode(std::string_view text);

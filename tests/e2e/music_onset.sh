@@ -24,43 +24,57 @@ private_user_folders
 stages=$WORK/click
 "$SRC/scripts/make_demo_data" --click-stages "$stages" >/dev/null || fail "click stages"
 
-# play STAGE FROM NAME: a real play of the stage from that position, its sound in NAME.raw and
-# what tovar-replay printed in NAME.out.
+# play STAGE FROM RATE NAME: a real play of the stage from that position at that rate, its sound
+# in NAME.raw and what tovar-replay printed in NAME.out.
 play() {
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$3.raw" \
-        "$replay" "$stages/$1" --mode auto --real --from "$2" >"$WORK/$3.out" \
-        2>"$WORK/$3.err" || fail "$3 real play: $(cat "$WORK/$3.err")"
-    grep -q '^end: finished$' "$WORK/$3.out" || fail "$3: the play did not finish"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$4.raw" \
+        "$replay" "$stages/$1" --mode auto --real --from "$2" --rate "$3" >"$WORK/$4.out" \
+        2>"$WORK/$4.err" || fail "$4 real play: $(cat "$WORK/$4.err")"
+    grep -q '^end: finished$' "$WORK/$4.out" || fail "$4: the play did not finish"
 }
 
-# within NAME CHECK: the worst error the check printed is at most 2 ms.
+# within NAME CHECK [MS]: the worst error the check printed is at most MS (default 2) ms.
 within() {
     worst=$(sed -n 's/^max_error_ms: //p' "$WORK/$1.$2")
     echo "$1: off their beats by at most $worst ms"
-    awk -v w="$worst" 'BEGIN { exit !(w <= 2.0) }' ||
+    awk -v w="$worst" -v most="${3:-2.0}" 'BEGIN { exit !(w <= most) }' ||
         fail "$1: $worst ms off a beat: $(tr '\n' ' ' <"$WORK/$1.$2")"
 }
 
-# The click track has 12 beats, 4 positions each: from position 16 the last 8 are heard.
+# The ms of a beat at a rate.
+beat_ms() { awk -v r="$1" 'BEGIN { printf "%.4f", 500 * 100 / r }'; }
+
+# The click track has 12 beats, 4 positions each: from position 16 the last 8 are heard. At a
+# rate the MIDI synthesiser plays the beats where they fall; an MP3 goes through the time
+# stretch, which places a sharp click within 3 ms of its time at 75 and 150 % (README).
 for kind in mid mp3 notag; do
-    for from in 0 16; do
-        name=${kind}_from$from
-        play "click_$kind.sdt" "$from" "$name"
-        "$python" "$SRC/tests/e2e/music_onsets.py" "$WORK/$name.raw" 2 "$WORK/$name.out" 500 \
-            $((12 - from / 4)) >"$WORK/$name.onsets" || fail "$name: $(cat "$WORK/$name.onsets")"
-        within "$name" onsets
+    for case in 0:100 16:100 16:75 16:150; do
+        from=${case%:*} rate=${case#*:}
+        name=${kind}_from${from}_at$rate
+        play "click_$kind.sdt" "$from" "$rate" "$name"
+        "$python" "$SRC/tests/e2e/music_onsets.py" "$WORK/$name.raw" 2 "$WORK/$name.out" \
+            "$(beat_ms "$rate")" $((12 - from / 4)) >"$WORK/$name.onsets" ||
+            fail "$name: $(cat "$WORK/$name.onsets")"
+        most=2.0
+        [ "$kind" != mid ] && [ "$rate" != 100 ] && most=3.0
+        within "$name" onsets "$most"
     done
 done
 
 # The pitched song played whole gives each beat's pitch as the soundfont sounds it; from
-# position 64 (beat 16) the first tones must be beats 16, 17, ... by their pitch.
-play click_pitch.sdt 0 pitch_from0
+# position 64 (beat 16) at 100 and 75 %, and from the start at 150 %, the first tones must be
+# their beats by their pitch, each on its beat.
+play click_pitch.sdt 0 100 pitch_from0
 "$python" "$SRC/tests/e2e/music_tones.py" "$WORK/pitch_from0.raw" 2 "$WORK/pitch_from0.out" 500 \
     0 24 >"$WORK/pitch_from0.tones" || fail "pitch from 0: $(cat "$WORK/pitch_from0.tones")"
 within pitch_from0 tones
-play click_pitch.sdt 64 pitch_from64
-"$python" "$SRC/tests/e2e/music_tones.py" "$WORK/pitch_from64.raw" 2 "$WORK/pitch_from64.out" \
-    500 16 6 "$WORK/pitch_from0.tones" >"$WORK/pitch_from64.tones" ||
-    fail "pitch from 64: $(cat "$WORK/pitch_from64.tones")"
-within pitch_from64 tones
+for case in 64:100 64:75 0:150; do
+    from=${case%:*} rate=${case#*:}
+    name=pitch_from${from}_at$rate
+    play click_pitch.sdt "$from" "$rate" "$name"
+    "$python" "$SRC/tests/e2e/music_tones.py" "$WORK/$name.raw" 2 "$WORK/$name.out" \
+        "$(beat_ms "$rate")" $((from / 4)) 6 "$WORK/pitch_from0.tones" >"$WORK/$name.tones" ||
+        fail "$name: $(cat "$WORK/$name.tones")"
+    within "$name" tones
+done
 echo "music_onset: ok"

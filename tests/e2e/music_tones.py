@@ -55,7 +55,8 @@ def main():
     frames = [max(samples[i:i + channels], key=abs) for i in range(0, len(samples), channels)]
     lead = len(frames) - mixed
     music_frame = lead + int(fields["music_start_frame"])
-    found = onsets(frames, rate)
+    # The tones of the fastest rate come a third of a second apart.
+    found = onsets(frames, rate, 50)
     if len(found) < tones:
         print(f"found {len(found)} tones, not {tones}", file=sys.stderr)
         sys.exit(1)

@@ -2,6 +2,7 @@
 // song time heard moves with the output, and a song that ends stops playing by itself.
 #include "sound/engine.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

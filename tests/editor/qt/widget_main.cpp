@@ -5,6 +5,7 @@ int RunEditorWindowTest(int argc, char** argv);
 int RunDialogTest(int argc, char** argv);
 int RunChartingTest(int argc, char** argv);
 int RunGridCommandsTest(int argc, char** argv);
+int RunSelectionWindowTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     failed |= RunDialogTest(argc, argv);
     failed |= RunChartingTest(argc, argv);
     failed |= RunGridCommandsTest(argc, argv);
+    failed |= RunSelectionWindowTest(argc, argv);
     return failed;
 }

@@ -110,6 +110,11 @@ TEST(CommandLine, DirectPlayOfOneStage) {
         {{"--play", "a.sdt", "--mode", "easy"}, {"a.sdt", 0, PlayMode::Easy}},
         {{"--mode=auto", "--play", "a.sdt", "--from", "33"}, {"a.sdt", 33, PlayMode::Auto}},
         {{"--play", "a.sdt", "--mode", "easy", "--mode", "normal"}, {"a.sdt", 0, N}},
+        {{"--play", "a.sdt", "--rate", "75"}, {"a.sdt", 0, N, 75}},
+        {{"--rate=50", "--play", "a.sdt", "--from", "64"}, {"a.sdt", 64, N, 50}},
+        {{"--play", "a.sdt", "--rate", "150", "--mode", "auto"}, {"a.sdt", 0, PlayMode::Auto, 150}},
+        {{"--play", "a.sdt", "--rate", "100"}, {"a.sdt", 0, N, 100}},
+        {{"--play", "a.sdt", "--rate", "055"}, {"a.sdt", 0, N, 55}},
         // A file whose name looks like an option is still the value of --play.
         {{"--play", "--from"}, {"--from", 0, N}},
         {{"--play", "-x.sdt", "--scale", "2"}, {"-x.sdt", 0, N}},
@@ -134,6 +139,7 @@ TEST(CommandLine, WrongDirectPlayArgumentsAreErrors) {
         std::string reason;
     };
     const std::string position = "--from is a chart position from 0 to 2000, not ";
+    const std::string rate = "--rate is a percentage from 50 to 150 in steps of 5, not ";
     const Case cases[] = {
         {{"--play"}, "--play needs a value"},
         {{"--play", ""}, "--play needs a stage file, not \"\""},
@@ -157,6 +163,18 @@ TEST(CommandLine, WrongDirectPlayArgumentsAreErrors) {
          "--mode is normal, easy or auto, not \"" + std::string(40, 'e') + "...\""},
         {{"--from", "3"}, "--from needs --play FILE"},
         {{"--mode", "auto"}, "--mode needs --play FILE"},
+        {{"--rate", "75"}, "--rate needs --play FILE"},
+        {{"--play", "a.sdt", "--rate"}, "--rate needs a value"},
+        {{"--play", "a.sdt", "--rate", "45"}, rate + "\"45\""},
+        {{"--play", "a.sdt", "--rate", "155"}, rate + "\"155\""},
+        {{"--play", "a.sdt", "--rate", "77"}, rate + "\"77\""},
+        {{"--play", "a.sdt", "--rate", "0"}, rate + "\"0\""},
+        {{"--play", "a.sdt", "--rate", "-75"}, rate + "\"-75\""},
+        {{"--play", "a.sdt", "--rate", "+75"}, rate + "\"+75\""},
+        {{"--play", "a.sdt", "--rate", "75%"}, rate + "\"75%\""},
+        {{"--play", "a.sdt", "--rate", "0.75"}, rate + "\"0.75\""},
+        {{"--play", "a.sdt", "--rate", ""}, rate + "\"\""},
+        {{"--play", "a.sdt", "--rate=4294967371"}, rate + "\"4294967371\""},
         {{"--plays", "a.sdt"}, "unknown option \"--plays\""},
         {{"--play", "a.sdt", "b.sdt"}, "unexpected argument \"b.sdt\""},
     };
@@ -204,9 +222,9 @@ TEST(CommandLine, OverridesHoldOverTheFileAndOnlyWhereGiven) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndTheWindowKeys) {
     const std::string help = std::string(GameUsage) + "\n" + GameHelp;
-    for (const char* text :
-         {"--scale K", "--fullscreen", "--windowed", "--help", "F9", "F10", "F11", "Alt+Enter",
-          "preferences.ini", "--play FILE", "--from POSITION", "--mode MODE", "MIDI"}) {
+    for (const char* text : {"--scale K", "--fullscreen", "--windowed", "--help", "F9", "F10",
+                             "F11", "Alt+Enter", "preferences.ini", "--play FILE",
+                             "--from POSITION", "--mode MODE", "--rate PERCENT", "MIDI"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
 }
