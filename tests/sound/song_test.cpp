@@ -228,10 +228,33 @@ TEST_F(Mp3SongTest, AStartAnywhereIsSampleExact) {
     }
 }
 
+// At a rate the song lasts 100/rate times as long from wherever it starts, and what the stream
+// puts before its sound lasts that much longer too.
+TEST_F(Mp3SongTest, ARateStretchesTheSongFromAnyStart) {
+    const std::string cbr = Encode("-b 128", "cbr.mp3");
+    auto withHeader = OpenSong(Write("cbr.mp3", cbr), SongKind::Mp3, Rate);
+    auto without = OpenSong(Write("notag.mp3", WithoutHeaderFrame(cbr)), SongKind::Mp3, Rate);
+    ASSERT_TRUE(withHeader && without);
+    for (const int percent : {50, 75, 150}) {
+        SCOPED_TRACE(percent);
+        for (const std::uint32_t from : {0u, 1000u}) {
+            const auto lead = (*withHeader)->Cue(from, percent);
+            ASSERT_TRUE(lead);
+            EXPECT_EQ(*lead, 0.0);
+            const double frames =
+                static_cast<double>(RenderAll(**withHeader, Rate * 10).size()) / 2;
+            EXPECT_NEAR(frames, (4000.0 - from) * Rate / 1000 * 100 / percent, Rate / 50.0);
+        }
+        const auto lead = (*without)->Cue(0, percent);
+        ASSERT_TRUE(lead);
+        EXPECT_NEAR(*lead, (576 + 529) * 1000.0 / Rate * 100 / percent, 1e-9);
+    }
+}
+
 // A song at another sample rate is resampled to the output's.
 TEST_F(Mp3SongTest, AnotherSampleRateIsResampled) {
-    auto song = OpenSong(Write("48k.mp3", Encode("--resample 48 -b 128", "48k.mp3")),
-                         SongKind::Mp3, Rate);
+    auto song =
+        OpenSong(Write("48k.mp3", Encode("--resample 48 -b 128", "48k.mp3")), SongKind::Mp3, Rate);
     ASSERT_TRUE(song) << song.error().what;
     ASSERT_TRUE((*song)->Cue(0, 100));
     const std::vector<float> all = RenderAll(**song, Rate * 5);
