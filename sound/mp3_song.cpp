@@ -11,10 +11,7 @@
 #include <optional>
 #include <vector>
 
-#if __has_include("sound/rate_stretch.h")
 #include "sound/rate_stretch.h"
-#define TOVAR_HAS_RATE_STRETCH 1
-#endif
 
 namespace sound {
 
@@ -95,29 +92,19 @@ class Mp3Song final : public Song {
             return stage::Fail(
                 SongError{SongFailure::CannotSeek, "the MP3 file cannot be played from that time"});
         }
-#ifdef TOVAR_HAS_RATE_STRETCH
         stretch_.reset();
         finished_ = false;
         if (percent != 100) {
             stretch_ = std::make_unique<RateStretch>(OutputChannels, sampleRate_, percent);
         }
-#endif
         const double lead = ms == 0 ? leadMs_ : 0.0;
-#ifdef TOVAR_HAS_RATE_STRETCH
         return lead * 100.0 / percent;
-#else
-        // Until the time-stretch stage is built in, every rate plays the written tempo.
-        static_cast<void>(percent);
-        return lead;
-#endif
     }
 
     std::size_t Render(std::span<float> out) override {
-#ifdef TOVAR_HAS_RATE_STRETCH
         if (stretch_ != nullptr) {
             return RenderStretched(out);
         }
-#endif
         return Decode(out);
     }
 
@@ -143,7 +130,7 @@ class Mp3Song final : public Song {
         return filled / sizeof(float) / OutputChannels;
     }
 
-#ifdef TOVAR_HAS_RATE_STRETCH
+    // At a rate: decoded frames pushed through the time stretch until it gives enough.
     std::size_t RenderStretched(std::span<float> out) {
         std::size_t frames = 0;
         const std::size_t wanted = out.size() / OutputChannels;
@@ -169,7 +156,6 @@ class Mp3Song final : public Song {
     std::unique_ptr<RateStretch> stretch_;
     std::vector<float> decoded_ = std::vector<float>(DecodeFrames * OutputChannels);
     bool finished_ = false;
-#endif
 
     int fd_ = -1;
     int sampleRate_ = 44100;
