@@ -54,8 +54,8 @@ class PlatformRelay : public Platform {
     void Mp3Free() override { inner_.Mp3Free(); }
     std::int32_t MusicOnsetDelay(std::uint32_t now) override { return inner_.MusicOnsetDelay(now); }
     MusicSeek SeekMusic(std::uint32_t ms) override { return inner_.SeekMusic(ms); }
+    void SetMusicStart(std::uint32_t ms) override { inner_.SetMusicStart(ms); }
     void SetMusicRate(std::int32_t percent) override { inner_.SetMusicRate(percent); }
-    void PlayClick() override { inner_.PlayClick(); }
 
   private:
     Platform& inner_;

@@ -1,6 +1,6 @@
-// The game's sound: one music stream (MIDI, or MP3 through the MP3 player), where its first
-// sample is heard, moving it, and a click over it. Nothing here knows the window, the keys or
-// the game.
+// The game's sound: one music stream (MIDI, or MP3 through the MP3 player), where it starts,
+// where its first sample is heard, moving it and its rate. Nothing here knows the window, the keys
+// or the game.
 #pragma once
 
 #include <cstdint>
@@ -35,13 +35,15 @@ class Sound {
     // whatever the music's format puts before its first sample. 0 when no music plays or the
     // platform cannot tell. A play's schedule starts there.
     virtual std::int32_t MusicOnsetDelay(std::uint32_t now) = 0;
-    // Moves the music that plays now (MIDI or MP3) to this many ms from its start. NotPossible
-    // when nothing plays or its format cannot be moved; the music then plays on where it was.
+    // Moves the music that plays now (MIDI or MP3) to this many ms from its start; music that
+    // already starts there stays as it is. NotPossible when nothing plays or the time cannot be
+    // reached (beyond the song's end, or a file that cannot be moved exactly).
     virtual MusicSeek SeekMusic(std::uint32_t ms) = 0;
+    // Where the next start of the music (SetMidiMusic with a path, or Mp3Play) begins, in ms
+    // of the song; that start uses it up, later ones begin at 0 again. 0 until set.
+    virtual void SetMusicStart(std::uint32_t ms) = 0;
     // The rate, in percent of the written tempo (50 to 150), at which every later start of the
     // music plays, its pitch kept: at 75 the song's time runs at three quarters of real time.
     // 100 until set; a value outside the range is taken as the nearest end of it.
     virtual void SetMusicRate(std::int32_t percent) = 0;
-    // A short click over the music (the beat of a play whose music cannot follow it).
-    virtual void PlayClick() = 0;
 };

@@ -6,25 +6,17 @@
 #include "game/screens/key_polls.h"
 #include "game/screens/playfield.h"
 #include "game/screens/waits.h"
-#include "stage/chart_time.h"
 
 namespace {
 
-void ClickOnBeat(Session& session, BeatClicks clicks) {
-    if (clicks == BeatClicks::On && session.play.clock.position % stage::PositionsPerBeat == 0) {
-        session.platform.PlayClick();
-    }
-}
-
 // Moves to the next position when its time has come. At most one position per turn: a loop
 // that fell behind catches up one position and one frame per turn, on the same schedule.
-bool StepIfDue(Session& session, Tick now, BeatClicks clicks) {
+bool StepIfDue(Session& session, Tick now) {
     PlayClock& clock = session.play.clock;
     if (TicksSince(now, clock.stepStart) < clock.stepLength) {
         return false;
     }
     AdvancePosition(clock);
-    ClickOnBeat(session, clicks);
     ApplyDueBpmChange(clock, session.chart.bpmChanges);
     FailIfGaugeEmpty(session.play, session.playMode);
     DrawPlayFrame(session);
@@ -57,15 +49,12 @@ void JudgeTurn(Session& session) {
     }
 }
 
-PlayEnd RunPlayLoop(Session& session, BeatClicks clicks) {
+PlayEnd RunPlayLoop(Session& session) {
     PlayClock& clock = session.play.clock;
-    if (clock.position < session.chart.positionCount) {
-        ClickOnBeat(session, clicks);  // the beat the play begins on
-    }
     while (clock.position < session.chart.positionCount && clock.endReason == EndReason::Running) {
         session.playObserver->TurnStarted(session.play);
         const Tick now = session.platform.Ticks();
-        const bool stepped = StepIfDue(session, SongTick(session.play.song, now), clicks);
+        const bool stepped = StepIfDue(session, SongTick(session.play.song, now));
         PollLaneKeys(session);
         JudgeTurn(session);
         if (KeyDown(session, Vk::Escape) && clock.endReason == EndReason::Running) {

@@ -6,11 +6,7 @@
 
 #include "game/session.h"
 
-// On: a click on every beat (every fourth position, counted from 0), for a play whose music
-// could not start at the play's first position.
-enum class BeatClicks { Off, On };
-
-PlayEnd RunPlayLoop(Session& session, BeatClicks clicks = BeatClicks::Off);
+PlayEnd RunPlayLoop(Session& session);
 
 // One turn's key work on the game's platform: the lane keys read into a press, then judged.
 void PollLaneKeys(Session& session);

@@ -112,12 +112,20 @@ void TypeHereWeGo(Session& session) {
 enum class MusicStart { Started, Mp3Failed };
 
 // The player is chosen by the path's last three characters; another ending plays nothing.
-MusicStart StartMusic(Session& session) {
+// Starts the stage's music at `startMs` of it (the play's first position): the start goes to
+// the platform right before the call that starts the music, which uses it up.
+MusicStart StartMusic(Session& session, std::uint32_t startMs) {
     const std::string& musicFile = session.chart.header.musicFile;
     const std::string path = session.stageFolder + musicFile;
+    const auto setStart = [&] {
+        if (startMs > 0) {
+            session.platform.SetMusicStart(startMs);
+        }
+    };
     if (stage::EndsWithIgnoringCase(path, "mid")) {
         // A name outside the stage folder is a missing file: MIDI failures are silent.
         if (IsPlainMediaName(musicFile)) {
+            setStart();
             session.platform.SetMidiMusic(path);
         }
         return MusicStart::Started;
@@ -135,22 +143,39 @@ MusicStart StartMusic(Session& session) {
                     MessageIcon::None, MessageButtons::Ok);
         return MusicStart::Mp3Failed;
     }
+    setStart();
     session.platform.Mp3Play();
     session.platform.Mp3SetVolume(100, 100);
     return MusicStart::Started;
 }
 
+// The clock at a play's start, before its first position: the first BPM applied.
+BpmOutcome ClockAtStart(const Session& session, PlayClock& clock) {
+    clock = PlayClock{};
+    clock.schedule.phase = 0;
+    const BpmOutcome outcome = ApplyBpm(clock, session.chart.bpmChanges[0].bpm);
+    clock.schedule.nextChange = 1;
+    clock.position = 0;
+    return outcome;
+}
+
+// The song time of a play's first position, from the chart's BPMs: where the music starts.
+std::uint32_t MusicStartMs(const Session& session, PlayFrom from) {
+    PlayClock atZero;
+    if (from.position <= 0 || ClockAtStart(session, atZero) == BpmOutcome::Refused) {
+        return 0;
+    }
+    const PlayClock at = ClockAtPosition(atZero, from.position, session.chart.bpmChanges);
+    return static_cast<std::uint32_t>(TicksSince(at.stepStart, atZero.stepStart));
+}
+
 std::optional<PlayFailure> ResetPlay(Session& session) {
     PlayState& play = session.play;
-    play.clock = PlayClock{};
-    play.clock.schedule.phase = 0;
-    if (ApplyBpm(play.clock, session.chart.bpmChanges[0].bpm) == BpmOutcome::Refused) {
+    if (ClockAtStart(session, play.clock) == BpmOutcome::Refused) {
         return PlayFailure{FailureFirstBpm, "The stage's first BPM is " +
                                                 std::to_string(session.chart.bpmChanges[0].bpm) +
                                                 ": no step can be scheduled."};
     }
-    play.clock.schedule.nextChange = 1;
-    play.clock.position = 0;
     play.clock.endReason = EndReason::Running;
     play.tally = PlayTally{};
     play.flash = JudgementFlash{};
@@ -159,10 +184,10 @@ std::optional<PlayFailure> ResetPlay(Session& session) {
 }
 
 // A play from a later position: the clock where a whole play has it at that position, the
-// notes before it gone, and the music moved to its time, or silenced for the beat's clicks.
-BeatClicks MoveToPosition(Session& session, PlayFrom from) {
+// notes before it gone, and the music at its time, or silenced when it cannot get there.
+void MoveToPosition(Session& session, PlayFrom from) {
     if (from.position <= 0) {
-        return BeatClicks::Off;
+        return;
     }
     PlayState& play = session.play;
     const PlayClock atZero = play.clock;
@@ -177,11 +202,10 @@ BeatClicks MoveToPosition(Session& session, PlayFrom from) {
     }
     const auto ms = static_cast<std::uint32_t>(TicksSince(play.clock.stepStart, atZero.stepStart));
     if (session.platform.SeekMusic(ms) == MusicSeek::Done) {
-        return BeatClicks::Off;
+        return;
     }
     session.platform.SetMidiMusic("");
     session.platform.Mp3Stop();
-    return BeatClicks::On;
 }
 
 // What the set-up ends in: the play ready to run, an MP3 that did not open (no play), or a
@@ -189,7 +213,6 @@ BeatClicks MoveToPosition(Session& session, PlayFrom from) {
 struct PlaySetUp {
     MusicStart music = MusicStart::Started;
     std::optional<PlayFailure> failure;
-    BeatClicks clicks = BeatClicks::Off;
 };
 
 // Everything from the cleared window to the start tick; a failure stops it where it is.
@@ -213,19 +236,18 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     if (session.playRate != NormalRate) {
         session.platform.SetMusicRate(session.playRate);
     }
-    if (StartMusic(session) == MusicStart::Mp3Failed) {
+    if (StartMusic(session, MusicStartMs(session, from)) == MusicStart::Mp3Failed) {
         return {.music = MusicStart::Mp3Failed, .failure = std::nullopt};
     }
     if (auto failure = ResetPlay(session)) {
         return {.music = MusicStart::Started, .failure = failure};
     }
-    const BeatClicks clicks = MoveToPosition(session, from);
+    MoveToPosition(session, from);
     // Taken after everything slow, so that none of it eats into the first positions; at the
-    // moment the music's first sample is heard, which the platform knows, not when it started.
-    // Music moved to a later position just now plays from the next mix on: the play starts at
-    // once.
+    // moment the sound of the music's first time is heard, which the platform knows, not when
+    // it started: the same rule from every position.
     const Tick now = session.platform.Ticks();
-    const std::int32_t heardIn = from.position <= 0 ? session.platform.MusicOnsetDelay(now) : 0;
+    const std::int32_t heardIn = session.platform.MusicOnsetDelay(now);
     session.play.startTick = now + static_cast<Tick>(heardIn);
     // The player's offset moves the whole schedule, so the playfield and the judgement move
     // together; a negative one starts with positions already due, which the loop catches up.
@@ -235,7 +257,7 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     // of the player's sound output, stays in real milliseconds.
     session.play.song =
         SongClock{.anchor = session.play.clock.stepStart, .percent = session.playRate};
-    return {.music = MusicStart::Started, .failure = std::nullopt, .clicks = clicks};
+    return {.music = MusicStart::Started, .failure = std::nullopt};
 }
 
 }  // namespace
@@ -269,7 +291,7 @@ PlayOutcome StartPlay(Session& session, PlayFrom from) {
         if (setUp.music == MusicStart::Mp3Failed) {
             return PlayOutcome::NotPlayed;
         }
-        const PlayEnd end = RunPlayLoop(session, setUp.clicks);
+        const PlayEnd end = RunPlayLoop(session);
         if (ShowPlayEnd(session, end) == AfterPlay::MusicSelect) {
             return PlayOutcome::Played;
         }

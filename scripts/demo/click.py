@@ -16,6 +16,28 @@ Beats = 12
 PositionsPerBeat = 4
 Rate = 44100
 WoodBlock = 76  # a General MIDI drum with an attack of a few samples
+# The song whose every beat has its own pitch: a xylophone (short, with a clear fundamental),
+# one beat a semitone above the last, over two octaves.
+PitchBeats = 24
+Xylophone = 13
+LowestKey = 60
+KeySpan = 24
+
+
+def beat_key(beat):
+    """The key of a beat of the pitched song."""
+    return LowestKey + beat % KeySpan
+
+
+def pitched_song():
+    """A note on every beat of PitchBeats, each a semitone above the one before."""
+    positions = PitchBeats * PositionsPerBeat
+    tones = Song("Pitch", [(0, Bpm)], bars=-(-positions // BarLength))
+    part = Part("Tones", 0, Xylophone, volume=100, dry=True)
+    part.notes = [Note(p, 1, beat_key(p // PositionsPerBeat), 110)
+                  for p in range(0, positions, PositionsPerBeat)]
+    tones.parts = [part]
+    return tones
 
 
 def song():
@@ -29,10 +51,10 @@ def song():
     return clicks
 
 
-def lanes(clicks):
+def lanes(clicks, part="Drums"):
     """A note on every click but the first: position 0 holds none."""
     result = [0] * (clicks.length + 1)
-    for n, note in enumerate(clicks.part("Drums").notes[1:]):
+    for n, note in enumerate(clicks.part(part).notes[1:]):
         result[note.position] = 1 + n % 5
     return result
 
@@ -57,7 +79,8 @@ def write_wav(clicks, path):
 def write_stages(folder, artist):
     """Writes click.mid, click.mp3 (by lame, with its usual encoder delay and the header that
     tells decoders about it), click_notag.mp3 (the same without that header, so the decoder
-    plays the delays) and a stage for each: click_mid.sdt, click_mp3.sdt, click_notag.sdt."""
+    plays the delays) and a stage for each: click_mid.sdt, click_mp3.sdt, click_notag.sdt; and
+    pitch.mid, a beat of its own pitch on every beat, with its stage click_pitch.sdt."""
     clicks = song()
     midi.write_midi(os.path.join(folder, "click.mid"), clicks)
     wav = os.path.join(folder, "click.wav")
@@ -73,3 +96,8 @@ def write_stages(folder, artist):
         line = chart.stage_line(f"Click {stage.upper()}", "Onset", "Test", artist, music, "", "",
                                 str(Bpm), 1, clicks.tempo, notes)
         chart.write_stage(os.path.join(folder, f"click_{stage}.sdt"), line)
+    tones = pitched_song()
+    midi.write_midi(os.path.join(folder, "pitch.mid"), tones)
+    line = chart.stage_line("Click PITCH", "Onset", "Test", artist, "pitch.mid", "", "", str(Bpm),
+                            1, tones.tempo, lanes(tones, "Tones"))
+    chart.write_stage(os.path.join(folder, "click_pitch.sdt"), line)

@@ -20,12 +20,12 @@ def read_fields(path):
     return fields
 
 
-def onsets(frames, rate):
+def onsets(frames, rate, quiet_ms=200):
     """A click starts at the first frame above 3 % of the loudest one after at least 200 ms
-    below it: the clicks are half a second apart and die away well within that."""
+    (or quiet_ms) below it: the clicks are half a second apart and die away well within that."""
     peak = max(abs(v) for v in frames)
     level = peak * 3 // 100
-    quiet = rate // 5
+    quiet = rate * quiet_ms // 1000
     found = []
     last_loud = -quiet
     for i, v in enumerate(frames):

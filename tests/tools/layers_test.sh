@@ -12,8 +12,8 @@ rules=(
     "stage|stage/"
     "game/play|game/play/ stage/"
     "game/records|game/records/ stage/"
-    "sound|sound/"
-    "game/platform|game/platform/ game/gfx/surface.h game/gfx/picture_header.h stage/ qt_common/"
+    "sound|sound/ stage/"
+    "game/platform|game/platform/ game/gfx/surface.h game/gfx/picture_header.h stage/ qt_common/ sound/"
     "editor|editor/ stage/ qt_common/"
 )
 for rule in "${rules[@]}"; do

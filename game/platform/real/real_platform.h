@@ -92,8 +92,8 @@ class RealPlatform : public Platform {
         return music_->MusicOnsetDelay(now);
     }
     MusicSeek SeekMusic(std::uint32_t ms) override { return music_->SeekMusic(ms); }
+    void SetMusicStart(std::uint32_t ms) override { music_->SetMusicStart(ms); }
     void SetMusicRate(std::int32_t percent) override { music_->SetMusicRate(percent); }
-    void PlayClick() override { music_->PlayClick(); }
     // Where the music started last lies in the sound output, once the mixer has taken it up;
     // the replay tool prints it to measure the music against the chart.
     std::optional<MusicStartRecord> LastMusicStart() const { return music_->LastStart(); }

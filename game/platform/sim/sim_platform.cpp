@@ -287,6 +287,6 @@ void SimPlatform::SetMusicRate(std::int32_t percent) {
     Log(MusicOp::SetMusicRate, {}, percent);
 }
 
-void SimPlatform::PlayClick() {
-    Log(MusicOp::Click);
+void SimPlatform::SetMusicStart(std::uint32_t ms) {
+    Log(MusicOp::SetMusicStart, {}, static_cast<int>(ms));
 }

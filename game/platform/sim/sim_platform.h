@@ -69,15 +69,15 @@ enum class MusicOp {
     Mp3Stop,
     Mp3Free,
     SeekMusic,
+    SetMusicStart,
     SetMusicRate,
-    Click,
 };
 
 struct MusicCall {
     std::uint32_t tick = 0;
     MusicOp op = MusicOp::SetMidiMusic;
     std::string path;  // SetMidiMusic, Mp3Open
-    int left = 0;      // Mp3SetVolume; SeekMusic: the ms asked for; SetMusicRate: percent
+    int left = 0;      // Mp3SetVolume; SeekMusic, SetMusicStart: the ms; SetMusicRate: percent
     int right = 0;
 };
 
@@ -174,8 +174,8 @@ class SimPlatform : public Platform {
     // Neither moves the clock nor is logged, so plays with a delay of 0 stay as they were.
     std::int32_t MusicOnsetDelay(std::uint32_t) override { return musicOnsetDelay_; }
     MusicSeek SeekMusic(std::uint32_t ms) override;
+    void SetMusicStart(std::uint32_t ms) override;
     void SetMusicRate(std::int32_t percent) override;
-    void PlayClick() override;
 
   private:
     struct KeySpan {

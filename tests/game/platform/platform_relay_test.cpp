@@ -83,7 +83,7 @@ TEST(PlatformRelay, TextDialogsFilesAndSoundReachThePlatformBeneath) {
     platform.Mp3SetVolume(30, 70);
     sim.AnswerMusicSeek(MusicSeek::NotPossible);
     EXPECT_EQ(platform.SeekMusic(1500), MusicSeek::NotPossible);
-    platform.PlayClick();
+    platform.SetMusicStart(2500);
     platform.Mp3Stop();
     platform.Mp3Free();
     sim.FailMp3Open(3);
@@ -97,11 +97,12 @@ TEST(PlatformRelay, TextDialogsFilesAndSoundReachThePlatformBeneath) {
     }
     EXPECT_EQ(ops, (std::vector<MusicOp>{MusicOp::SetMidiMusic, MusicOp::Mp3Init, MusicOp::Mp3Open,
                                          MusicOp::Mp3Play, MusicOp::Mp3SetVolume,
-                                         MusicOp::SeekMusic, MusicOp::Click, MusicOp::Mp3Stop,
-                                         MusicOp::Mp3Free, MusicOp::Mp3Open}));
+                                         MusicOp::SeekMusic, MusicOp::SetMusicStart,
+                                         MusicOp::Mp3Stop, MusicOp::Mp3Free, MusicOp::Mp3Open}));
     EXPECT_EQ(sim.MusicCalls()[0].path, "a.mid");
     EXPECT_EQ(sim.MusicCalls()[2].path, "b.mp3");
     EXPECT_EQ(sim.MusicCalls()[4].left, 30);
     EXPECT_EQ(sim.MusicCalls()[4].right, 70);
     EXPECT_EQ(sim.MusicCalls()[5].left, 1500);
+    EXPECT_EQ(sim.MusicCalls()[6].left, 2500);
 }

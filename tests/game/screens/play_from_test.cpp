@@ -1,10 +1,11 @@
 // A play begun at a later position of the chart (a chart author's test play): the same schedule
 // and judgements as a whole play from that position on, the notes before it left alone, and the
-// music moved to the position's time or replaced by clicks on the beat.
+// music started at the position's time, or silent when it cannot get there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,13 +187,13 @@ TEST_F(PlayFromTest, ThePositionsNotesAreJudgedExactlyAsInAWholePlay) {
     }
 }
 
-TEST_F(PlayFromTest, AWholePlayNeitherSeeksNorClicks) {
+TEST_F(PlayFromTest, AWholePlayNeitherSetsAStartNorSeeks) {
     for (const MusicSeek answer : {MusicSeek::Done, MusicSeek::NotPossible}) {
         seekAnswer = answer;
         const PlayRecord whole = Play(0, {});
         for (const MusicCall& call : whole.music) {
             EXPECT_NE(call.op, MusicOp::SeekMusic);
-            EXPECT_NE(call.op, MusicOp::Click);
+            EXPECT_NE(call.op, MusicOp::SetMusicStart);
         }
     }
 }
@@ -207,47 +208,57 @@ TEST_F(PlayFromTest, TheMusicStartsAtThePositionsTime) {
             if (call.tick <= 0) {
                 ops.push_back(call.op);
             }
-            EXPECT_NE(call.op, MusicOp::Click);
         }
-        // Opened and started as in every play, then moved, all before the start.
-        const std::vector<MusicOp> expected = {MusicOp::Mp3Open, MusicOp::Mp3Play,
-                                               MusicOp::Mp3SetVolume, MusicOp::SeekMusic};
+        // Opened as in every play, started at the position's time, and moved there (where it
+        // already is), all before the start.
+        const std::vector<MusicOp> expected = {MusicOp::Mp3Open, MusicOp::SetMusicStart,
+                                               MusicOp::Mp3Play, MusicOp::Mp3SetVolume,
+                                               MusicOp::SeekMusic};
         EXPECT_EQ(ops, expected);
-        const auto seek = std::find_if(part.music.begin(), part.music.end(),
-                                       [](const auto& c) { return c.op == MusicOp::SeekMusic; });
-        ASSERT_NE(seek, part.music.end());
-        EXPECT_EQ(seek->left, timing.positionTime.at(from));
+        for (const MusicOp op : {MusicOp::SetMusicStart, MusicOp::SeekMusic}) {
+            const auto call = std::find_if(part.music.begin(), part.music.end(),
+                                           [op](const auto& c) { return c.op == op; });
+            ASSERT_NE(call, part.music.end());
+            EXPECT_EQ(call->left, timing.positionTime.at(from));
+        }
     }
 }
 
-TEST_F(PlayFromTest, MusicThatCannotSeekIsSilencedAndEveryBeatClicks) {
+TEST_F(PlayFromTest, MusicThatCannotGetToThePositionIsSilenced) {
     seekAnswer = MusicSeek::NotPossible;
-    const PlayRecord timing = Play(0, {});
     for (const int from : {1, 4, 9, 22}) {
         SCOPED_TRACE(from);
         const PlayRecord part = Play(from, {});
         std::vector<MusicOp> before;
-        std::vector<std::int32_t> clicks;
         for (const MusicCall& call : part.music) {
-            if (call.op == MusicOp::Click) {
-                clicks.push_back(static_cast<std::int32_t>(call.tick));
-            } else if (call.tick <= 0) {
+            if (call.tick <= 0) {
                 before.push_back(call.op);
             }
         }
-        const std::vector<MusicOp> expected = {MusicOp::Mp3Open,      MusicOp::Mp3Play,
-                                               MusicOp::Mp3SetVolume, MusicOp::SeekMusic,
-                                               MusicOp::SetMidiMusic, MusicOp::Mp3Stop};
+        const std::vector<MusicOp> expected = {
+            MusicOp::Mp3Open,   MusicOp::SetMusicStart, MusicOp::Mp3Play, MusicOp::Mp3SetVolume,
+            MusicOp::SeekMusic, MusicOp::SetMidiMusic,  MusicOp::Mp3Stop};
         EXPECT_EQ(before, expected);
-        // A click at the time of every position from the start on that begins a beat.
-        std::vector<std::int32_t> beats;
-        for (const auto& [position, time] : timing.positionTime) {
-            if (position >= from && position % 4 == 0) {
-                beats.push_back(time - timing.positionTime.at(from));
-            }
+    }
+}
+
+// The schedule starts where the music's sound is heard, by one rule from every position: the
+// output's delay the platform reports moves the start from a later position as from 0.
+TEST_F(PlayFromTest, TheOutputsDelayCountsFromEveryPosition) {
+    for (const int from : {0, 9, 22}) {
+        SCOPED_TRACE(from);
+        std::optional<Tick> starts[2];
+        for (const std::int32_t delay : {0, 23}) {
+            PlayFixture run;
+            run.session.playMode = PlayMode::Easy;
+            run.LoadStage(Chart);
+            run.sim.SetMusicOnsetDelay(delay);
+            EndResultScreen(run.sim);
+            ASSERT_EQ(StartPlay(run.session, PlayFrom{from}), PlayOutcome::Played);
+            starts[delay == 0 ? 0 : 1] = run.session.play.startTick;
         }
-        ASSERT_FALSE(beats.empty());
-        EXPECT_EQ(clicks, beats);
+        ASSERT_TRUE(starts[0] && starts[1]);
+        EXPECT_EQ(TicksSince(*starts[1], *starts[0]), 23);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <SDL2/SDL.h>
+
 #include "game/platform/real/music_player.h"
 #include "tests/common/temp_folder.h"
 
@@ -107,9 +109,9 @@ TEST_F(MusicTest, StartingMidiEndsTheMp3AndAnMp3StopLeavesMidi) {
     EXPECT_FALSE(player.Playing());
 }
 
-// A play from a later position moves the music to its time: the MP3 decoder can, the MIDI
-// synthesiser cannot, and the play then clicks the beat instead.
-TEST_F(MusicTest, AnMp3SeeksAndMidiDoesNot) {
+// A play from a later position moves the music to its time, MIDI as well as MP3; a time beyond
+// the song's end cannot be reached and stops the music.
+TEST_F(MusicTest, BothFormatsSeekAndATimeBeyondTheEndStopsTheMusic) {
     MusicPlayer player;
     player.Mp3Init();
     EXPECT_EQ(player.SeekMusic(100), MusicSeek::NotPossible) << "nothing plays";
@@ -117,21 +119,29 @@ TEST_F(MusicTest, AnMp3SeeksAndMidiDoesNot) {
     player.Mp3Play();
     EXPECT_EQ(player.SeekMusic(100), MusicSeek::Done);
     EXPECT_TRUE(player.Playing());
+    EXPECT_EQ(player.SeekMusic(10'000'000), MusicSeek::NotPossible);
+    EXPECT_FALSE(player.Playing());
     player.SetMidiMusic((folder_ / "note.mid").string());
     ASSERT_TRUE(player.Playing());
-    EXPECT_EQ(player.SeekMusic(100), MusicSeek::NotPossible);
-    EXPECT_TRUE(player.Playing()) << "a refused seek leaves the music as it was";
+    EXPECT_EQ(player.SeekMusic(100), MusicSeek::Done);
+    EXPECT_TRUE(player.Playing());
+    EXPECT_EQ(player.SeekMusic(60'000), MusicSeek::NotPossible) << "the note lasts half a second";
+    EXPECT_FALSE(player.Playing());
     player.Mp3Free();
 }
 
-TEST_F(MusicTest, TheClickSoundsWithoutMusic) {
+// The start set before the music starts is used by that start only.
+TEST_F(MusicTest, TheStartSetIsUsedOnce) {
     MusicPlayer player;
     player.Mp3Init();
-    EXPECT_FALSE(player.Playing());
-    player.PlayClick();
-    Let(300);
+    ASSERT_TRUE(player.Mp3Open(toneMp3_).opened);
+    player.SetMusicStart(100);
+    player.Mp3Play();
+    const auto now = static_cast<std::uint32_t>(SDL_GetTicks());
+    player.MusicOnsetDelay(now);
+    ASSERT_TRUE(player.LastStart());
+    EXPECT_EQ(player.SeekMusic(100), MusicSeek::Done) << "already there";
     player.Mp3Free();
-    EXPECT_TRUE(AudioNotSilent());
 }
 
 TEST_F(MusicTest, Mp3OpenFailuresGiveTheirNumbers) {
