@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace stage {
@@ -114,6 +116,23 @@ bool IsAscii(char byte) {
     return static_cast<unsigned char>(byte) < 0x80;
 }
 
+// The length of the run of ASCII bytes the text starts with, eight bytes at a time: a stage's
+// chart is thousands of them.
+std::size_t AsciiRunLength(std::string_view text) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & HighBits) != 0) {
+            break;
+        }
+    }
+    while (at < text.size() && IsAscii(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 Result<std::string, Cp932EncodeError> EncodeCp932(std::string_view utf8) {
@@ -154,8 +173,7 @@ std::string DecodeCp932(std::string_view cp932) {
     out.reserve(cp932.size() + cp932.size() / 2);
     std::optional<IconvHandle> cd;
     while (!cp932.empty()) {
-        const std::size_t ascii = static_cast<std::size_t>(
-            std::find_if_not(cp932.begin(), cp932.end(), IsAscii) - cp932.begin());
+        const std::size_t ascii = AsciiRunLength(cp932);
         out.append(cp932.substr(0, ascii));
         cp932.remove_prefix(ascii);
         if (cp932.empty()) {
@@ -180,8 +198,7 @@ std::string DecodeCp932Pairs(std::string_view cp932) {
     out.reserve(cp932.size() + cp932.size() / 2);
     std::optional<IconvHandle> cd;
     while (!cp932.empty()) {
-        const std::size_t ascii = static_cast<std::size_t>(
-            std::find_if_not(cp932.begin(), cp932.end(), IsAscii) - cp932.begin());
+        const std::size_t ascii = AsciiRunLength(cp932);
         out.append(cp932.substr(0, ascii));
         cp932.remove_prefix(ascii);
         if (cp932.empty()) {

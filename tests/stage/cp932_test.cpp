@@ -189,8 +189,12 @@ TEST(Cp932Codec, EveryShortTextDecodesAsItsPartsInAnyContext) {
         for (int b = 0; b < 256; ++b) {
             const std::string pair = first + static_cast<char>(b);
             const std::string decoded = DecodeCp932(pair);
-            ASSERT_EQ(Hex(DecodeCp932("ZX" + pair + "\r\n")), Hex("ZX" + decoded + "\r\n"))
-                << Hex(pair);
+            // Behind a short run and behind a run longer than a machine word, at an odd place.
+            for (const std::string before : {"ZX", "ZX-ZX-ZX-ZX-ZX-Z,"}) {
+                ASSERT_EQ(Hex(DecodeCp932(before + pair + "\r\n0123456789")),
+                          Hex(before + decoded + "\r\n0123456789"))
+                    << Hex(pair);
+            }
         }
     }
 }
@@ -220,7 +224,8 @@ TEST(Cp932Codec, PairedDecodingOfEveryShortTextIsItsUnitsDecodedAlone) {
             const std::string pair{static_cast<char>(a), static_cast<char>(b)};
             ASSERT_EQ(Hex(DecodeCp932Pairs(pair)), Hex(DecodedUnitByUnit(pair))) << Hex(pair);
             // The same behind an ASCII run, a lone lead byte, and a good pair.
-            for (const std::string before : {"ZX-", "\x81", "\x82\xA0", "\xA0"}) {
+            for (const std::string before :
+                 {"ZX-", "\x81", "\x82\xA0", "\xA0", "ZX-ZX-ZX-ZX-ZX-Z,\x81"}) {
                 const std::string text = before + pair + "\x82";
                 ASSERT_EQ(Hex(DecodeCp932Pairs(text)), Hex(DecodedUnitByUnit(text))) << Hex(text);
             }
