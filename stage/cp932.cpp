@@ -2,7 +2,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace stage {
 namespace {
@@ -72,6 +76,63 @@ bool IsPairLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0xA0) || byte >= 0xE0;
 }
 
+// Decodes one run of bytes as iconv reads it, each byte it cannot take becoming its single-byte
+// reading or a replacement.
+void DecodeRun(const IconvHandle& cd, std::string_view cp932, std::string& out) {
+    while (!cp932.empty()) {
+        const std::size_t used = cd.valid() ? ConvertPrefix(cd, cp932, out) : 0;
+        cp932.remove_prefix(used);
+        if (!cp932.empty()) {
+            out += ExtraOrReplacement(cp932.front());
+            cp932.remove_prefix(1);
+            // A failed conversion may leave half a character in the descriptor's state.
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+// Decodes one run of whole units of the paired reading. iconv reads every valid character as
+// one unit (a single byte that is no lead byte, or a lead byte with a second byte), so one call
+// reads the run until a unit it cannot take; that unit alone becomes a replacement (or a single
+// byte's reading), and the call goes on after it.
+void DecodePairedRun(const IconvHandle& cd, std::string_view cp932, std::string& out) {
+    while (!cp932.empty()) {
+        const std::size_t used = cd.valid() ? ConvertPrefix(cd, cp932, out) : 0;
+        cp932.remove_prefix(used);
+        if (!cp932.empty()) {
+            const bool pair =
+                cp932.size() >= 2 && IsPairLeadByte(static_cast<unsigned char>(cp932[0]));
+            out += pair ? ReplacementCharacter : ExtraOrReplacement(cp932.front());
+            cp932.remove_prefix(pair ? 2 : 1);
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+// Below 0x40 a byte is never the second byte of a pair, and below 0x80 never a first byte.
+constexpr unsigned char FirstSecondByte = 0x40;
+
+bool IsAscii(char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+// The length of the run of ASCII bytes the text starts with, eight bytes at a time: a stage's
+// chart is thousands of them.
+std::size_t AsciiRunLength(std::string_view text) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & HighBits) != 0) {
+            break;
+        }
+    }
+    while (at < text.size() && IsAscii(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 Result<std::string, Cp932EncodeError> EncodeCp932(std::string_view utf8) {
@@ -105,45 +166,56 @@ bool IsCp932Encodable(std::string_view utf8) {
     return EncodeCp932(utf8).ok();
 }
 
+// Stage texts are mostly ASCII (the chart, numbers, file names): those bytes are copied as they
+// are, and only the runs around other bytes go through iconv, with one descriptor for the text.
 std::string DecodeCp932(std::string_view cp932) {
-    const IconvHandle cd("UTF-8", "CP932");
     std::string out;
-    out.reserve(cp932.size());
+    out.reserve(cp932.size() + cp932.size() / 2);
+    std::optional<IconvHandle> cd;
     while (!cp932.empty()) {
-        const std::size_t used = cd.valid() ? ConvertPrefix(cd, cp932, out) : 0;
-        cp932.remove_prefix(used);
-        if (!cp932.empty()) {
-            out += ExtraOrReplacement(cp932.front());
-            cp932.remove_prefix(1);
-            // A failed conversion may leave half a character in the descriptor's state.
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        const std::size_t ascii = AsciiRunLength(cp932);
+        out.append(cp932.substr(0, ascii));
+        cp932.remove_prefix(ascii);
+        if (cp932.empty()) {
+            break;
         }
+        // The run ends before the first byte that cannot belong to a pair.
+        const std::size_t run = static_cast<std::size_t>(
+            std::find_if(cp932.begin() + 1, cp932.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < FirstSecondByte; }) -
+            cp932.begin());
+        if (!cd) {
+            cd.emplace("UTF-8", "CP932");
+        }
+        DecodeRun(*cd, cp932.substr(0, run), out);
+        cp932.remove_prefix(run);
     }
     return out;
 }
 
 std::string DecodeCp932Pairs(std::string_view cp932) {
-    const IconvHandle cd("UTF-8", "CP932");
     std::string out;
-    out.reserve(cp932.size());
+    out.reserve(cp932.size() + cp932.size() / 2);
+    std::optional<IconvHandle> cd;
     while (!cp932.empty()) {
-        const bool pair = cp932.size() >= 2 && IsPairLeadByte(static_cast<unsigned char>(cp932[0]));
-        const std::string_view unit = cp932.substr(0, pair ? 2 : 1);
-        cp932.remove_prefix(unit.size());
-        const std::size_t start = out.size();
-        const std::size_t used = cd.valid() ? ConvertPrefix(cd, unit, out) : 0;
-        // Exactly one character from the whole unit, or it has none: a pair that iconv reads as
-        // two characters is still one position.
-        std::size_t characters = 0;
-        for (std::size_t k = start; k < out.size(); ++k) {
-            characters += (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80 ? 1 : 0;
+        const std::size_t ascii = AsciiRunLength(cp932);
+        out.append(cp932.substr(0, ascii));
+        cp932.remove_prefix(ascii);
+        if (cp932.empty()) {
+            break;
         }
-        if (used == unit.size() && characters == 1) {
-            continue;
+        // The run is whole units up to the next unit that starts with an ASCII byte.
+        std::size_t run = 0;
+        while (run < cp932.size() && !IsAscii(cp932[run])) {
+            const bool pair =
+                run + 1 < cp932.size() && IsPairLeadByte(static_cast<unsigned char>(cp932[run]));
+            run += pair ? 2 : 1;
         }
-        out.resize(start);
-        out += unit.size() == 1 ? ExtraOrReplacement(unit.front()) : ReplacementCharacter;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        if (!cd) {
+            cd.emplace("UTF-8", "CP932");
+        }
+        DecodePairedRun(*cd, cp932.substr(0, run), out);
+        cp932.remove_prefix(run);
     }
     return out;
 }

@@ -42,6 +42,9 @@ class StageFieldReader {
     // Number of fields returned so far (1 after the first field).
     int fieldsRead() const { return fieldsRead_; }
 
+    // Bytes of the text consumed so far: up to the end of the last field's separator.
+    std::size_t consumed() const { return pos_; }
+
   private:
     std::string_view text_;
     std::size_t pos_ = 0;

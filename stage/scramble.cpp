@@ -1,5 +1,7 @@
 #include "stage/scramble.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <random>
 
@@ -13,23 +15,24 @@ void AppendHex(std::string& out, std::uint8_t byte) {
     out += HexDigits[byte & 0x0F];
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The value of every byte as a hex digit (either letter case), -1 for any other byte.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit) {
+        values['0' + digit] = static_cast<std::int8_t>(digit);
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
+    for (int letter = 0; letter < 6; ++letter) {
+        values['A' + letter] = static_cast<std::int8_t>(10 + letter);
+        values['a' + letter] = static_cast<std::int8_t>(10 + letter);
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
+    return values;
+}();
 
 // Value of the two hex digits starting at index `at` (0-based), or -1.
 int HexByteAt(std::string_view hex, std::size_t at) {
-    const int high = HexValue(hex[at]);
-    const int low = HexValue(hex[at + 1]);
+    const int high = HexValues[static_cast<unsigned char>(hex[at])];
+    const int low = HexValues[static_cast<unsigned char>(hex[at + 1])];
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -72,11 +75,11 @@ Result<std::string, UnscrambleError> UnscrambleStageBytes(std::string_view hexTe
     if (r < 0) {
         return Fail(UnscrambleError::CheckFailed);
     }
-    std::string plain;
-    plain.reserve(hexText.size() / 2);
+    // R, the bytes, the check byte: a text of two digits is R and check byte at once.
+    std::string plain(hexText.size() / 2 - std::min<std::size_t>(hexText.size() / 2, 2), '\0');
     std::uint32_t sum = static_cast<std::uint32_t>(r);
     // Digit i (from 1) is index i - 1; the last pair is the check byte.
-    for (std::size_t i = 3; i + 2 <= hexText.size(); i += 2) {
+    for (std::size_t n = 0, i = 3; n < plain.size(); ++n, i += 2) {
         const int value = HexByteAt(hexText, i - 1);
         if (value < 0) {
             return Fail(UnscrambleError::CheckFailed);
@@ -84,7 +87,7 @@ Result<std::string, UnscrambleError> UnscrambleStageBytes(std::string_view hexTe
         const std::uint8_t byte =
             static_cast<std::uint8_t>(value) ^ KeyByte(static_cast<std::uint8_t>(r), i);
         sum += byte;
-        plain += static_cast<char>(byte);
+        plain[n] = static_cast<char>(byte);
     }
     // A text of two digits is R and check byte at once, and always passes.
     const int check = HexByteAt(hexText, hexText.size() - 2);

@@ -7,6 +7,7 @@
 #include "stage/file_io.h"
 #include "stage/file_name.h"
 #include "stage/scramble.h"
+#include "stage/stage_text.h"
 
 namespace stage {
 
@@ -36,6 +37,25 @@ Result<std::string, StageFileError> ReadStageFile(const std::filesystem::path& p
         return Fail(StageFileError::CannotOpen);
     }
     return DecodeStageFileBytes(*bytes, StageFileFormOf(path.filename().string()));
+}
+
+Result<std::string, StageFileError> ReadStageFileHeader(const std::filesystem::path& path) {
+    const auto bytes = ReadWholeFile(path.string(), StageFileMaxBytes);
+    if (!bytes) {
+        return Fail(StageFileError::CannotOpen);
+    }
+    const StageFileForm form = StageFileFormOf(path.filename().string());
+    if (form == StageFileForm::Scrambled) {
+        return DecodeStageFileBytes(*bytes, form);
+    }
+    // Every separator is ASCII and below any CP932 second byte, so the fields end at the same
+    // bytes before and after decoding.
+    StageFieldReader reader(*bytes);
+    int fields = 0;
+    while (fields < HeaderFieldCount && reader.NextField()) {
+        ++fields;
+    }
+    return DecodeCp932(std::string_view(*bytes).substr(0, reader.consumed()));
 }
 
 }  // namespace stage

@@ -29,4 +29,9 @@ Result<std::string, StageFileError> DecodeStageFileBytes(std::string_view bytes,
 // Reads the file and decodes it as DecodeStageFileBytes does, the form taken from its name.
 Result<std::string, StageFileError> ReadStageFile(const std::filesystem::path& path);
 
+// As ReadStageFile, but a plain file is decoded only up to the end of its field 9 (all of it
+// when it has fewer fields): the library scan reads nothing after the header. The scrambled
+// form is decoded whole, as its check byte covers every byte.
+Result<std::string, StageFileError> ReadStageFileHeader(const std::filesystem::path& path);
+
 }  // namespace stage

@@ -72,7 +72,7 @@ std::optional<StageReadFailure> ReadHeader(StageFieldReader& reader, Rules rules
         *text = std::move(*field);
         ++fieldsRead;
     }
-    constexpr int LevelField = 9;
+    constexpr int LevelField = HeaderFieldCount;
     const auto level = reader.NextField();
     if (!level) {
         return Failed(StageReadError::TextEnded, LevelField);

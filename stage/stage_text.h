@@ -39,6 +39,7 @@ struct StageHeader {
 
     bool operator==(const StageHeader&) const = default;
 };
+inline constexpr int HeaderFieldCount = 9;
 
 enum class StageReadError {
     TextEnded,           // the text ended before field 11 was read

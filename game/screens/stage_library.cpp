@@ -13,7 +13,7 @@ struct EntryRead {
 
 EntryRead ReadLibraryEntry(const std::string& stageFolder, const std::string& fileName) {
     EntryRead read;
-    const auto text = stage::ReadStageFile(stageFolder + fileName);
+    const auto text = stage::ReadStageFileHeader(stageFolder + fileName);
     if (!text) {
         read.problem = ProblemOf(text.error());
         return read;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -174,6 +175,61 @@ TEST(Cp932Codec, PairedDecodingTakesTheByteAfterEveryLeadByte) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Hex(DecodeCp932Pairs(c.bytes)), Hex(c.text)) << Hex(c.bytes);
+    }
+}
+
+// Every one- and two-byte text, alone and between ASCII neighbours: a text decodes as its parts
+// do, so that no run of plain letters, separators or chart characters changes how the bytes
+// around it are read.
+TEST(Cp932Codec, EveryShortTextDecodesAsItsPartsInAnyContext) {
+    for (int a = 0; a < 256; ++a) {
+        const std::string first(1, static_cast<char>(a));
+        const std::string alone = DecodeCp932(first);
+        ASSERT_EQ(DecodeCp932("Z-" + first + ",X"), "Z-" + alone + ",X") << Hex(first);
+        for (int b = 0; b < 256; ++b) {
+            const std::string pair = first + static_cast<char>(b);
+            const std::string decoded = DecodeCp932(pair);
+            // Behind a short run and behind a run longer than a machine word, at an odd place.
+            for (const std::string before : {"ZX", "ZX-ZX-ZX-ZX-ZX-Z,"}) {
+                ASSERT_EQ(Hex(DecodeCp932(before + pair + "\r\n0123456789")),
+                          Hex(before + decoded + "\r\n0123456789"))
+                    << Hex(pair);
+            }
+        }
+    }
+}
+
+// The paired decoding of any text is the decoding of each of its units alone: a lead byte with
+// the byte after it when that is exactly one character, else one replacement; every other byte
+// as the plain decoding reads it.
+std::string DecodedUnitByUnit(std::string_view bytes) {
+    std::string out;
+    while (!bytes.empty()) {
+        const auto lead = static_cast<unsigned char>(bytes.front());
+        const bool pair = bytes.size() >= 2 && ((lead >= 0x81 && lead <= 0xA0) || lead >= 0xE0);
+        const std::string unit(bytes.substr(0, pair ? 2 : 1));
+        bytes.remove_prefix(unit.size());
+        const std::string decoded = DecodeCp932(unit);
+        const auto characters = std::count_if(decoded.begin(), decoded.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        out += !pair || characters == 1 ? decoded : "\xEF\xBF\xBD";
+    }
+    return out;
+}
+
+TEST(Cp932Codec, PairedDecodingOfEveryShortTextIsItsUnitsDecodedAlone) {
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string pair{static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_EQ(Hex(DecodeCp932Pairs(pair)), Hex(DecodedUnitByUnit(pair))) << Hex(pair);
+            // The same behind an ASCII run, a lone lead byte, and a good pair.
+            for (const std::string before :
+                 {"ZX-", "\x81", "\x82\xA0", "\xA0", "ZX-ZX-ZX-ZX-ZX-Z,\x81"}) {
+                const std::string text = before + pair + "\x82";
+                ASSERT_EQ(Hex(DecodeCp932Pairs(text)), Hex(DecodedUnitByUnit(text))) << Hex(text);
+            }
+        }
     }
 }
 

@@ -107,5 +107,42 @@ TEST_F(StageFileOnDisk, MissingFileOrFolderCannotBeOpened) {
     EXPECT_EQ(ReadStageFile(folder_).error(), StageFileError::CannotOpen);
 }
 
+// The scan's read decodes a plain file only up to its field 9: the header it reads is the one the
+// whole file gives, whatever the fields hold (quotes, line ends, bytes that start a pair before a
+// separator, too few fields) and however the header read ends.
+TEST_F(StageFileOnDisk, HeaderReadGivesTheHeaderOfTheWholeRead) {
+    const std::string lines[] = {
+        EncodeCp932(Line + "\r\n").value(),
+        EncodeCp932("\"夜,行\",\"a\r\nb\"x,G,A,m.mid,,,\"1,2\",  7  ,,,0,140,Z").value(),
+        "N\x82,\x81\r\nG\x82\xA0,A,m\xFF.mid,b,o,140,3\x82,,,Z",
+        "N,S,G,A,m.mid,b,o,140,\x82\r\n,,0,140,ZX",
+        "N,S,G,A,m.mid,b,o,140",
+        "N,S,G,A,m.mid,b,o,140,3",
+        "N,S,G,A,m.mid,b,o,140,,,,Z",
+        "",
+        "\x82",
+    };
+    for (const std::string& bytes : lines) {
+        const auto path = Write("stage.sdt", bytes);
+        const auto header = ReadStageFileHeader(path);
+        ASSERT_TRUE(header.ok());
+        const StageHeaderRead fromHeader = ReadStageHeaderFields(*header);
+        const StageHeaderRead fromWhole = ReadStageHeaderFields(ReadStageFile(path).value());
+        EXPECT_EQ(fromHeader.header, fromWhole.header) << bytes;
+        EXPECT_EQ(fromHeader.fieldsRead, fromWhole.fieldsRead) << bytes;
+        EXPECT_EQ(fromHeader.ok, fromWhole.ok) << bytes;
+        EXPECT_EQ(fromHeader.failure.reason, fromWhole.failure.reason) << bytes;
+        EXPECT_EQ(fromHeader.failure.field, fromWhole.failure.field) << bytes;
+        EXPECT_TRUE(ReadStageFile(path).value().starts_with(*header)) << bytes;
+    }
+    // The chart after the header is left undecoded; the scrambled form is read whole.
+    const auto sdt = Write("night.sdt", EncodeCp932(Line + "\r\n").value());
+    EXPECT_EQ(ReadStageFileHeader(sdt).value(), "夜行列車,Remix,Techno,NoName,night.mid,,,140,3,");
+    const auto sdx = Write("night.sdx", ScrambleStageBytes(EncodeCp932(Line).value(), 7));
+    EXPECT_EQ(ReadStageFileHeader(sdx).value(), Line);
+    EXPECT_EQ(ReadStageFileHeader(Write("bad.sdx", "00")).error(), StageFileError::EmptyText);
+    EXPECT_EQ(ReadStageFileHeader(folder_).error(), StageFileError::CannotOpen);
+}
+
 }  // namespace
 }  // namespace stage

@@ -146,10 +146,41 @@ struct FontCloser {
 };
 using FontHandle = std::unique_ptr<TTF_Font, FontCloser>;
 
-FontHandle OpenFont(const FaceFile& face, int points) {
-    return FontHandle(
-        TTF_OpenFontIndexDPI(face.file.c_str(), std::max(points, 1), face.index, Dpi, Dpi));
-}
+// One open face of a face file. FreeType keeps a face's tables once for all its sizes, so every
+// size, style and hinting drawn is set on this one face as it is used, never opened anew.
+class SharedFace {
+  public:
+    explicit SharedFace(FontHandle font) : font_(std::move(font)) {
+        if (font_ != nullptr) {
+            TTF_SetFontKerning(font_.get(), 0);
+        }
+    }
+    bool ok() const { return font_ != nullptr; }
+
+    // The face set to draw or measure at these points, style and hinting.
+    TTF_Font* At(int points, int style, int hinting) {
+        TTF_Font* font = font_.get();
+        points = std::max(points, 1);
+        if (points != points_ && TTF_SetFontSizeDPI(font, points, Dpi, Dpi) == 0) {
+            points_ = points;
+        }
+        if (style != style_) {
+            TTF_SetFontStyle(font, style);
+            style_ = style;
+        }
+        if (hinting != hinting_) {
+            TTF_SetFontHinting(font, hinting);
+            hinting_ = hinting;
+        }
+        return font;
+    }
+
+  private:
+    FontHandle font_;
+    int points_ = 0;
+    int style_ = TTF_STYLE_NORMAL;
+    int hinting_ = TTF_HINTING_NORMAL;
+};
 
 int AdvanceOf(TTF_Font* font, std::uint32_t cp) {
     int advance = 0;
@@ -159,14 +190,19 @@ int AdvanceOf(TTF_Font* font, std::uint32_t cp) {
     return advance;
 }
 
-// A face opened at one size, and how its glyphs sit in the cells of the regular Gothic face.
+// A face at one size, and how its glyphs sit in the cells of the regular Gothic face.
 struct SizedFont {
-    TTF_Font* font = nullptr;
+    SharedFace* face = nullptr;
+    int points = 0;
+    int style = TTF_STYLE_NORMAL;
     // The advance of one single-byte character: the cell of the regular Gothic face at this
     // size, whatever face draws the glyphs. Zero for the serif face, which is proportional.
     int cellWidth = 0;
     // Moves the glyphs down by this much so that their baseline meets the regular face's.
     int baselineShift = 0;
+
+    // Every glyph is drawn with monochrome hinting.
+    TTF_Font* Use() const { return face->At(points, style, TTF_HINTING_MONO); }
 };
 
 }  // namespace
@@ -175,20 +211,27 @@ struct TextRenderer::Impl {
     FaceFile gothic;
     std::optional<FaceFile> gothicBold;
     FaceFile serif;
-    std::vector<FontHandle> open;
+    // Opened on first use, one for each face file (and index) however many roles it has.
+    std::map<std::pair<std::string, long>, SharedFace> faces;
     std::map<std::tuple<TextFace, int, FontWeight>, SizedFont> fonts;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
 
     ~Impl() {
-        open.clear();
+        faces.clear();
         TTF_Quit();
     }
 
-    TTF_Font* Keep(FontHandle font) {
-        if (font == nullptr) {
-            return nullptr;
+    SharedFace* FaceOf(const FaceFile& file) {
+        const auto key = std::make_pair(file.file, file.index);
+        auto found = faces.find(key);
+        if (found == faces.end()) {
+            found = faces
+                        .emplace(key,
+                                 SharedFace(FontHandle(TTF_OpenFontIndexDPI(
+                                     file.file.c_str(), TextStyle{}.points, file.index, Dpi, Dpi))))
+                        .first;
         }
-        return open.emplace_back(std::move(font)).get();
+        return found->second.ok() ? &found->second : nullptr;
     }
 
     SizedFont Font(const TextStyle& style) {
@@ -198,21 +241,19 @@ struct TextRenderer::Impl {
         }
         SizedFont sized;
         if (style.face == TextFace::Serif) {
-            sized.font = Keep(OpenFont(serif, style.points));
-            if (sized.font != nullptr && style.weight == FontWeight::Bold) {
-                TTF_SetFontStyle(sized.font, TTF_STYLE_BOLD);
-            }
+            sized.face = FaceOf(serif);
+            sized.points = style.points;
+            sized.style = style.weight == FontWeight::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
         } else if (style.weight == FontWeight::Bold) {
             sized = GothicBold(style.points);
         } else {
-            sized.font = Keep(OpenFont(gothic, style.points));
-            if (sized.font != nullptr) {
-                sized.cellWidth = AdvanceOf(sized.font, 'M');
+            sized.face = FaceOf(gothic);
+            sized.points = style.points;
+            if (sized.face != nullptr) {
+                // The cell is the advance with the face's default hinting.
+                sized.cellWidth = AdvanceOf(
+                    sized.face->At(sized.points, TTF_STYLE_NORMAL, TTF_HINTING_NORMAL), 'M');
             }
-        }
-        if (sized.font != nullptr) {
-            TTF_SetFontHinting(sized.font, TTF_HINTING_MONO);
-            TTF_SetFontKerning(sized.font, 0);
         }
         fonts.emplace(key, sized);
         return sized;
@@ -225,29 +266,31 @@ struct TextRenderer::Impl {
     SizedFont GothicBold(int points) {
         const SizedFont regular =
             Font(TextStyle{points, FontWeight::Normal, White, TextFace::Gothic});
-        if (!gothicBold || regular.font == nullptr) {
+        if (!gothicBold || regular.face == nullptr) {
+            return regular;
+        }
+        SharedFace* const face = FaceOf(*gothicBold);
+        if (face == nullptr) {
             return regular;
         }
         // A face whose cell rounds wider than the regular one at this size is taken a point
         // smaller, so that a glyph never reaches into its neighbour's cell.
         constexpr int SmallerSizesTried = 3;
         for (int size = points; size >= 1 && size > points - SmallerSizesTried; --size) {
-            FontHandle bold = OpenFont(*gothicBold, size);
-            if (bold == nullptr) {
-                return regular;
-            }
-            TTF_SetFontHinting(bold.get(), TTF_HINTING_MONO);
-            const int cell = AdvanceOf(bold.get(), 'M');
-            const bool fixedPitch = cell > 0 && AdvanceOf(bold.get(), 'i') == cell &&
-                                    AdvanceOf(bold.get(), 'W') == cell;
+            SizedFont sized;
+            sized.face = face;
+            sized.points = size;
+            TTF_Font* const bold = sized.Use();
+            const int cell = AdvanceOf(bold, 'M');
+            const bool fixedPitch =
+                cell > 0 && AdvanceOf(bold, 'i') == cell && AdvanceOf(bold, 'W') == cell;
             if (!fixedPitch) {
                 return regular;
             }
             if (cell <= regular.cellWidth) {
-                SizedFont sized;
-                sized.baselineShift = TTF_FontAscent(regular.font) - TTF_FontAscent(bold.get());
+                const int boldAscent = TTF_FontAscent(bold);
+                sized.baselineShift = TTF_FontAscent(regular.Use()) - boldAscent;
                 sized.cellWidth = regular.cellWidth;
-                sized.font = Keep(std::move(bold));
                 return sized;
             }
         }
@@ -263,18 +306,18 @@ struct TextRenderer::Impl {
             return found->second;
         }
         Glyph glyph;
-        if (const SizedFont sized = Font(style); sized.font != nullptr) {
+        if (const SizedFont sized = Font(style); sized.face != nullptr) {
             glyph = Render(style, sized, cp);
         }
         return glyphs.emplace(key, std::move(glyph)).first->second;
     }
 
     Glyph Render(const TextStyle& style, const SizedFont& sized, std::uint32_t cp) {
+        TTF_Font* const font = sized.Use();
         Glyph glyph;
         int minX = 0;
         int ownAdvance = 0;
-        if (TTF_GlyphMetrics32(sized.font, cp, &minX, nullptr, nullptr, nullptr, &ownAdvance) !=
-            0) {
+        if (TTF_GlyphMetrics32(font, cp, &minX, nullptr, nullptr, nullptr, &ownAdvance) != 0) {
             minX = 0;
             ownAdvance = 0;
         }
@@ -285,7 +328,7 @@ struct TextRenderer::Impl {
             return glyph;
         }
         const SDL_Color on{255, 255, 255, 255};
-        SDL_Surface* rendered = TTF_RenderGlyph32_Solid(sized.font, cp, on);
+        SDL_Surface* rendered = TTF_RenderGlyph32_Solid(font, cp, on);
         if (rendered == nullptr) {
             return glyph;
         }
@@ -341,7 +384,7 @@ stage::Result<std::unique_ptr<TextRenderer>, std::string> TextRenderer::Open() {
     impl->gothicBold = FindGothicBold();
     const FontMatch serif = MatchFont("DejaVu Serif:bold");
     impl->serif = serif.face.file.empty() ? gothic.face : serif.face;
-    if (impl->Font(TextStyle{}).font == nullptr) {
+    if (impl->Font(TextStyle{}).face == nullptr) {
         return stage::Fail("The font " + gothic.face.file +
                            " could not be opened: " + TTF_GetError());
     }

@@ -47,11 +47,16 @@ RealWindow::~RealWindow() {
 void RealWindow::Show() {
     SDL_ShowWindow(window_);
     // Once the window is on the screen (black): the picture's buffer, as large as the largest
-    // picture the display can show, so that no later change of size waits for memory, and the
-    // pointer shapes, which read the cursor theme.
+    // picture the display can show, so that no later change of size waits for a new one, but
+    // with only the memory of the picture shown now touched; and the pointer shapes, which read
+    // the cursor theme.
     if (picture_) {
         const SDL_Rect display = WholeDisplay();
-        if (!picture_->Reserve(WindowSize * LargestFittingScale(display.w, display.h))) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (!picture_->Reserve(WindowSize * LargestFittingScale(display.w, display.h),
+                               WindowSize * LayoutIn(width, height).scale)) {
             picture_.reset();
         }
     }

@@ -74,8 +74,9 @@ std::unique_ptr<X11Picture> X11Picture::Open(_XDisplay* display, std::uintptr_t 
     return picture;
 }
 
-bool X11Picture::Reserve(int side) {
-    return side <= side_ || MakeBuffer(std::max(WindowSize, side));
+bool X11Picture::Reserve(int capacity, int side) {
+    capacity = std::max({WindowSize, capacity, side});
+    return (capacity <= capacity_ || MakeBuffer(capacity)) && UseSide(std::max(WindowSize, side));
 }
 
 X11Picture::~X11Picture() {
@@ -89,16 +90,16 @@ std::uint32_t* X11Picture::Pixels() const {
     return reinterpret_cast<std::uint32_t*>(buffer_->data);
 }
 
-bool X11Picture::MakeSharedBuffer(int side) {
+bool X11Picture::MakeSharedBuffer(int capacity) {
     auto segment = std::make_unique<Segment>();
     XShmSegmentInfo& info = segment->info;
-    XImage* image = XShmCreateImage(display_, static_cast<Visual*>(visual_),
-                                    static_cast<unsigned>(depth_), ZPixmap, nullptr, &info,
-                                    static_cast<unsigned>(side), static_cast<unsigned>(side));
+    XImage* image = XShmCreateImage(
+        display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, nullptr,
+        &info, static_cast<unsigned>(capacity), static_cast<unsigned>(capacity));
     if (image == nullptr) {
         return false;
     }
-    const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * side;
+    const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * capacity;
     info.shmid = SameLayoutAsOurs(image) ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
     if (info.shmid < 0) {
         XDestroyImage(image);
@@ -131,28 +132,69 @@ bool X11Picture::MakeSharedBuffer(int side) {
     return true;
 }
 
-bool X11Picture::MakeBuffer(int side) {
-    if (side > LargestBufferSide) {
+bool X11Picture::MakeBuffer(int capacity) {
+    if (capacity > LargestBufferSide) {
         return false;
     }
     FreeBuffer();
-    if (shareable_ && !MakeSharedBuffer(side)) {
+    if (shareable_ && !MakeSharedBuffer(capacity)) {
         shareable_ = false;
     }
     if (buffer_ == nullptr) {
-        own_.assign(static_cast<std::size_t>(side) * side, 0);
-        buffer_ =
-            XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_),
-                         ZPixmap, 0, reinterpret_cast<char*>(own_.data()),
-                         static_cast<unsigned>(side), static_cast<unsigned>(side), 32, side * 4);
+        // Taken whole now and touched as pictures need it, so that it never moves.
+        own_.reserve(static_cast<std::size_t>(capacity) * capacity);
+        own_.resize(static_cast<std::size_t>(WindowSize) * WindowSize);
+        buffer_ = XCreateImage(
+            display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
+            reinterpret_cast<char*>(own_.data()), static_cast<unsigned>(capacity),
+            static_cast<unsigned>(capacity), 32, capacity * 4);
         if (buffer_ == nullptr || !SameLayoutAsOurs(buffer_)) {
             FreeBuffer();
             return false;
         }
     }
-    // Touched now, while nothing waits: fresh memory costs its first writes dearly.
-    std::memset(buffer_->data, 0, static_cast<std::size_t>(buffer_->bytes_per_line) * side);
+    capacity_ = capacity;
+    side_ = capacity;
+    return true;
+}
+
+bool X11Picture::UseSide(int side) {
+    if (side == side_ && touched_ > 0) {
+        return true;
+    }
+    if (side > capacity_ || buffer_ == nullptr) {
+        return false;
+    }
+    // The image's size is only ours to say: a new description of the same memory.
+    char* const data = buffer_->data;
+    XImage* image = nullptr;
+    if (segment_) {
+        image = XShmCreateImage(display_, static_cast<Visual*>(visual_),
+                                static_cast<unsigned>(depth_), ZPixmap, data, &segment_->info,
+                                static_cast<unsigned>(side), static_cast<unsigned>(side));
+    } else {
+        own_.resize(std::max(own_.size(), static_cast<std::size_t>(side) * side));
+        image = XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_),
+                             ZPixmap, 0, data, static_cast<unsigned>(side),
+                             static_cast<unsigned>(side), 32, side * 4);
+    }
+    if (image == nullptr || !SameLayoutAsOurs(image)) {
+        if (image != nullptr) {
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        return false;
+    }
+    buffer_->data = nullptr;
+    XDestroyImage(buffer_);
+    buffer_ = image;
     side_ = side;
+    // Fresh memory costs its first writes dearly: touched here, before the frame waits on it.
+    const std::size_t bytes = static_cast<std::size_t>(side) * side * sizeof(std::uint32_t);
+    if (bytes > touched_) {
+        std::memset(data + touched_, 0, bytes - touched_);
+        touched_ = bytes;
+    }
     return true;
 }
 
@@ -170,15 +212,20 @@ void X11Picture::FreeBuffer() {
         buffer_ = nullptr;
     }
     own_ = {};
+    capacity_ = 0;
     side_ = 0;
+    touched_ = 0;
 }
 
 void X11Picture::Show(const Surface& image, const PictureLayout& layout) {
     const int side = WindowSize * layout.scale;
-    if (side > side_ && !MakeBuffer(side)) {
+    if (side > capacity_ && !MakeBuffer(side)) {
         return;
     }
-    ScaleInto(image, {layout.scale, 0, 0}, {Pixels(), side, side, side_});
+    if (!UseSide(side)) {
+        return;
+    }
+    ScaleInto(image, {layout.scale, 0, 0}, {Pixels(), side, side, side});
     const auto window = static_cast<Window>(window_);
     const auto length = static_cast<unsigned>(side);
     if (segment_) {

@@ -1,8 +1,10 @@
 // Our picture put on the game's X11 window straight from a buffer of our own, shared with the X
 // server where it can be: SDL's window surface is made anew at every change of the window's size,
 // and the first frame into that fresh memory costs tens of milliseconds at fullscreen, longer
-// than a play may wait. The buffer is made once, as large as the largest picture the display
-// can show, and the window's background is black, so only the picture itself is ever sent.
+// than a play may wait. The buffer's memory is taken once, as large as the largest picture the
+// display can show, but only the part the picture shown needs is ever touched (made resident):
+// a larger scale later only touches more of it, without a new buffer. The window's background
+// is black, so only the picture itself is ever sent.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +28,11 @@ class X11Picture {
     X11Picture(const X11Picture&) = delete;
     X11Picture& operator=(const X11Picture&) = delete;
 
-    // Makes the buffer for pictures up to `side` (the largest the display can show), its memory
-    // touched now, while nothing waits; a larger picture later grows it. False when no buffer
+    // Makes the buffer for pictures up to `capacity` (the largest the display can show), and
+    // touches now, while nothing waits, the memory of a picture of `side`; a larger picture later
+    // touches more of it, and one beyond the capacity makes a new buffer. False when no buffer
     // can be had: the caller then shows the picture some other way.
-    bool Reserve(int side);
+    bool Reserve(int capacity, int side);
     // Scales the image into the buffer and puts it on the window at the layout; the rest of the
     // window is its black background. Waits for the server to have taken the pixels (one round
     // trip), so that the next frame may write the buffer again.
@@ -42,8 +45,10 @@ class X11Picture {
   private:
     X11Picture(_XDisplay* display, std::uintptr_t window);
     struct Segment;
-    bool MakeBuffer(int side);
-    bool MakeSharedBuffer(int side);
+    bool MakeBuffer(int capacity);
+    bool MakeSharedBuffer(int capacity);
+    // Points the image at a picture of `side` in the buffer, touching what it had not yet.
+    bool UseSide(int side);
     void FreeBuffer();
     std::uint32_t* Pixels() const;
 
@@ -52,9 +57,11 @@ class X11Picture {
     _XGC* gc_ = nullptr;
     void* visual_ = nullptr;
     int depth_ = 0;
-    bool shareable_ = false;  // the server offers shared memory and took a first segment
-    int side_ = 0;
-    _XImage* buffer_ = nullptr;
+    bool shareable_ = false;            // the server offers shared memory and took a first segment
+    int capacity_ = 0;                  // the largest picture side the buffer holds
+    int side_ = 0;                      // the side of the picture the image describes now
+    std::size_t touched_ = 0;           // bytes of the buffer written so far
+    _XImage* buffer_ = nullptr;         // the image of side_ over the buffer's first bytes
     std::unique_ptr<Segment> segment_;  // the shared memory; none when the pixels are our own
     std::vector<std::uint32_t> own_;    // the pixels when nothing is shared
 };
