@@ -63,10 +63,16 @@ std::string RowClipText(const RowClip& rows) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const ClipRow& clip = rows[row];
         if (clip.lane >= 1 && clip.lane <= stage::LaneCount) {
-            text += " " + std::to_string(row) + stage::LaneLetters[clip.lane - 1];
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + a string.
+            text += ' ';
+            text += std::to_string(row);
+            text += stage::LaneLetters[clip.lane - 1];
         }
         if (clip.bpm > 0) {
-            text += " " + std::to_string(row) + "@" + std::to_string(clip.bpm);
+            text += ' ';
+            text += std::to_string(row);
+            text += '@';
+            text += std::to_string(clip.bpm);
         }
     }
     return text;

@@ -177,31 +177,33 @@ RunOverrides Asked(std::optional<int> scale, std::optional<WindowMode> mode) {
 }
 
 TEST(ShowChosenWindow, AScaleAskedForThatDoesNotFitIsToldOnStandardError) {
+    // The stored choice as two plain fields: GCC 12 warns falsely (-Wmaybe-uninitialized) on a
+    // table of whole Preferences with a string in them.
     const struct {
         RunOverrides overrides;
-        Preferences file;
+        std::optional<int> storedScale;
+        WindowMode storedMode;
         int shown;
         std::string said;
     } cases[] = {
-        {Asked(4, std::nullopt),
-         {},
-         3,
+        {Asked(4, std::nullopt), std::nullopt, WindowMode::Windowed, 3,
          "tovar_orb: --scale 4 does not fit the display (1920 x 1080); the window is shown at "
          "scale 3\n"},
-        {Asked(16, WindowMode::Fullscreen),
-         {},
-         3,
+        {Asked(16, WindowMode::Fullscreen), std::nullopt, WindowMode::Windowed, 3,
          "tovar_orb: --scale 16 does not fit the display (1920 x 1080); the window is shown at "
          "scale 3\n"},
-        {Asked(3, std::nullopt), {}, 3, ""},
-        {Asked(std::nullopt, std::nullopt), {5, WindowMode::Windowed}, 3, ""},
+        {Asked(3, std::nullopt), std::nullopt, WindowMode::Windowed, 3, ""},
+        {Asked(std::nullopt, std::nullopt), 5, WindowMode::Windowed, 3, ""},
     };
     for (const auto& c : cases) {
         SimPlatform sim;
         Session session(sim);
         sim.SetDisplaySize({1920, 1080});
+        Preferences file;
+        file.scale = c.storedScale;
+        file.windowMode = c.storedMode;
         testing::internal::CaptureStderr();
-        ShowChosenWindow(session, LoadedPreferences{c.file, {}}, c.overrides);
+        ShowChosenWindow(session, LoadedPreferences{file, {}}, c.overrides);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         EXPECT_EQ(sim.CurrentPresentation().scale, c.shown);
     }
