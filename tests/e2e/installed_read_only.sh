@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The installed programs as a player and a chart author meet them: the build installed with
 # DESTDIR into a staging root under $WORK, made read-only (and, run as root, root-owned, the
-# programs then run as the ordinary user tovtest with a home of their own). The game shows the
+# programs then run as the ordinary user nobody with a home of their own). The game shows the
 # demo stages from ../share, opens its folder dialog from ../lib, keeps a changed key set in
 # the user's configuration folder, and records a play; the installed editor opens the stage
 # named on its command line, and its start button starts the installed game. The installed
@@ -28,10 +28,10 @@ home=$WORK/home
 mkdir -p "$home/run" "$home/stages"
 user_prefix=()
 if [ "$(id -u)" -eq 0 ]; then
-    id tovtest >/dev/null 2>&1 || fail "no user tovtest to run the installed game as"
+    # The ordinary user every Debian system has, so that a new machine needs no account made.
     chown -R root:root "$root"
-    chown -R tovtest: "$home"
-    user_prefix=(setpriv --reuid=tovtest --regid=tovtest --init-groups --reset-env)
+    chown -R nobody:nogroup "$home"
+    user_prefix=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
 fi
 chmod 700 "$home" "$home/run"
 # exec_as_user COMMAND...: becomes it, run as the player with only the player's own folders (so
@@ -39,7 +39,8 @@ chmod 700 "$home" "$home/run"
 exec_as_user() {
     exec "${user_prefix[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
         XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$home/audio.raw" \
-        LANG=C.UTF-8 "$@"
+        LANG=C.UTF-8 ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+        ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} "$@"
 }
 as_user() { (exec_as_user "$@"); }
 game_exe=$root/usr/bin/tovar_orb
@@ -50,7 +51,7 @@ as_user "$game_exe" --version | grep -q "^tovar_orb (Tovarinth ORB) " || fail "-
 cp "$root/usr/share/tovar_orb/data/morning.mid" "$home/stages/"
 printf 'Short,Sub,Genre,Artist,morning.mid,,,120,1,,,0,120,%s\r\n' "--X-------C-------" |
     iconv -f UTF-8 -t CP932 >"$home/stages/short.sdt"
-[ "$(id -u)" -ne 0 ] || chown -R tovtest: "$home"
+[ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$home"
 
 start_as_user() {  # start_as_user EXECUTABLE ARGS...: as $game
     exec_as_user "$@" >"$WORK/output.txt" 2>&1 &
