@@ -184,14 +184,14 @@ std::optional<PlayFailure> ResetPlay(Session& session) {
 }
 
 // A play from a later position: the clock where a whole play has it at that position, the
-// notes before it gone, and the music at its time, or silenced when it cannot get there.
-void MoveToPosition(Session& session, PlayFrom from) {
+// notes before it gone, and the music at its time (startMs, MusicStartMs's), or silenced when it
+// cannot get there.
+void MoveToPosition(Session& session, PlayFrom from, std::uint32_t startMs) {
     if (from.position <= 0) {
         return;
     }
     PlayState& play = session.play;
-    const PlayClock atZero = play.clock;
-    play.clock = ClockAtPosition(atZero, from.position, session.chart.bpmChanges);
+    play.clock = ClockAtPosition(play.clock, from.position, session.chart.bpmChanges);
     // The play is the chart from the position on: the notes before it are no part of it, in
     // the play or in the result's counts.
     for (int p = 0; p < play.clock.position; ++p) {
@@ -200,8 +200,7 @@ void MoveToPosition(Session& session, PlayFrom from) {
             session.chart.noteCount -= 1;
         }
     }
-    const auto ms = static_cast<std::uint32_t>(TicksSince(play.clock.stepStart, atZero.stepStart));
-    if (session.platform.SeekMusic(ms) == MusicSeek::Done) {
+    if (session.platform.SeekMusic(startMs) == MusicSeek::Done) {
         return;
     }
     session.platform.SetMidiMusic("");
@@ -236,13 +235,14 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     if (session.playRate != NormalRate) {
         session.platform.SetMusicRate(session.playRate);
     }
-    if (StartMusic(session, MusicStartMs(session, from)) == MusicStart::Mp3Failed) {
+    const std::uint32_t startMs = MusicStartMs(session, from);
+    if (StartMusic(session, startMs) == MusicStart::Mp3Failed) {
         return {.music = MusicStart::Mp3Failed, .failure = std::nullopt};
     }
     if (auto failure = ResetPlay(session)) {
         return {.music = MusicStart::Started, .failure = failure};
     }
-    MoveToPosition(session, from);
+    MoveToPosition(session, from, startMs);
     // Taken after everything slow, so that none of it eats into the first positions; at the
     // moment the sound of the music's first time is heard, which the platform knows, not when
     // it started: the same rule from every position.
