@@ -36,19 +36,24 @@ def onsets(frames, rate, quiet_ms=200):
     return found
 
 
+def read_recording(raw, channels, replay):
+    """The replay's fields, and the loudest channel of each frame the disk driver recorded."""
+    fields = read_fields(replay)
+    samples = array.array("h")
+    with open(raw, "rb") as f:
+        samples.frombytes(f.read())
+    frames = [max(samples[i:i + channels], key=abs) for i in range(0, len(samples), channels)]
+    return fields, frames
+
+
 def main():
     raw, channels, replay, beat_ms, beats = sys.argv[1:6]
     channels, beat_ms, beats = int(channels), float(beat_ms), int(beats)
-    fields = read_fields(replay)
+    fields, frames = read_recording(raw, channels, replay)
     start_tick = int(fields["start_tick"])
     mixed = int(fields["output_frames_mixed"])
     music_tick = float(fields["music_start_tick"])
     rate = int(fields["output_rate"])
-    samples = array.array("h")
-    with open(raw, "rb") as f:
-        samples.frombytes(f.read())
-    # The loudest channel of each frame.
-    frames = [max(samples[i:i + channels], key=abs) for i in range(0, len(samples), channels)]
     # The disk writer writes every mix it is handed, and silence while the output is paused at
     # its opening, before the first mix: the frames beyond those mixed lead the file.
     lead = len(frames) - mixed

@@ -11,13 +11,12 @@ play of the whole song: the keys heard are printed ("key N: K"), and with REFERE
 be nearest to its own beat's key there, within a third of a semitone. Prints one line per tone
 and, last, "max_error_ms: E"; exits 1 when a tone is missing or not its beat's."""
 
-import array
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from music_onsets import onsets, read_fields  # noqa: E402
+from music_onsets import onsets, read_fields, read_recording  # noqa: E402
 
 
 def key_of(frames, start, rate):
@@ -44,15 +43,11 @@ def main():
     raw, channels, replay, beat_ms, first_beat, tones = sys.argv[1:7]
     channels, beat_ms, first_beat, tones = int(channels), float(beat_ms), int(first_beat), int(tones)
     reference = read_fields(sys.argv[7]) if len(sys.argv) > 7 else None
-    fields = read_fields(replay)
+    fields, frames = read_recording(raw, channels, replay)
     start_tick = int(fields["start_tick"])
     mixed = int(fields["output_frames_mixed"])
     music_tick = float(fields["music_start_tick"])
     rate = int(fields["output_rate"])
-    samples = array.array("h")
-    with open(raw, "rb") as f:
-        samples.frombytes(f.read())
-    frames = [max(samples[i:i + channels], key=abs) for i in range(0, len(samples), channels)]
     lead = len(frames) - mixed
     music_frame = lead + int(fields["music_start_frame"])
     # The tones of the fastest rate come a third of a second apart.
