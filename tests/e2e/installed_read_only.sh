@@ -10,7 +10,7 @@
 # Screenshots stay in $WORK/shots.
 set -euo pipefail
 source "$SRC/tests/e2e/e2e_common.bash"
-require xdotool xprop import convert iconv cmake setpriv desktop-file-validate appstreamcli
+require xdotool xprop import convert compare iconv cmake setpriv desktop-file-validate appstreamcli
 build=$(cd "$BIN/.." && pwd)
 rm -rf "$WORK"
 mkdir -p "$WORK/shots"
@@ -70,10 +70,19 @@ wait_for 10 select is_select_whole
 (($(count select 25 50 270 30 "rgb(0,255,0)" 15) > 30)) || fail "no demo stage on the select screen"
 
 # The key configuration: B, one type to the right, Space keeps it in the user's folder.
+# The arrow is tapped, not held: a held arrow steps the type every turn of the screen, and a
+# tap counts once. A tap lost to a slow turn (the lane marks unchanged) is tapped again.
 press b 0.3
 sleep 0.8
-press Right 0.1
-sleep 0.3
+shot key_type_0
+for _ in 1 2 3; do
+    xdotool key Right
+    sleep 0.5
+    shot key_type_1
+    diff=$(compare -metric AE -crop 160x32+80+112 "$SHOTS/key_type_0.png" \
+        "$SHOTS/key_type_1.png" null: 2>&1 || true)
+    [ "${diff%% *}" != 0 ] && break
+done
 press space 0.3
 wait_for 10 select_after_keys is_select_whole
 settings=$home/.config/tovar_orb/setting.dat
