@@ -14,6 +14,7 @@
 #include "game/play/play_mode.h"
 #include "game/play/play_observer.h"
 #include "game/play/play_state.h"
+#include "game/play/practice_section.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/stage_library.h"
 #include "game/settings/key_config.h"
@@ -59,6 +60,8 @@ struct Session {
     // Every play of the run at this rate (percent of the written tempo, IsPlayRate); a play at
     // another rate than 100 is practice, never recorded.
     std::int32_t playRate = NormalRate;
+    // Set: the plays loop this section of the chart and are never bests.
+    std::optional<PracticeSection> practice;
     AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
     ChartData chart;

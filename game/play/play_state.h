@@ -107,4 +107,6 @@ struct PlayState {
     LaneInput input;
     // Every judged press's tick minus its note's time, in the order judged: negative is early.
     std::vector<std::int32_t> hitErrors;
+    // How often the player paused this play; a paused play is kept with a mark, never a best.
+    std::int32_t pauses = 0;
 };
