@@ -28,8 +28,17 @@ constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
 constexpr int Backspace = 0x08;
+constexpr int PageUp = 0x21;
+constexpr int PageDown = 0x22;
+constexpr int End = 0x23;
+constexpr int Home = 0x24;
+constexpr int F1 = 0x70;  // F1..F12 are 0x70..0x7B
+constexpr int F3 = 0x72;
 constexpr int F5 = 0x74;
 constexpr int F7 = 0x76;
+constexpr int F8 = 0x77;
+constexpr int F12 = 0x7B;
+constexpr int Slash = 0xBF;  // the "/" and "?" key
 // Digits '0'..'9' are 48..57, letters 'A'..'Z' are 65..90: the code of the character.
 }  // namespace Vk
 

@@ -33,6 +33,9 @@ std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
     if (virtualKey >= '0' && virtualKey <= '9') {
         return {static_cast<SDL_Keycode>(virtualKey), SDLK_UNKNOWN};
     }
+    if (virtualKey >= Vk::F1 && virtualKey <= Vk::F12) {
+        return {static_cast<SDL_Keycode>(SDLK_F1 + (virtualKey - Vk::F1)), SDLK_UNKNOWN};
+    }
     switch (virtualKey) {
         case Vk::Enter:
             return {SDLK_RETURN, SDLK_KP_ENTER};
@@ -54,10 +57,16 @@ std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
             return {SDLK_DOWN, SDLK_UNKNOWN};
         case Vk::Backspace:
             return {SDLK_BACKSPACE, SDLK_UNKNOWN};
-        case Vk::F5:
-            return {SDLK_F5, SDLK_UNKNOWN};
-        case Vk::F7:
-            return {SDLK_F7, SDLK_UNKNOWN};
+        case Vk::PageUp:
+            return {SDLK_PAGEUP, SDLK_UNKNOWN};
+        case Vk::PageDown:
+            return {SDLK_PAGEDOWN, SDLK_UNKNOWN};
+        case Vk::Home:
+            return {SDLK_HOME, SDLK_UNKNOWN};
+        case Vk::End:
+            return {SDLK_END, SDLK_UNKNOWN};
+        case Vk::Slash:
+            return {SDLK_SLASH, SDLK_KP_DIVIDE};
         default:
             return {SDLK_UNKNOWN, SDLK_UNKNOWN};
     }

@@ -11,10 +11,14 @@
 namespace {
 
 // The X key symbol that carries the same label as an SDL key; NoSymbol for the keys the game
-// never asks about. Letters, digits and the space bar are their own Latin-1 symbols.
+// never asks about. Letters, digits and the space bar are their own Latin-1 symbols; the
+// function keys run in order in both.
 KeySym SymbolOf(SDL_Keycode key) {
     if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) || key == SDLK_SPACE) {
         return static_cast<KeySym>(key);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeySym>(XK_F1 + (key - SDLK_F1));
     }
     switch (key) {
         case SDLK_RETURN:
@@ -41,10 +45,18 @@ KeySym SymbolOf(SDL_Keycode key) {
             return XK_Down;
         case SDLK_BACKSPACE:
             return XK_BackSpace;
-        case SDLK_F5:
-            return XK_F5;
-        case SDLK_F7:
-            return XK_F7;
+        case SDLK_PAGEUP:
+            return XK_Page_Up;
+        case SDLK_PAGEDOWN:
+            return XK_Page_Down;
+        case SDLK_HOME:
+            return XK_Home;
+        case SDLK_END:
+            return XK_End;
+        case SDLK_SLASH:
+            return XK_slash;
+        case SDLK_KP_DIVIDE:
+            return XK_KP_Divide;
         default:
             return NoSymbol;
     }
