@@ -54,7 +54,7 @@ void DrawRole(Canvas& canvas, std::size_t role, const std::optional<ControllerCo
     if (control) {
         canvas.PrintText(ControlText(*control));
     } else if (asking) {
-        canvas.PrintText("press the button...");
+        canvas.PrintText("...");
     }
 }
 
