@@ -95,10 +95,15 @@ std::optional<ControllerControl> ParseControl(std::string_view text) {
 
 std::optional<ControllerBinding> ParseControllerBinding(std::string_view guid,
                                                         std::string_view value) {
-    if (!IsControllerGuid(guid) || value.size() > MaxBindingText) {
+    // A GUID copied by hand from another tool may be in capitals: it names the same model.
+    std::string lowerGuid(guid);
+    std::transform(lowerGuid.begin(), lowerGuid.end(), lowerGuid.begin(), [](char c) {
+        return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (!IsControllerGuid(lowerGuid) || value.size() > MaxBindingText) {
         return std::nullopt;
     }
-    ControllerBinding binding{std::string(guid), {}};
+    ControllerBinding binding{std::move(lowerGuid), {}};
     bool any = false;
     while (!value.empty()) {
         const std::size_t start = value.find_first_not_of(" \t");

@@ -43,7 +43,7 @@ std::optional<ControllerControl> ParseControl(std::string_view text);
 
 // A line's value: "role:control" words, blank separated, for example "lane1:b0 lane2:h0up
 // decide:b7". Unknown roles and broken controls are passed over; none when nothing is left of
-// it or it is far longer than any binding.
+// it or it is far longer than any binding. The GUID's hex digits may be capitals.
 std::optional<ControllerBinding> ParseControllerBinding(std::string_view guid,
                                                         std::string_view value);
 std::string ControllerBindingText(const ControllerBinding& binding);

@@ -50,8 +50,10 @@ TEST(ControllerBindingLine, ReadsKnownRolesPassesOverTheRestAndWritesItBack) {
 
     EXPECT_FALSE(ParseControllerBinding(PadA, "").has_value());
     EXPECT_FALSE(ParseControllerBinding(PadA, "lane1:q lane6:b1").has_value());
-    EXPECT_FALSE(ParseControllerBinding("030000005E0400008E02000014010000", "lane1:b0"))
-        << "upper-case digits are no GUID of SDL's";
+    const auto capitals = ParseControllerBinding("030000005E0400008E02000014010000", "lane1:b0");
+    ASSERT_TRUE(capitals.has_value()) << "a GUID in capitals names the same model";
+    EXPECT_EQ(capitals->guid, PadA);
+    EXPECT_FALSE(ParseControllerBinding("030000005e0400008e0200001401000g", "lane1:b0"));
     EXPECT_FALSE(ParseControllerBinding("0300", "lane1:b0").has_value());
     EXPECT_FALSE(ParseControllerBinding(PadA, "lane1:b0" + std::string(300, ' ')).has_value());
 }
