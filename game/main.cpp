@@ -11,6 +11,7 @@
 #include "game/gfx/sprites.h"
 #include "game/platform/real/real_platform.h"
 #include "game/screens/caption.h"
+#include "game/screens/controller_page.h"
 #include "game/screens/direct_play.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
@@ -44,6 +45,7 @@ void StartUp(Session& session) {
     session.playMode = PlayMode::Normal;
     platform.Mp3Init();
     session.keyConfig = LoadKeyConfig(KeySettingsPlaceOfEnvironment(platform.DefaultStageFolder()));
+    ApplyControllerKeys(session);
     SetCaption(session, WindowCaption());
     session.stageFolder = StartingStageFolder(session);
     session.chart.loadedFile.clear();
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
             PrepareDirectPlay(
                 session, *overrides.directPlay,
                 LoadKeyConfig(KeySettingsPlaceOfEnvironment(platform.DefaultStageFolder())));
+            ApplyControllerKeys(session);
             session.chart = std::move(*directChart);
             platform.SetWindowIcon(NoteIcon(session.surfaces));
             StartPlay(session, PlayFrom{overrides.directPlay->from});

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // Thrown by the calls that run the window's event pump (PumpEvents, and the dialogs'
@@ -48,6 +50,37 @@ constexpr std::uint16_t KeyDownState = 0x8000;
 // Keys that change the window, not the game: F9 smaller, F10 larger, F11 or Alt+Enter fullscreen.
 enum class WindowKey { Smaller, Larger, ToggleFullscreen };
 
+// A control of a game controller that can stand for a key: a button, one direction of a hat (the
+// pad of four directions), or one direction of an axis pushed beyond half its travel.
+enum class ControlKind : std::uint8_t {
+    Button,
+    HatUp,
+    HatRight,
+    HatDown,
+    HatLeft,
+    AxisPlus,
+    AxisMinus,
+};
+struct ControllerControl {
+    ControlKind kind = ControlKind::Button;
+    int index = 0;  // the button's, hat's or axis's number on its controller, from 0
+    bool operator==(const ControllerControl&) const = default;
+};
+
+// A control of a controller model that counts as a key: while it is held, and once after a short
+// press between two polls, the key reads as down. guid: the model's 32 lower-case hex digits.
+struct ControllerKey {
+    std::string guid;
+    ControllerControl control;
+    int virtualKey = 0;
+};
+
+// A control pressed on a connected controller, for the page that binds them.
+struct ControllerPress {
+    std::string guid;
+    ControllerControl control;
+};
+
 class Input {
   public:
     virtual ~Input() = default;
@@ -60,4 +93,11 @@ class Input {
     virtual void PumpEvents() = 0;
     // The window keys pressed since the last call, oldest first, collected by the event pump.
     virtual std::vector<WindowKey> TakeWindowKeys() = 0;
+
+    // The controls that count as keys from now on, in place of those before. Controllers
+    // plugged in later take theirs as they come; a controller pulled out lets go of its keys.
+    virtual void SetControllerKeys(std::vector<ControllerKey> keys) = 0;
+    // The oldest control pressed on any controller since the last call, bound or not; none when
+    // none was. Only the last few presses are kept.
+    virtual std::optional<ControllerPress> TakeControllerPress() = 0;
 };

@@ -3,6 +3,8 @@
 // platform) and overrides only those.
 #pragma once
 
+#include <utility>
+
 #include "game/platform/platform.h"
 
 class PlatformRelay : public Platform {
@@ -15,6 +17,12 @@ class PlatformRelay : public Platform {
     std::uint16_t KeyState(int virtualKey) override { return inner_.KeyState(virtualKey); }
     void PumpEvents() override { inner_.PumpEvents(); }
     std::vector<WindowKey> TakeWindowKeys() override { return inner_.TakeWindowKeys(); }
+    void SetControllerKeys(std::vector<ControllerKey> keys) override {
+        inner_.SetControllerKeys(std::move(keys));
+    }
+    std::optional<ControllerPress> TakeControllerPress() override {
+        return inner_.TakeControllerPress();
+    }
 
     Surface& WindowImage() override { return inner_.WindowImage(); }
     void PresentWindow() override { inner_.PresentWindow(); }

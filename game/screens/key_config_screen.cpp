@@ -1,6 +1,7 @@
 #include "game/screens/key_config_screen.h"
 
 #include "game/screens/canvas.h"
+#include "game/screens/controller_page.h"
 #include "game/screens/key_polls.h"
 #include "game/screens/message_boxes.h"
 #include "game/screens/waits.h"
@@ -33,6 +34,9 @@ void DrawPage(Canvas& canvas) {
     canvas.PrintText("Left&Right   - SELECT KEYTYPE");
     canvas.MoveTextPen(40, 254);
     canvas.PrintText("Space  Key   - DECIDE");
+    // The controller page's key, below the lines the screen always had.
+    canvas.MoveTextPen(40, 272);
+    canvas.PrintText("G      Key   - CONTROLLER");
     canvas.MoveTextPen(56, 120);
     canvas.PrintText("←");
     canvas.MoveTextPen(248, 120);
@@ -68,6 +72,12 @@ void RunKeyConfig(Session& session) {
 
     while (!KeyDown(session, Vk::Space)) {
         DrawLaneMarks(canvas, session.surfaces, config.keyType);
+        if (KeyDown(session, 'G')) {
+            RunControllerPage(session);
+            canvas.ClearWindow();
+            DrawPage(canvas);
+            continue;
+        }
         const bool left = KeyDown(session, Vk::Left);
         const bool right = KeyDown(session, Vk::Right);
         if (left != right) {
@@ -78,6 +88,7 @@ void RunKeyConfig(Session& session) {
     }
 
     config.keyString = KeyStringOfType(config.keyType);
+    ApplyControllerKeys(session);
     auto saved =
         SaveKeyConfig(config, KeySettingsPlaceOfEnvironment(session.platform.DefaultStageFolder()));
     if (!saved) {

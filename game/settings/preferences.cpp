@@ -280,7 +280,15 @@ ParsedFile ParseFile(std::string_view text) {
                 break;
         }
         const PreferenceKey* key = FindKey(setting.key);
-        if (key == nullptr) {
+        if (key == nullptr && setting.key.starts_with(ControllerKeyPrefix)) {
+            auto binding = ParseControllerBinding(setting.key.substr(ControllerKeyPrefix.size()),
+                                                  setting.value);
+            if (binding) {
+                KeepControllerBinding(parsed.loaded.values.controllers, std::move(*binding));
+            } else {
+                report(PreferenceProblemKind::BadValue, number, setting.key);
+            }
+        } else if (key == nullptr) {
             report(PreferenceProblemKind::UnknownKey, number, setting.key);
             parsed.unknownLines.push_back(std::string(setting.key) + " = " +
                                           std::string(setting.value));
@@ -397,6 +405,18 @@ stage::Result<std::monostate, SaveError> SavePreferences(const std::string& path
         text += "\n# " + std::string(key.name) + ": " + std::string(key.comment) + "\n";
         if (const std::optional<std::string> value = ValueText(key, preferences)) {
             text += std::string(key.name) + " = " + *value + "\n";
+        }
+    }
+    if (!preferences.controllers.empty()) {
+        text +=
+            "\n# controller.GUID: a game controller's controls for lane1..lane5, decide and "
+            "back;\n# bN button N, hNup/right/down/left hat N, aN+ or aN- axis N pushed "
+            "that way\n";
+        for (const ControllerBinding& binding : preferences.controllers) {
+            const std::string value = ControllerBindingText(binding);
+            if (IsControllerGuid(binding.guid) && !value.empty()) {
+                text += std::string(ControllerKeyPrefix) + binding.guid + " = " + value + "\n";
+            }
         }
     }
     if (!unknownLines.empty()) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "game/platform/game_window.h"
+#include "game/settings/controller_bindings.h"
 #include "game/settings/key_config.h"
 #include "game/settings/window_choice.h"
 #include "stage/result.h"
@@ -44,6 +45,9 @@ struct Preferences {
     // the demo stage folder. A path with control characters or blanks at either end, or longer
     // than a path can be, is not kept.
     std::string stageFolder = "";
+    // The game controllers' bindings, one line each: "controller.GUID = lane1:b0 ... back:b6"
+    // (controller_bindings.h); oldest first, at most MaxControllerBindings.
+    std::vector<ControllerBinding> controllers = {};
 };
 
 inline constexpr int MinOffsetMs = -300;

@@ -133,6 +133,7 @@ stage::Result<std::unique_ptr<RealPlatform>, std::string> RealPlatform::OpenWind
         return stage::Fail(window.error());
     }
     platform->window_ = std::move(window.value());
+    platform->controllers_ = std::make_unique<Controllers>();
     SDL_AddEventWatch(&RealPlatform::WatchKeys, platform.get());
     return platform;
 }
@@ -160,6 +161,7 @@ RealPlatform::~RealPlatform() {
     SDL_DelEventWatch(&RealPlatform::WatchKeys, this);
     // Qt lets go of the game window before SDL destroys it.
     dialogs_.reset();
+    controllers_.reset();
     window_.reset();
     music_.reset();
     text_.reset();
@@ -167,11 +169,12 @@ RealPlatform::~RealPlatform() {
 }
 
 int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
+    auto* platform = static_cast<RealPlatform*>(self);
     // Only a key event holds a key: the other events' bytes there mean something else.
     if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) {
+        platform->controllers_->Note(*event);
         return 0;
     }
-    auto* platform = static_cast<RealPlatform*>(self);
     const auto code = static_cast<std::size_t>(event->key.keysym.scancode);
     if (event->type == SDL_KEYUP && code < platform->enterOfChord_.size()) {
         platform->enterOfChord_[code] = false;
@@ -233,6 +236,7 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
     const bool heldThroughDialog = x11 != nullptr && x11->AnyHeld();
     if (now != lastKeyPump_) {
         SDL_PumpEvents();
+        controllers_->Refresh();
         if (heldThroughDialog) {
             x11->Refresh();
         }
@@ -259,7 +263,15 @@ std::uint16_t RealPlatform::KeyState(int virtualKey) {
         down = down || keyboard[code] != 0 || tapped;
         pressedSinceQuery_[code] = false;
     }
+    // A controller's control bound to the key counts as the key, by the same tap memory.
+    down = controllers_->Holds(virtualKey, now, TapMemoryMs) || down;
     return down ? KeyDownState : 0;
+}
+
+std::optional<ControllerPress> RealPlatform::TakeControllerPress() {
+    SDL_PumpEvents();
+    controllers_->Refresh();
+    return controllers_->TakePress();
 }
 
 bool RealPlatform::DrainEvents() {
@@ -267,6 +279,7 @@ bool RealPlatform::DrainEvents() {
     bool repaint = false;
     SDL_Event event;
     SDL_PumpEvents();
+    controllers_->Refresh();
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             close = true;
@@ -356,6 +369,7 @@ void RealPlatform::TakeKeysAfresh() {
     SDL_ResetKeyboard();
     // Keys pressed to answer the dialog must not reach the screen that opened it as taps.
     pressedSinceQuery_.fill(false);
+    controllers_->ForgetPresses();
     enterOfChord_.fill(false);
     heldOverDialog_.fill(false);
     if (X11Window* const x11 = window_->X11(); x11 != nullptr) {

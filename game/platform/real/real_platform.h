@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/platform/platform.h"
+#include "game/platform/real/controllers.h"
 #include "game/platform/real/music_player.h"
 #include "game/platform/real/real_window.h"
 #include "stage/result.h"
@@ -54,6 +55,11 @@ class RealPlatform : public Platform {
     std::uint16_t KeyState(int virtualKey) override;
     void PumpEvents() override;
     std::vector<WindowKey> TakeWindowKeys() override;
+    // The game controllers' (controllers.h).
+    void SetControllerKeys(std::vector<ControllerKey> keys) override {
+        controllers_->SetKeys(std::move(keys));
+    }
+    std::optional<ControllerPress> TakeControllerPress() override;
 
     // GameWindow: the window's.
     Surface& WindowImage() override { return window_->WindowImage(); }
@@ -123,6 +129,7 @@ class RealPlatform : public Platform {
     std::optional<std::string> dialogsMissing_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<MusicPlayer> music_;
+    std::unique_ptr<Controllers> controllers_;
     // A key that went down since its last query counts as down once, so a tap between two
     // polls is not lost; only for a short while, so a press that no screen asked about does
     // not act on a later screen.

@@ -43,6 +43,10 @@ void SimPlatform::QueueWindowKey(WindowKey key) {
     windowKeys_.push_back({key, 0, true});
 }
 
+void SimPlatform::PressControl(ControllerPress press, std::uint32_t at) {
+    controlPresses_.push_back({std::move(press), at});
+}
+
 void SimPlatform::QueueMessageAnswer(MessageAnswer answer) {
     messageAnswers_.push_back(answer);
 }
@@ -187,6 +191,16 @@ std::vector<WindowKey> SimPlatform::TakeWindowKeys() {
         return true;
     });
     return taken;
+}
+
+std::optional<ControllerPress> SimPlatform::TakeControllerPress() {
+    CountPoll();
+    if (controlPresses_.empty() || !Reached(clock_, controlPresses_.front().at)) {
+        return std::nullopt;
+    }
+    ControllerPress press = std::move(controlPresses_.front().press);
+    controlPresses_.pop_front();
+    return press;
 }
 
 void SimPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,

@@ -96,6 +96,9 @@ class SimPlatform : public Platform {
     void PressWindowKey(WindowKey key, std::uint32_t at);
     // The window key is handed out by the next TakeWindowKeys, whatever the tick.
     void QueueWindowKey(WindowKey key);
+    // The control is pressed at this tick: the first TakeControllerPress at or after it hands it
+    // out.
+    void PressControl(ControllerPress press, std::uint32_t at);
     void SetDisplaySize(DisplaySize display) { options_.display = display; }
     // Answers of the next message boxes, in order; when none is queued a box answers Ok. A box
     // or dialog closes at the tick it opened; a key down then reads as up until it is let go,
@@ -130,6 +133,8 @@ class SimPlatform : public Platform {
     // Every SetPresentation call, as asked, oldest first.
     const std::vector<Presentation>& Presentations() const { return presentations_; }
     void ClearTexts() { texts_.clear(); }
+    // The controls the game made keys last.
+    const std::vector<ControllerKey>& ControllerKeys() const { return controllerKeys_; }
 
     // --- Clock ---
     std::uint32_t Ticks() override;
@@ -139,6 +144,10 @@ class SimPlatform : public Platform {
     std::uint16_t KeyState(int virtualKey) override;
     void PumpEvents() override;
     std::vector<WindowKey> TakeWindowKeys() override;
+    void SetControllerKeys(std::vector<ControllerKey> keys) override {
+        controllerKeys_ = std::move(keys);
+    }
+    std::optional<ControllerPress> TakeControllerPress() override;
 
     // --- GameWindow ---
     Surface& WindowImage() override { return window_; }
@@ -208,6 +217,12 @@ class SimPlatform : public Platform {
         bool atOnce = false;
     };
     std::vector<WindowKeyPress> windowKeys_;  // in the order pressed
+    struct ControlPress {
+        ControllerPress press;
+        std::uint32_t at = 0;
+    };
+    std::deque<ControlPress> controlPresses_;  // in the order pressed
+    std::vector<ControllerKey> controllerKeys_;
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;

@@ -108,6 +108,7 @@ TEST(PlatformKeyConfigScreen, PageShowsTitleHelpArrowsAndTheMarksOfTheCurrentTyp
         {70, 20, 18, Cyan, "KEY CONFIG MODE"},
         {40, 236, 12, White, "Left&Right   - SELECT KEYTYPE"},
         {40, 254, 12, White, "Space  Key   - DECIDE"},
+        {40, 272, 12, White, "G      Key   - CONTROLLER"},
         {56, 120, 12, White, "←"},
         {248, 120, 12, White, "→"},
     };
