@@ -2,10 +2,8 @@
 // the window (the only way the game ends); or, with --play, one play of one stage file and the
 // end after it.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 #include "game/gfx/sprites.h"
@@ -26,16 +24,6 @@
 #include "stage/version.h"
 
 namespace {
-
-// The stage folder chosen last when it is still a folder, else the demo stage folder.
-std::string StartingStageFolder(const Session& session) {
-    const std::string& kept = session.preferences.values.stageFolder;
-    std::error_code error;
-    if (!kept.empty() && std::filesystem::is_directory(kept, error)) {
-        return kept;
-    }
-    return session.platform.DefaultStageFolder();
-}
 
 // Everything before the title, in the order the game has always done it.
 void StartUp(Session& session) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // Thrown by the calls that run the window's event pump (PumpEvents, and the dialogs'
@@ -60,4 +61,8 @@ class Input {
     virtual void PumpEvents() = 0;
     // The window keys pressed since the last call, oldest first, collected by the event pump.
     virtual std::vector<WindowKey> TakeWindowKeys() = 0;
+    // The text typed since the last call, as UTF-8, oldest first, the input method's composed
+    // text included; collected when the platform gathers its events. A caller that starts
+    // listening takes it once to forget what was typed before.
+    virtual std::string TakeTypedText() = 0;
 };

@@ -15,6 +15,7 @@ class PlatformRelay : public Platform {
     std::uint16_t KeyState(int virtualKey) override { return inner_.KeyState(virtualKey); }
     void PumpEvents() override { inner_.PumpEvents(); }
     std::vector<WindowKey> TakeWindowKeys() override { return inner_.TakeWindowKeys(); }
+    std::string TakeTypedText() override { return inner_.TakeTypedText(); }
 
     Surface& WindowImage() override { return inner_.WindowImage(); }
     void PresentWindow() override { inner_.PresentWindow(); }

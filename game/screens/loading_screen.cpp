@@ -1,6 +1,10 @@
 #include "game/screens/loading_screen.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "game/screens/canvas.h"
+#include "game/screens/message_boxes.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_messages.h"
 #include "game/session.h"
@@ -28,4 +32,17 @@ void ScanStageFolder(Session& session) {
         ShowStageProblem(session, problem.problem);
     }
     session.platform.SetPointer(PointerShape::Normal);
+}
+
+std::string StartingStageFolder(Session& session) {
+    const std::string& kept = session.preferences.values.stageFolder;
+    std::error_code error;
+    if (kept.empty()) {
+        return session.platform.DefaultStageFolder();
+    }
+    if (std::filesystem::is_directory(kept, error)) {
+        return kept;
+    }
+    ShowWarning(session, FolderGoneMessageHead + kept + FolderGoneMessageTail);
+    return session.platform.DefaultStageFolder();
 }

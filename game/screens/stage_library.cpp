@@ -50,6 +50,7 @@ LibraryScan ReadStageLibrary(const std::string& stageFolder) {
         if (read.problem) {
             scan.problems.push_back({scan.library.entries.size(), *read.problem});
         }
+        read.entry.listPosition = scan.library.entries.size();
         scan.library.entries.push_back(std::move(read.entry));
     }
     return scan;

@@ -16,10 +16,16 @@
 // file could be opened.
 struct LibraryEntry {
     stage::StageHeader header;
-    std::string fileName;  // the stage file's own name in the stage folder, no folder
+    std::string fileName;          // the stage file's own name in the stage folder, no folder
+    std::size_t listPosition = 0;  // where the folder's list has it: the file name order
 
     bool operator==(const LibraryEntry&) const = default;
 };
+
+// The orders the select screen lists the stages in. File name is the folder's list order, the
+// order of a fresh scan.
+enum class LibraryOrder { FileName, Title, Level, Artist, BestRank };
+inline constexpr int LibraryOrderCount = 5;
 
 // Every listed stage file has an entry, failed reads included, in the folder's list order.
 struct StageLibrary {
@@ -27,6 +33,7 @@ struct StageLibrary {
     // The entry the music select screen shows and plays. As wide as the list: a folder may hold
     // any number of stage files, and every one of them must be reachable.
     std::size_t selected = 0;
+    LibraryOrder order = LibraryOrder::FileName;
 
     std::size_t count() const { return entries.size(); }
     // Number of entries - 1; -1 when the folder holds no stage file.

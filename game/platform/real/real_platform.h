@@ -54,6 +54,7 @@ class RealPlatform : public Platform {
     std::uint16_t KeyState(int virtualKey) override;
     void PumpEvents() override;
     std::vector<WindowKey> TakeWindowKeys() override;
+    std::string TakeTypedText() override;
 
     // GameWindow: the window's.
     Surface& WindowImage() override { return window_->WindowImage(); }
@@ -113,6 +114,7 @@ class RealPlatform : public Platform {
 
     std::unique_ptr<RealWindow> window_;
     std::vector<WindowKey> windowKeys_;
+    std::string typedText_;  // since the last TakeTypedText, at most MaxTypedBytes
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
     std::array<bool, 512> enterOfChord_{};
     // So does every key that was down when a dialog closed (by SDL scancode).

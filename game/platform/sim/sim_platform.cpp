@@ -189,6 +189,22 @@ std::vector<WindowKey> SimPlatform::TakeWindowKeys() {
     return taken;
 }
 
+void SimPlatform::TypeText(const std::string& text, std::uint32_t at) {
+    typed_.push_back({text, at});
+}
+
+std::string SimPlatform::TakeTypedText() {
+    std::string taken;
+    std::erase_if(typed_, [&](const Typed& typed) {
+        if (!Reached(clock_, typed.at)) {
+            return false;
+        }
+        taken += typed.text;
+        return true;
+    });
+    return taken;
+}
+
 void SimPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                            std::string_view text) {
     texts_.push_back({clock_, x, y, style, std::string(text), &target == &window_});

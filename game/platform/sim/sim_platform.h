@@ -96,6 +96,8 @@ class SimPlatform : public Platform {
     void PressWindowKey(WindowKey key, std::uint32_t at);
     // The window key is handed out by the next TakeWindowKeys, whatever the tick.
     void QueueWindowKey(WindowKey key);
+    // The text is typed at this tick: the first TakeTypedText at or after it hands it out.
+    void TypeText(const std::string& text, std::uint32_t at);
     void SetDisplaySize(DisplaySize display) { options_.display = display; }
     // Answers of the next message boxes, in order; when none is queued a box answers Ok. A box
     // or dialog closes at the tick it opened; a key down then reads as up until it is let go,
@@ -139,6 +141,7 @@ class SimPlatform : public Platform {
     std::uint16_t KeyState(int virtualKey) override;
     void PumpEvents() override;
     std::vector<WindowKey> TakeWindowKeys() override;
+    std::string TakeTypedText() override;
 
     // --- GameWindow ---
     Surface& WindowImage() override { return window_; }
@@ -208,6 +211,11 @@ class SimPlatform : public Platform {
         bool atOnce = false;
     };
     std::vector<WindowKeyPress> windowKeys_;  // in the order pressed
+    struct Typed {
+        std::string text;
+        std::uint32_t at = 0;
+    };
+    std::vector<Typed> typed_;  // in the order typed
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;
