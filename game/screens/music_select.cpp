@@ -14,6 +14,7 @@
 #include "game/screens/loading_screen.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
+#include "game/screens/select_preview.h"
 #include "game/screens/select_search.h"
 #include "game/screens/waits.h"
 #include "game/screens/window_keys.h"
@@ -332,7 +333,9 @@ void RunMusicSelect(Session& session) {
 
     std::optional<SearchLine> search;
     bool backspaceWasDown = false;
+    SelectPreview preview;
     while (search || !Decided(session)) {
+        PreviewTurn(session, preview);
         const ShownStageBest shown = BestOfShownStage(session);
         if (shown.failureToTell) {
             ShowRecordsWarning(session, *shown.failureToTell);
@@ -355,9 +358,11 @@ void RunMusicSelect(Session& session) {
             ChangeKeyConfig(session);
         }
         if (KeyDown(session, Vk::Enter)) {
+            EndPreview(session, preview);
             ChangeFolder(session);
         }
         if (KeyDown(session, Vk::F7)) {
+            EndPreview(session, preview);
             Calibrate(session);
         }
         JumpKeys(session);
@@ -368,4 +373,5 @@ void RunMusicSelect(Session& session) {
         }
         WaitMs(session, 100);
     }
+    EndPreview(session, preview);
 }

@@ -19,7 +19,10 @@ struct LibraryEntry {
     std::string fileName;          // the stage file's own name in the stage folder, no folder
     std::size_t listPosition = 0;  // where the folder's list has it: the file name order
 
-    bool operator==(const LibraryEntry&) const = default;
+    // What the file holds, wherever the list has it.
+    bool operator==(const LibraryEntry& other) const {
+        return header == other.header && fileName == other.fileName;
+    }
 };
 
 // The orders the select screen lists the stages in. File name is the folder's list order, the

@@ -95,6 +95,10 @@ class RealPlatform : public Platform {
     MusicSeek SeekMusic(std::uint32_t ms) override { return music_->SeekMusic(ms); }
     void SetMusicStart(std::uint32_t ms) override { music_->SetMusicStart(ms); }
     void SetMusicRate(std::int32_t percent) override { music_->SetMusicRate(percent); }
+    void PreviewMusic(const std::string& path, const MusicPreview& preview) override {
+        music_->PreviewMusic(path, preview);
+    }
+    void StopPreview() override { music_->StopPreview(); }
     // Where the music started last lies in the sound output, once the mixer has taken it up;
     // the replay tool prints it to measure the music against the chart.
     std::optional<MusicStartRecord> LastMusicStart() const { return music_->LastStart(); }

@@ -303,6 +303,15 @@ void SimPlatform::SetMusicRate(std::int32_t percent) {
     Log(MusicOp::SetMusicRate, {}, percent);
 }
 
+void SimPlatform::PreviewMusic(const std::string& path, const MusicPreview& preview) {
+    Log(MusicOp::PreviewMusic, path, static_cast<int>(preview.startMs),
+        static_cast<int>(preview.loopMs));
+}
+
+void SimPlatform::StopPreview() {
+    Log(MusicOp::StopPreview);
+}
+
 void SimPlatform::SetMusicStart(std::uint32_t ms) {
     Log(MusicOp::SetMusicStart, {}, static_cast<int>(ms));
 }

@@ -71,14 +71,17 @@ enum class MusicOp {
     SeekMusic,
     SetMusicStart,
     SetMusicRate,
+    PreviewMusic,
+    StopPreview,
 };
 
 struct MusicCall {
     std::uint32_t tick = 0;
     MusicOp op = MusicOp::SetMidiMusic;
     std::string path;  // SetMidiMusic, Mp3Open
-    int left = 0;      // Mp3SetVolume; SeekMusic, SetMusicStart: the ms; SetMusicRate: percent
-    int right = 0;
+    int left = 0;      // Mp3SetVolume; SeekMusic, SetMusicStart: the ms; SetMusicRate: percent;
+                       // PreviewMusic: its startMs
+    int right = 0;     // Mp3SetVolume; PreviewMusic: its loopMs
 };
 
 class SimPlatform : public Platform {
@@ -179,6 +182,8 @@ class SimPlatform : public Platform {
     MusicSeek SeekMusic(std::uint32_t ms) override;
     void SetMusicStart(std::uint32_t ms) override;
     void SetMusicRate(std::int32_t percent) override;
+    void PreviewMusic(const std::string& path, const MusicPreview& preview) override;
+    void StopPreview() override;
 
   private:
     struct KeySpan {

@@ -10,6 +10,7 @@
 #include "game/screens/library_order.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
+#include "game/screens/select_preview.h"
 #include "game/screens/select_search.h"
 #include "tests/game/library_fixture.h"
 #include "tests/game/records_fixture.h"
@@ -275,6 +276,67 @@ TEST(MusicSelectJumps, PageKeysStepTenAndStopAtTheEnds) {
     JumpBy(empty.session.library, 10);
     JumpTo(empty.session.library, LibraryEnd::Last);
     EXPECT_EQ(empty.session.library.selected, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<MusicCall> CallsOf(const SimPlatform& platform, MusicOp op) {
+    std::vector<MusicCall> found;
+    for (const MusicCall& call : platform.MusicCalls()) {
+        if (call.op == op) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+TEST(MusicSelectPreview, StartsAfterTheStageStaysShownAndStopsOnTheNextStepAndTheDecision) {
+    std::vector<Header> headers = Library;
+    headers[3].title = "Quiet";
+    SearchGame g(headers);
+    // Three quick steps (a turn each): none is shown long enough.
+    g.Press('C', 1);
+    g.Press('C', 2);
+    g.Press('C', 3);
+    g.Press('Z', 12, 300);
+    RunMusicSelect(g.session);
+    const std::vector<MusicCall> previews = CallsOf(g.platform, MusicOp::PreviewMusic);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].path, g.folder.Text() + "m.mid");
+    EXPECT_EQ(previews[0].left, 0);  // the densest measure is the first
+    EXPECT_EQ(previews[0].right, static_cast<int>(PreviewLoopMs));
+    const std::vector<MusicCall> stops = CallsOf(g.platform, MusicOp::StopPreview);
+    ASSERT_EQ(stops.size(), 1u);  // leaving for the play
+    EXPECT_GT(stops[0].tick, previews[0].tick);
+    EXPECT_EQ(g.Selected(), "Quiet");
+
+    // A step after the preview began stops it; the next stage previews after its own delay.
+    g.Restart();
+    const std::size_t callsBefore = g.platform.MusicCalls().size();
+    g.Press('C', 8);
+    g.Press('Z', 16, 300);
+    RunMusicSelect(g.session);
+    std::vector<MusicOp> ops;
+    for (std::size_t n = callsBefore; n < g.platform.MusicCalls().size(); ++n) {
+        ops.push_back(g.platform.MusicCalls()[n].op);
+    }
+    EXPECT_EQ(ops, (std::vector<MusicOp>{MusicOp::PreviewMusic, MusicOp::StopPreview,
+                                         MusicOp::PreviewMusic, MusicOp::StopPreview}));
+}
+
+TEST(MusicSelectPreview, AStageWithoutUsableMusicPreviewsNothing) {
+    const std::string musics[] = {"", "../m.mid", "/abs/m.mid", "m.wav", "sub/m.mp3"};
+    for (const std::string& music : musics) {
+        LibraryGame g;
+        g.WritePlain("a.sdt", "T,S,G,A," + music + ",,,150,1,,,0,150,Z-X");
+        ScanStageFolder(g.session);
+        g.platform.PressKey('Z', g.platform.Now() + 1500, g.platform.Now() + 1800);
+        RunMusicSelect(g.session);
+        EXPECT_TRUE(CallsOf(g.platform, MusicOp::PreviewMusic).empty()) << music;
+        EXPECT_TRUE(CallsOf(g.platform, MusicOp::StopPreview).empty()) << music;
+    }
 }
 
 }  // namespace
