@@ -1,6 +1,8 @@
 // Scans a folder of 1000 stage files (half of them scrambled, charts of 2001 positions) and
 // reports the median scan time and its ratio to reading the same files' bytes alone.
 // Targets: a median of at most 300 ms and a ratio of at most 3.
+// Also a large library: 10 000 stage files scanned as the game does it, with its progress line
+// drawn and the window's events let through. Target: at most 500 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int StageFiles = 1000;
+constexpr int LargeLibraryFiles = 10000;
 
 std::string StageLineOf(int n) {
     stage::StageLineDocument document;
@@ -45,12 +48,12 @@ std::string StageLineOf(int n) {
 // A folder of stage files that lives for the whole run.
 struct StageFolderFixture {
     std::filesystem::path path;
-    StageFolderFixture() {
+    explicit StageFolderFixture(int files) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "bench_library_XXXXXX").string();
         path = mkdtemp(pattern.data());
         const stage::RandomByteSource random = stage::MakeRandomByteSource(7);
-        for (int n = 0; n < StageFiles; ++n) {
+        for (int n = 0; n < files; ++n) {
             const std::string line = StageLineOf(n);
             const bool scrambled = n % 2 == 1;
             const std::string name = "stage" + std::to_string(n) + (scrambled ? ".sdx" : ".sdt");
@@ -66,7 +69,12 @@ struct StageFolderFixture {
 };
 
 const StageFolderFixture& Folder() {
-    static const StageFolderFixture folder;
+    static const StageFolderFixture folder(StageFiles);
+    return folder;
+}
+
+const StageFolderFixture& LargeFolder() {
+    static const StageFolderFixture folder(LargeLibraryFiles);
     return folder;
 }
 
@@ -115,6 +123,33 @@ BENCHMARK(BM_ScanStageFolder)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The large library's scan on a warm file cache, as the loading screen runs it.
+void BM_ScanLargeLibrary(benchmark::State& state) {
+    const std::string folder = LargeFolder().Text();
+    SimOptions options;
+    options.defaultStageFolder = folder;
+    options.maxFrames = 1;
+    SimPlatform platform{options};
+    Session session{platform, folder};
+    ReadAllBytes(folder);
+    for (auto _ : state) {
+        const std::size_t pumpsBefore = platform.PumpCount();
+        const double scanMs = MillisecondsOf([&] { ScanStageFolder(session); });
+        state.SetIterationTime(scanMs / 1000.0);
+        state.counters["pumps"] = static_cast<double>(platform.PumpCount() - pumpsBefore);
+        if (session.library.lastIndex() != LargeLibraryFiles - 1 ||
+            !platform.MessageBoxes().empty()) {
+            state.SkipWithError("the scan did not read every stage");
+        }
+    }
+}
+BENCHMARK(BM_ScanLargeLibrary)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

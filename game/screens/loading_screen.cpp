@@ -7,6 +7,7 @@
 #include "game/screens/message_boxes.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_messages.h"
+#include "game/screens/waits.h"
 #include "game/session.h"
 
 namespace {
@@ -26,7 +27,26 @@ void DrawLoadingScreen(Session& session) {
 void ScanStageFolder(Session& session) {
     DrawLoadingScreen(session);
     session.platform.SetPointer(PointerShape::Busy);
-    LibraryScan scan = ReadStageLibrary(session.stageFolder);
+    // A long scan says how far it is in the top band and lets the window's events through (a
+    // close request among them), a few times a second.
+    constexpr std::uint32_t ProgressEveryMs = 100;
+    std::uint32_t shownAt = session.platform.Ticks();
+    const auto progress = [&](std::size_t read, std::size_t total) {
+        const std::uint32_t now = session.platform.Ticks();
+        if (now - shownAt < ProgressEveryMs) {
+            return;
+        }
+        shownAt = now;
+        FillBox(session, 0, 0, 320, 14, Black);
+        SetTextWeight(session, FontWeight::Normal);
+        SetTextColour(session, White);
+        SetTextSize(session, 9);
+        MoveTextPen(session, 4, 2);
+        PrintText(session, ScanProgressText(read, total));
+        PresentWindow(session);
+        LetWindowEventsThrough(session);
+    };
+    LibraryScan scan = ReadStageLibrary(session.stageFolder, progress);
     session.library = std::move(scan.library);
     for (const ScanProblem& problem : scan.problems) {
         ShowStageProblem(session, problem.problem);
@@ -45,4 +65,8 @@ std::string StartingStageFolder(Session& session) {
     }
     ShowWarning(session, FolderGoneMessageHead + kept + FolderGoneMessageTail);
     return session.platform.DefaultStageFolder();
+}
+
+std::string ScanProgressText(std::size_t read, std::size_t total) {
+    return "SCANNING " + std::to_string(read) + "/" + std::to_string(total);
 }

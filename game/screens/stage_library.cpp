@@ -41,7 +41,7 @@ StageProblem ProblemOf(stage::StageFileError error) {
     return StageProblem::EmptyText;
 }
 
-LibraryScan ReadStageLibrary(const std::string& stageFolder) {
+LibraryScan ReadStageLibrary(const std::string& stageFolder, const ScanProgress& progress) {
     LibraryScan scan;
     const std::vector<std::string> names = ListStageFiles(stageFolder);
     scan.library.entries.reserve(names.size());
@@ -52,6 +52,9 @@ LibraryScan ReadStageLibrary(const std::string& stageFolder) {
         }
         read.entry.listPosition = scan.library.entries.size();
         scan.library.entries.push_back(std::move(read.entry));
+        if (progress && scan.library.entries.size() % ScanProgressStep == 0) {
+            progress(scan.library.entries.size(), names.size());
+        }
     }
     return scan;
 }

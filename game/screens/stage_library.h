@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,8 @@ struct LibraryScan {
 // Reads the header fields (1 to 9) of every stage file of the folder ("/"-ended), in list
 // order. A file that cannot be read still gets its entry, as far as it was filled: fileName is
 // set once the file could be opened (and, when scrambled, its check passed).
-LibraryScan ReadStageLibrary(const std::string& stageFolder);
+// `progress`, when set, is told every ScanProgressStep files how many are read of how many, so
+// that a caller can show it and keep the window answering during a long scan.
+inline constexpr std::size_t ScanProgressStep = 64;
+using ScanProgress = std::function<void(std::size_t read, std::size_t total)>;
+LibraryScan ReadStageLibrary(const std::string& stageFolder, const ScanProgress& progress = {});
