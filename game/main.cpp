@@ -10,6 +10,7 @@
 #include "game/platform/real/real_platform.h"
 #include "game/screens/caption.h"
 #include "game/screens/direct_play.h"
+#include "game/screens/header_cache.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/play_run.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     RealPlatform& platform = *opened.value();
     Session session(platform);
     session.preferences.path = PreferencesPathOfEnvironment();
+    session.headerCachePath = HeaderCachePathOfEnvironment();
     if (const auto recordsPath = records::RecordsPathOfEnvironment()) {
         session.records.book = records::OpenSqliteRecordBook(*recordsPath);
     }

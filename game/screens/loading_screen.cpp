@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "game/screens/canvas.h"
+#include "game/screens/header_cache.h"
 #include "game/screens/message_boxes.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_messages.h"
@@ -46,7 +47,17 @@ void ScanStageFolder(Session& session) {
         PresentWindow(session);
         LetWindowEventsThrough(session);
     };
-    LibraryScan scan = ReadStageLibrary(session.stageFolder, progress);
+    std::optional<HeaderCache> cache;
+    if (session.headerCachePath) {
+        cache = LoadHeaderCache(*session.headerCachePath);
+    }
+    const std::string before = cache ? HeaderCacheText(*cache) : std::string();
+    LibraryScan scan = ReadStageLibrary(session.stageFolder, progress, cache ? &*cache : nullptr);
+    if (cache) {
+        if (HeaderCacheText(*cache) != before) {
+            SaveHeaderCache(*session.headerCachePath, *cache);
+        }
+    }
     session.library = std::move(scan.library);
     for (const ScanProblem& problem : scan.problems) {
         ShowStageProblem(session, problem.problem);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,4 +74,10 @@ struct LibraryScan {
 // that a caller can show it and keep the window answering during a long scan.
 inline constexpr std::size_t ScanProgressStep = 64;
 using ScanProgress = std::function<void(std::size_t read, std::size_t total)>;
-LibraryScan ReadStageLibrary(const std::string& stageFolder, const ScanProgress& progress = {});
+// Headers read before, by the file's full path (header_cache.h).
+struct CachedHeader;
+using HeaderCache = std::map<std::string, CachedHeader>;
+// With `cache`, a file whose path, size and modification time are in it is not read again, and
+// every file read is put into it.
+LibraryScan ReadStageLibrary(const std::string& stageFolder, const ScanProgress& progress = {},
+                             HeaderCache* cache = nullptr);
