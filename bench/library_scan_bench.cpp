@@ -2,7 +2,8 @@
 // reports the median scan time and its ratio to reading the same files' bytes alone.
 // Targets: a median of at most 300 ms and a ratio of at most 3.
 // Also a large library: 10 000 stage files scanned as the game does it, with its progress line
-// drawn and the window's events let through. Target: at most 500 ms.
+// drawn and the window's events let through, cold and from the header cache. Target: at most
+// 500 ms cold, far less cached.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -126,7 +127,8 @@ BENCHMARK(BM_ScanStageFolder)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The large library's scan on a warm file cache, as the loading screen runs it.
+// The large library's scan on a warm file cache, as the loading screen runs it: every header
+// read (cold, arg 0), or taken from the header cache filled by a scan before (cached, arg 1).
 void BM_ScanLargeLibrary(benchmark::State& state) {
     const std::string folder = LargeFolder().Text();
     SimOptions options;
@@ -135,6 +137,12 @@ void BM_ScanLargeLibrary(benchmark::State& state) {
     SimPlatform platform{options};
     Session session{platform, folder};
     ReadAllBytes(folder);
+    // Beside the stage folder, not in it: the scan lists only the folder's files.
+    const std::filesystem::path cacheFolder = LargeFolder().path.string() + "_cache";
+    if (state.range(0) == 1) {
+        session.headerCachePath = (cacheFolder / "stage_headers.cache").string();
+        ScanStageFolder(session);
+    }
     for (auto _ : state) {
         const std::size_t pumpsBefore = platform.PumpCount();
         const double scanMs = MillisecondsOf([&] { ScanStageFolder(session); });
@@ -145,8 +153,12 @@ void BM_ScanLargeLibrary(benchmark::State& state) {
             state.SkipWithError("the scan did not read every stage");
         }
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(cacheFolder, ignored);
 }
 BENCHMARK(BM_ScanLargeLibrary)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
