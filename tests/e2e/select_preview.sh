@@ -68,4 +68,8 @@ xdotool getwindowname "$window" >"$WORK/caption.txt" || true
 "$WORK/game/tovar_orb" --records --csv >"$WORK/records.csv" 2>"$WORK/records.err" ||
     fail "--records --csv ended with $? ($(cat "$WORK/records.err"))"
 grep -q "ＭＰ３ Short Run" "$WORK/records.csv" || fail "the searched stage was not played: $(cat "$WORK/records.csv")"
+# The scan kept the headers for the next start in a private folder of the cache folder.
+cache=$XDG_CACHE_HOME/tovar_orb
+[[ $(stat -c %a "$cache") == 700 ]] || fail "the header cache's folder is not private"
+grep -q "ＭＰ３ Short Run" "$cache/stage_headers.cache" || fail "no header cache"
 echo "PASS"
