@@ -74,10 +74,17 @@ std::string StartingStageFolder(Session& session) {
     if (std::filesystem::is_directory(kept, error)) {
         return kept;
     }
-    ShowWarning(session, FolderGoneMessageHead + kept + FolderGoneMessageTail);
+    std::string message = FolderGoneMessageHead;
+    message += kept;
+    message += FolderGoneMessageTail;
+    ShowWarning(session, message);
     return session.platform.DefaultStageFolder();
 }
 
 std::string ScanProgressText(std::size_t read, std::size_t total) {
-    return "SCANNING " + std::to_string(read) + "/" + std::to_string(total);
+    std::string text = "SCANNING ";
+    text += std::to_string(read);
+    text += "/";
+    text += std::to_string(total);
+    return text;
 }

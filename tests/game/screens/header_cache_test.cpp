@@ -36,7 +36,9 @@ TEST(HeaderCache, TextRoundTripsEveryFieldAndDropsDamagedLines) {
     EXPECT_EQ(ParseHeaderCache(text + "x\ty\n").size(), 2u);
     std::string cut = text.substr(0, text.size() - 4);
     EXPECT_EQ(ParseHeaderCache(cut).size(), 1u);
-    EXPECT_TRUE(ParseHeaderCache("something else\n" + text.substr(text.find('\n') + 1)).empty());
+    std::string foreign = "something else\n";
+    foreign += text.substr(text.find('\n') + 1);
+    EXPECT_TRUE(ParseHeaderCache(foreign).empty());
     EXPECT_TRUE(ParseHeaderCache("").empty());
     std::string badProblem = text;
     badProblem.replace(badProblem.find("\t-1\t"), 4, "\t99\t");

@@ -244,7 +244,9 @@ TEST(MusicSelectOrder, BestRankPutsTheHighestBestFirstAndStagesWithoutOneLast) {
 TEST(MusicSelectJumps, PageKeysStepTenAndStopAtTheEnds) {
     std::vector<Header> many;
     for (int n = 0; n < 25; ++n) {
-        many.push_back({"T" + std::to_string(100 + n), "", "", "", 1});
+        std::string title = "T";
+        title += std::to_string(100 + n);
+        many.push_back({title, "", "", "", 1});
     }
     struct Case {
         std::size_t from;
@@ -330,7 +332,10 @@ TEST(MusicSelectPreview, AStageWithoutUsableMusicPreviewsNothing) {
     const std::string musics[] = {"", "../m.mid", "/abs/m.mid", "m.wav", "sub/m.mp3"};
     for (const std::string& music : musics) {
         LibraryGame g;
-        g.WritePlain("a.sdt", "T,S,G,A," + music + ",,,150,1,,,0,150,Z-X");
+        std::string line = "T,S,G,A,";
+        line += music;
+        line += ",,,150,1,,,0,150,Z-X";
+        g.WritePlain("a.sdt", line);
         ScanStageFolder(g.session);
         g.platform.PressKey('Z', g.platform.Now() + 1500, g.platform.Now() + 1800);
         RunMusicSelect(g.session);

@@ -352,7 +352,10 @@ TEST(ReadStageLibrary, TellsItsProgressEveryStepOfFilesAndListPositions) {
     LibraryGame g;
     const std::size_t files = 2 * ScanProgressStep + 3;
     for (std::size_t n = 0; n < files; ++n) {
-        g.WritePlain("s" + std::to_string(1000 + n) + ".sdt", NightTrainLine);
+        std::string name = "s";
+        name += std::to_string(1000 + n);
+        name += ".sdt";
+        g.WritePlain(name, NightTrainLine);
     }
     std::vector<std::pair<std::size_t, std::size_t>> told;
     const LibraryScan scan =

@@ -29,10 +29,11 @@ TEST(StartingStageFolder, TheKeptFolderWhenThereElseTheDefaultWithAMessage) {
         g.session.preferences.values.stageFolder = kept;
         const std::string chosen = StartingStageFolder(g.session);
         EXPECT_EQ(chosen, c.keptUsed ? kept : g.platform.DefaultStageFolder()) << kept;
+        std::string message = FolderGoneMessageHead;
+        message += kept;
+        message += FolderGoneMessageTail;
         const std::vector<std::string> expected =
-            c.warned
-                ? std::vector<std::string>{FolderGoneMessageHead + kept + FolderGoneMessageTail}
-                : std::vector<std::string>{};
+            c.warned ? std::vector<std::string>{message} : std::vector<std::string>{};
         EXPECT_EQ(g.MessageTexts(), expected) << kept;
         // The choice stays for the next start.
         EXPECT_EQ(g.session.preferences.values.stageFolder, kept);
