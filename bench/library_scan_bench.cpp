@@ -1,6 +1,9 @@
 // Scans a folder of 1000 stage files (half of them scrambled, charts of 2001 positions) and
 // reports the median scan time and its ratio to reading the same files' bytes alone.
 // Targets: a median of at most 300 ms and a ratio of at most 3.
+// Also a large library: 10 000 stage files scanned as the game does it, with its progress line
+// drawn and the window's events let through, cold and from the header cache. Target: at most
+// 500 ms cold, far less cached.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int StageFiles = 1000;
+constexpr int LargeLibraryFiles = 10000;
 
 std::string StageLineOf(int n) {
     stage::StageLineDocument document;
@@ -45,12 +49,12 @@ std::string StageLineOf(int n) {
 // A folder of stage files that lives for the whole run.
 struct StageFolderFixture {
     std::filesystem::path path;
-    StageFolderFixture() {
+    explicit StageFolderFixture(int files) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "bench_library_XXXXXX").string();
         path = mkdtemp(pattern.data());
         const stage::RandomByteSource random = stage::MakeRandomByteSource(7);
-        for (int n = 0; n < StageFiles; ++n) {
+        for (int n = 0; n < files; ++n) {
             const std::string line = StageLineOf(n);
             const bool scrambled = n % 2 == 1;
             const std::string name = "stage" + std::to_string(n) + (scrambled ? ".sdx" : ".sdt");
@@ -66,7 +70,12 @@ struct StageFolderFixture {
 };
 
 const StageFolderFixture& Folder() {
-    static const StageFolderFixture folder;
+    static const StageFolderFixture folder(StageFiles);
+    return folder;
+}
+
+const StageFolderFixture& LargeFolder() {
+    static const StageFolderFixture folder(LargeLibraryFiles);
     return folder;
 }
 
@@ -115,6 +124,44 @@ BENCHMARK(BM_ScanStageFolder)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The large library's scan on a warm file cache, as the loading screen runs it: every header
+// read (cold, arg 0), or taken from the header cache filled by a scan before (cached, arg 1).
+void BM_ScanLargeLibrary(benchmark::State& state) {
+    const std::string folder = LargeFolder().Text();
+    SimOptions options;
+    options.defaultStageFolder = folder;
+    options.maxFrames = 1;
+    SimPlatform platform{options};
+    Session session{platform, folder};
+    ReadAllBytes(folder);
+    // Beside the stage folder, not in it: the scan lists only the folder's files.
+    const std::filesystem::path cacheFolder = LargeFolder().path.string() + "_cache";
+    if (state.range(0) == 1) {
+        session.headerCachePath = (cacheFolder / "stage_headers.cache").string();
+        ScanStageFolder(session);
+    }
+    for (auto _ : state) {
+        const std::size_t pumpsBefore = platform.PumpCount();
+        const double scanMs = MillisecondsOf([&] { ScanStageFolder(session); });
+        state.SetIterationTime(scanMs / 1000.0);
+        state.counters["pumps"] = static_cast<double>(platform.PumpCount() - pumpsBefore);
+        if (session.library.lastIndex() != LargeLibraryFiles - 1 ||
+            !platform.MessageBoxes().empty()) {
+            state.SkipWithError("the scan did not read every stage");
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(cacheFolder, ignored);
+}
+BENCHMARK(BM_ScanLargeLibrary)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

@@ -2,10 +2,8 @@
 // the window (the only way the game ends); or, with --play, one play of one stage file and the
 // end after it.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 #include "game/gfx/sprites.h"
@@ -13,6 +11,7 @@
 #include "game/screens/caption.h"
 #include "game/screens/controller_page.h"
 #include "game/screens/direct_play.h"
+#include "game/screens/header_cache.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/play_run.h"
@@ -27,16 +26,6 @@
 #include "stage/version.h"
 
 namespace {
-
-// The stage folder chosen last when it is still a folder, else the demo stage folder.
-std::string StartingStageFolder(const Session& session) {
-    const std::string& kept = session.preferences.values.stageFolder;
-    std::error_code error;
-    if (!kept.empty() && std::filesystem::is_directory(kept, error)) {
-        return kept;
-    }
-    return session.platform.DefaultStageFolder();
-}
 
 // Everything before the title, in the order the game has always done it.
 void StartUp(Session& session) {
@@ -134,6 +123,7 @@ int main(int argc, char** argv) {
     RealPlatform& platform = *opened.value();
     Session session(platform);
     session.preferences.path = PreferencesPathOfEnvironment();
+    session.headerCachePath = HeaderCachePathOfEnvironment();
     if (const auto recordsPath = records::RecordsPathOfEnvironment()) {
         session.records.book = records::OpenSqliteRecordBook(*recordsPath);
     }

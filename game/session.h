@@ -64,6 +64,8 @@ struct Session {
     std::optional<PracticeSection> practice;
     AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
+    // The file of stage headers kept between runs (header_cache.h); none: every scan reads all.
+    std::optional<std::string> headerCachePath;
     ChartData chart;
     PlayState play;
     GameSurfaces surfaces;

@@ -153,6 +153,11 @@ void Engine::Close() {
         const Locked lock(device_);
         active_ = false;
         startPending_ = false;
+        loopFrames_ = 0;
+        fadeInFrames_ = 0;
+        loopFadeOutFrames_ = 0;
+        fadeOutFrames_ = 0;
+        fadeOutLeft_ = 0;
         closing = std::move(song_);
         kind_.reset();
     }
@@ -186,6 +191,43 @@ std::optional<SongError> Engine::Start(std::uint32_t ms) {
     return std::nullopt;
 }
 
+std::uint64_t Engine::FramesOfMs(std::uint32_t ms) const {
+    return static_cast<std::uint64_t>(ms) * static_cast<std::uint64_t>(std::max(rate_, 0)) / 1000;
+}
+
+std::optional<SongError> Engine::StartLoop(std::uint32_t ms, std::uint32_t loopMs,
+                                           std::uint32_t fadeInMs, std::uint32_t fadeOutMs) {
+    {
+        const Locked lock(device_);
+        active_ = false;
+        startPending_ = false;
+        const std::uint64_t loop = FramesOfMs(loopMs);
+        loopFrames_ = loop;
+        // Each fade at most half the loop, so the two never overlap.
+        fadeInFrames_ = std::min(FramesOfMs(fadeInMs), loop / 2);
+        loopFadeOutFrames_ = std::min(FramesOfMs(fadeOutMs), loop / 2);
+        loopPlayed_ = 0;
+        fadeOutFrames_ = 0;
+        fadeOutLeft_ = 0;
+    }
+    return Start(ms);
+}
+
+void Engine::FadeOut(std::uint32_t ms) {
+    const Locked lock(device_);
+    if (!active_ && !startPending_) {
+        return;
+    }
+    const std::uint64_t frames = FramesOfMs(ms);
+    if (frames == 0) {
+        active_ = false;
+        startPending_ = false;
+        return;
+    }
+    fadeOutFrames_ = frames;
+    fadeOutLeft_ = frames;
+}
+
 void Engine::Stop() {
     const Locked lock(device_);
     active_ = false;
@@ -217,20 +259,66 @@ void Engine::Fill(void* engine, std::uint8_t* stream, int bytes) {
 void Engine::FillFrames(std::int16_t* out, std::size_t frames) {
     std::size_t done = 0;
     const float gain = 32767.0F * static_cast<float>(volume_.load()) / 100.0F;
+    const bool shaped = loopFrames_ > 0 || fadeOutFrames_ > 0;
     while (done < frames && active_ && song_ != nullptr) {
-        const std::size_t chunk = std::min(frames - done, ScratchFrames);
+        // A shaped sound renders frame by frame, so a loop turns at its exact frame.
+        const std::size_t chunk = shaped ? 1 : std::min(frames - done, ScratchFrames);
+        const float shape = shaped ? EnvelopeOfNextFrame() : 1.0F;
+        if (!active_) {
+            break;
+        }
         const std::span<float> scratch(scratch_.data(), chunk * OutputChannels);
         const std::size_t rendered = song_->Render(scratch);
         for (std::size_t i = 0; i < rendered * OutputChannels; ++i) {
-            const float value = std::clamp(scratch[i] * gain, -32768.0F, 32767.0F);
+            const float value = std::clamp(scratch[i] * gain * shape, -32768.0F, 32767.0F);
             out[done * OutputChannels + i] = static_cast<std::int16_t>(std::lrint(value));
         }
         done += rendered;
         if (rendered < chunk) {
+            if (loopFrames_ > 0 && loopPlayed_ > 1) {
+                loopPlayed_ = loopFrames_;  // a song shorter than the loop starts over
+                continue;
+            }
             active_ = false;  // the song has ended
         }
     }
     std::fill(out + done * OutputChannels, out + frames * OutputChannels, std::int16_t{0});
+}
+
+float Engine::EnvelopeOfNextFrame() {
+    float shape = 1.0F;
+    const std::uint64_t loop = loopFrames_;
+    if (loop > 0) {
+        if (loopPlayed_ >= loop) {
+            // Back to the loop's start. The song was cued there once already, so this cannot
+            // fail for want of the time; any failure ends the loop.
+            loopPlayed_ = 0;
+            if (!startMs_ || !song_->Cue(*startMs_, startPercent_).ok()) {
+                active_ = false;
+                return 0.0F;
+            }
+        }
+        const std::uint64_t fadeIn = fadeInFrames_;
+        const std::uint64_t fadeOut = loopFadeOutFrames_;
+        if (loopPlayed_ < fadeIn) {
+            shape = static_cast<float>(loopPlayed_) / static_cast<float>(fadeIn);
+        } else if (loop - loopPlayed_ < fadeOut) {
+            shape = static_cast<float>(loop - loopPlayed_) / static_cast<float>(fadeOut);
+        }
+        ++loopPlayed_;
+    }
+    const std::uint64_t fadeTotal = fadeOutFrames_;
+    if (fadeTotal > 0) {
+        const std::uint64_t left = fadeOutLeft_;
+        if (left == 0) {
+            active_ = false;
+            fadeOutFrames_ = 0;
+            return 0.0F;
+        }
+        shape *= static_cast<float>(left) / static_cast<float>(fadeTotal);
+        fadeOutLeft_ = left - 1;
+    }
+    return shape;
 }
 
 double Engine::OutputMs(std::uint64_t frames) const {

@@ -53,6 +53,13 @@ class Engine {
     // Plays the song from `ms` of it at the rate set; an error leaves it stopped.
     std::optional<SongError> Start(std::uint32_t ms);
     void Stop();
+    // Plays the song from `ms` of it, fading in over `fadeInMs`, and from `ms` again each time
+    // `loopMs` of it have played (fading out over `fadeOutMs` before the end of each turn); a
+    // song that ends first starts over too. An error leaves it stopped.
+    std::optional<SongError> StartLoop(std::uint32_t ms, std::uint32_t loopMs,
+                                       std::uint32_t fadeInMs, std::uint32_t fadeOutMs);
+    // Fades what plays out over `ms`, then stops it.
+    void FadeOut(std::uint32_t ms);
     void SetVolume(int percent);  // 0 to 100
     // Playing or about to: a start the output has not taken up yet counts.
     bool Playing() const { return device_ != 0 && (active_ || startPending_); }
@@ -74,6 +81,10 @@ class Engine {
   private:
     static void Fill(void* engine, std::uint8_t* stream, int bytes);
     void FillFrames(std::int16_t* out, std::size_t frames);
+    // The loop's and the fades' gain of the frame about to be rendered; re-cues the loop at its
+    // end.
+    float EnvelopeOfNextFrame();
+    std::uint64_t FramesOfMs(std::uint32_t ms) const;
     double OutputMs(std::uint64_t frames) const;
 
     std::uint32_t device_ = 0;  // SDL's audio device, 0 when closed
@@ -97,6 +108,15 @@ class Engine {
     int startPercent_ = 100;
     double leadMs_ = 0.0;  // output ms from the start's first frame to its sound
     std::vector<float> scratch_;
+
+    // A loop (a preview), read by the output's thread; 0 frames: no loop, no fade.
+    std::atomic<std::uint64_t> loopFrames_ = 0;
+    std::atomic<std::uint64_t> fadeInFrames_ = 0;
+    std::atomic<std::uint64_t> loopFadeOutFrames_ = 0;
+    std::uint64_t loopPlayed_ = 0;  // frames of this turn of the loop; the output's thread only
+    // A fade out to the stop: its length and the frames still to play.
+    std::atomic<std::uint64_t> fadeOutFrames_ = 0;
+    std::atomic<std::uint64_t> fadeOutLeft_ = 0;
 };
 
 }  // namespace sound

@@ -100,4 +100,8 @@ class Input {
     // The oldest control pressed on any controller since the last call, bound or not; none when
     // none was. Only the last few presses are kept.
     virtual std::optional<ControllerPress> TakeControllerPress() = 0;
+    // The text typed since the last call, as UTF-8, oldest first, the input method's composed
+    // text included; collected when the platform gathers its events. A caller that starts
+    // listening takes it once to forget what was typed before.
+    virtual std::string TakeTypedText() = 0;
 };

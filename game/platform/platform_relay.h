@@ -23,6 +23,7 @@ class PlatformRelay : public Platform {
     std::optional<ControllerPress> TakeControllerPress() override {
         return inner_.TakeControllerPress();
     }
+    std::string TakeTypedText() override { return inner_.TakeTypedText(); }
 
     Surface& WindowImage() override { return inner_.WindowImage(); }
     void PresentWindow() override { inner_.PresentWindow(); }
@@ -64,6 +65,10 @@ class PlatformRelay : public Platform {
     MusicSeek SeekMusic(std::uint32_t ms) override { return inner_.SeekMusic(ms); }
     void SetMusicStart(std::uint32_t ms) override { inner_.SetMusicStart(ms); }
     void SetMusicRate(std::int32_t percent) override { inner_.SetMusicRate(percent); }
+    void PreviewMusic(const std::string& path, const MusicPreview& preview) override {
+        inner_.PreviewMusic(path, preview);
+    }
+    void StopPreview() override { inner_.StopPreview(); }
 
   private:
     Platform& inner_;

@@ -12,6 +12,17 @@ struct Mp3OpenResult {
     int errorNo = 0;
 };
 
+// A preview of a stage's music on the select screen: from startMs of it, fading in, looping
+// loopMs of it, and fading out when it is stopped.
+struct MusicPreview {
+    std::uint32_t startMs = 0;
+    std::uint32_t loopMs = 15000;
+    std::uint32_t fadeInMs = 1000;
+    std::uint32_t fadeOutMs = 500;
+
+    bool operator==(const MusicPreview&) const = default;
+};
+
 // Whether the music that plays could be moved to another time of it.
 enum class MusicSeek { Done, NotPossible };
 
@@ -46,4 +57,10 @@ class Sound {
     // music plays, its pitch kept: at 75 the song's time runs at three quarters of real time.
     // 100 until set; a value outside the range is taken as the nearest end of it.
     virtual void SetMusicRate(std::int32_t percent) = 0;
+    // Stops what plays and previews this music file (MIDI for a name ending in "mid", else MP3)
+    // at the normal rate. A missing or broken file, or a start beyond its end, previews nothing
+    // and says nothing.
+    virtual void PreviewMusic(const std::string& path, const MusicPreview& preview) = 0;
+    // Fades the preview out (over its fadeOutMs) and stops it; other music is left alone.
+    virtual void StopPreview() = 0;
 };

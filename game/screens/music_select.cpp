@@ -10,9 +10,12 @@
 #include "game/screens/figure_text.h"
 #include "game/screens/key_config_screen.h"
 #include "game/screens/key_polls.h"
+#include "game/screens/library_order.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
+#include "game/screens/select_preview.h"
+#include "game/screens/select_search.h"
 #include "game/screens/waits.h"
 #include "game/screens/window_keys.h"
 
@@ -155,7 +158,8 @@ void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOf
 }
 
 void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys,
-              const std::optional<records::BestOfStage>& best) {
+              const std::optional<records::BestOfStage>& best,
+              const std::optional<SearchLine>& search) {
     // The whole window, not only the panel: the best beside the help lines changes with the
     // stage and the mode too, and a text drawn over the one before would mix the two.
     canvas.ClearWindow();
@@ -170,6 +174,7 @@ void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const 
     if (!library.entries.empty()) {
         DrawBest(canvas, mode, best);
     }
+    DrawTopBand(canvas, search, library.order);
     canvas.SetTextSize(12);
     canvas.SetTextColour(White);
     canvas.SetTextWeight(FontWeight::Normal);
@@ -238,6 +243,66 @@ void ChangeFolder(Session& session) {
     WaitForRelease(session, Vk::Enter);
 }
 
+// The search line's turn: typed text and Backspace edit the query, and the first stage it names
+// is shown; Enter keeps that stage, Escape shows the one before again. Answers whether the line
+// stays open.
+bool SearchTurn(Session& session, SearchLine& search, bool& backspaceWasDown) {
+    StageLibrary& library = session.library;
+    if (KeyDown(session, Vk::Escape)) {
+        library.selected = search.stageBefore;
+        return false;
+    }
+    if (KeyDown(session, Vk::Enter)) {
+        return false;
+    }
+    const std::string before = search.query;
+    TypeInto(search.query, session.platform.TakeTypedText());
+    const bool backspace = KeyDown(session, Vk::Backspace);
+    if (backspace && !backspaceWasDown) {
+        EraseLastCharacter(search.query);
+    }
+    backspaceWasDown = backspace;
+    if (search.query != before) {
+        const std::optional<std::size_t> match = FirstMatch(library, search.query);
+        search.found = match.has_value();
+        library.selected = match.value_or(search.stageBefore);
+    }
+    return true;
+}
+
+void OpenSearch(Session& session, std::optional<SearchLine>& search) {
+    search = SearchLine{.query = {}, .stageBefore = session.library.selected, .found = false};
+    // What was typed before the line opened (the "/" that opened it among it) is not searched.
+    session.platform.TakeTypedText();
+}
+
+// Neither the key that closed the line nor a lane key typed in it acts on the screen.
+void CloseSearch(Session& session, std::optional<SearchLine>& search) {
+    search.reset();
+    WaitForRelease(session, Vk::Enter);
+    WaitForRelease(session, Vk::Escape);
+    WaitForLaneKeysUp(session);
+}
+
+// Page Up/Down ten stages, Home and End the ends; S the next order. Answers whether any acted.
+void JumpKeys(Session& session) {
+    constexpr std::ptrdiff_t PageStep = 10;
+    StageLibrary& library = session.library;
+    if (KeyDown(session, Vk::PageUp)) {
+        JumpBy(library, -PageStep);
+    } else if (KeyDown(session, Vk::PageDown)) {
+        JumpBy(library, PageStep);
+    } else if (KeyDown(session, Vk::Home)) {
+        JumpTo(library, LibraryEnd::First);
+    } else if (KeyDown(session, Vk::End)) {
+        JumpTo(library, LibraryEnd::Last);
+    }
+    if (KeyDown(session, 'S')) {
+        SortLibrary(session, NextOrder(library.order));
+        WaitForRelease(session, 'S');
+    }
+}
+
 bool Decided(Session& session) {
     return LaneKeyDown(session, DecideLane) && !session.library.entries.empty();
 }
@@ -266,13 +331,25 @@ void RunMusicSelect(Session& session) {
     // The play set its own caption.
     SetCaption(session, WindowCaption());
 
-    while (!Decided(session)) {
+    std::optional<SearchLine> search;
+    bool backspaceWasDown = false;
+    SelectPreview preview;
+    while (search || !Decided(session)) {
+        PreviewTurn(session, preview);
         const ShownStageBest shown = BestOfShownStage(session);
         if (shown.failureToTell) {
             ShowRecordsWarning(session, *shown.failureToTell);
         }
         Canvas canvas = CanvasOf(session);
-        DrawTurn(canvas, session.library, session.playMode, session.keyConfig, shown.best);
+        DrawTurn(canvas, session.library, session.playMode, session.keyConfig, shown.best, search);
+        if (search) {
+            // A shorter turn: typing shows at once.
+            if (!SearchTurn(session, *search, backspaceWasDown)) {
+                CloseSearch(session, search);
+            }
+            WaitMs(session, 30);
+            continue;
+        }
         StepSelection(session);
         if (LaneKeyDown(session, ModeLane)) {
             ChangeMode(session);
@@ -281,11 +358,20 @@ void RunMusicSelect(Session& session) {
             ChangeKeyConfig(session);
         }
         if (KeyDown(session, Vk::Enter)) {
+            EndPreview(session, preview);
             ChangeFolder(session);
         }
         if (KeyDown(session, Vk::F7)) {
+            EndPreview(session, preview);
             Calibrate(session);
+        }
+        JumpKeys(session);
+        if (KeyDown(session, Vk::Slash) || KeyDown(session, Vk::F3)) {
+            OpenSearch(session, search);
+            backspaceWasDown = false;
+            continue;
         }
         WaitMs(session, 100);
     }
+    EndPreview(session, preview);
 }

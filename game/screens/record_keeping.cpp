@@ -7,8 +7,6 @@
 #include "game/play/timing_figures.h"
 #include "game/session.h"
 
-namespace {
-
 std::optional<records::RecordedMode> RecordedModeOf(PlayMode mode) {
     switch (mode) {
         case PlayMode::Normal:
@@ -20,6 +18,8 @@ std::optional<records::RecordedMode> RecordedModeOf(PlayMode mode) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The failure when it is the run's first: the player hears of the records once.
 std::optional<records::DbError> FailureToTell(Session& session, const records::DbError& error) {

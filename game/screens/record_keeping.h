@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "game/play/play_mode.h"
 #include "game/play/play_observer.h"
 #include "game/records/record_book.h"
 #include "game/records/stage_identity.h"
@@ -71,3 +72,6 @@ struct ShownStageBest {
     std::optional<records::DbError> failureToTell;
 };
 ShownStageBest BestOfShownStage(Session& session);
+
+// The mode the records keep a play of this mode under; none for AUTO, which is never kept.
+std::optional<records::RecordedMode> RecordedModeOf(PlayMode mode);

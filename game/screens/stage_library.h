@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,19 @@
 // file could be opened.
 struct LibraryEntry {
     stage::StageHeader header;
-    std::string fileName;  // the stage file's own name in the stage folder, no folder
+    std::string fileName;          // the stage file's own name in the stage folder, no folder
+    std::size_t listPosition = 0;  // where the folder's list has it: the file name order
 
-    bool operator==(const LibraryEntry&) const = default;
+    // What the file holds, wherever the list has it.
+    bool operator==(const LibraryEntry& other) const {
+        return header == other.header && fileName == other.fileName;
+    }
 };
+
+// The orders the select screen lists the stages in. File name is the folder's list order, the
+// order of a fresh scan.
+enum class LibraryOrder { FileName, Title, Level, Artist, BestRank };
+inline constexpr int LibraryOrderCount = 5;
 
 // Every listed stage file has an entry, failed reads included, in the folder's list order.
 struct StageLibrary {
@@ -27,6 +38,7 @@ struct StageLibrary {
     // The entry the music select screen shows and plays. As wide as the list: a folder may hold
     // any number of stage files, and every one of them must be reachable.
     std::size_t selected = 0;
+    LibraryOrder order = LibraryOrder::FileName;
 
     std::size_t count() const { return entries.size(); }
     // Number of entries - 1; -1 when the folder holds no stage file.
@@ -58,4 +70,14 @@ struct LibraryScan {
 // Reads the header fields (1 to 9) of every stage file of the folder ("/"-ended), in list
 // order. A file that cannot be read still gets its entry, as far as it was filled: fileName is
 // set once the file could be opened (and, when scrambled, its check passed).
-LibraryScan ReadStageLibrary(const std::string& stageFolder);
+// `progress`, when set, is told every ScanProgressStep files how many are read of how many, so
+// that a caller can show it and keep the window answering during a long scan.
+inline constexpr std::size_t ScanProgressStep = 64;
+using ScanProgress = std::function<void(std::size_t read, std::size_t total)>;
+// Headers read before, by the file's full path (header_cache.h).
+struct CachedHeader;
+using HeaderCache = std::map<std::string, CachedHeader>;
+// With `cache`, a file whose path, size and modification time are in it is not read again, and
+// every file read is put into it.
+LibraryScan ReadStageLibrary(const std::string& stageFolder, const ScanProgress& progress = {},
+                             HeaderCache* cache = nullptr);

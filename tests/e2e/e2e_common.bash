@@ -104,8 +104,9 @@ geometry_of() {
 # Settings, data and state folders of the test's own, so that the game writes nothing of the
 # user's.
 private_user_folders() {
-    mkdir -p "$WORK/config" "$WORK/share" "$WORK/state"
+    mkdir -p "$WORK/config" "$WORK/share" "$WORK/state" "$WORK/cache"
     export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
+    export XDG_CACHE_HOME=$WORK/cache
 }
 
 # The pointer rests on the game window, which has the keyboard, as a player's would: keys reach

@@ -11,6 +11,7 @@ rm -rf "$WORK" && mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"  # the instance lock of this test only
 mkdir -p "$WORK/config" "$WORK/share" "$WORK/state"
 export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
+export XDG_CACHE_HOME=$WORK/cache
 cd "$WORK"
 
 first=""

@@ -30,6 +30,7 @@ export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$WORK/config" "$WORK/share" "$WORK/state"
 export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/share XDG_STATE_HOME=$WORK/state
+export XDG_CACHE_HOME=$WORK/cache
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE=$WORK/audio.raw
 game_pid=

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "stage/file_name.h"
+
 namespace {
 
 // A song time this close to where the music was started is where it is: a play moves the music
@@ -34,16 +36,48 @@ void MusicPlayer::StartOpenSong() {
     }
 }
 
+void MusicPlayer::PreviewMusic(const std::string& path, const MusicPreview& preview) {
+    engine_.Close();
+    previewFadeOutMs_.reset();
+    if (!engine_.OutputOpen()) {
+        return;
+    }
+    const bool midi = stage::EndsWithIgnoringCase(path, "mid");
+    if (engine_.Open(path, midi ? sound::SongKind::Midi : sound::SongKind::Mp3)) {
+        return;
+    }
+    const int rate = engine_.Rate();
+    engine_.SetRate(100);
+    engine_.SetVolume(100);
+    const auto failed =
+        engine_.StartLoop(preview.startMs, preview.loopMs, preview.fadeInMs, preview.fadeOutMs);
+    engine_.SetRate(rate);
+    if (failed) {
+        engine_.Close();
+        return;
+    }
+    previewFadeOutMs_ = preview.fadeOutMs;
+}
+
+void MusicPlayer::StopPreview() {
+    if (previewFadeOutMs_) {
+        engine_.FadeOut(*previewFadeOutMs_);
+        previewFadeOutMs_.reset();
+    }
+}
+
 void MusicPlayer::SetMidiMusic(const std::string& path) {
     // Stopping touches only MIDI music: after a play that reached its end the MP3 plays on
     // through the result screen. Starting MIDI ends whatever plays: there is one stream.
     if (path.empty()) {
         if (engine_.Kind() == sound::SongKind::Midi) {
             engine_.Close();
+            previewFadeOutMs_.reset();
         }
         return;
     }
     engine_.Close();
+    previewFadeOutMs_.reset();
     if (!engine_.OutputOpen()) {
         return;
     }
@@ -58,6 +92,7 @@ void MusicPlayer::SetMidiMusic(const std::string& path) {
 }
 
 Mp3OpenResult MusicPlayer::Mp3Open(const std::string& path) {
+    previewFadeOutMs_.reset();
     engine_.Close();
     if (!engine_.OutputOpen()) {
         return {false, Mp3NoAudioDevice};
@@ -85,6 +120,7 @@ void MusicPlayer::Mp3SetVolume(int left, int right) {
 void MusicPlayer::Mp3Stop() {
     if (engine_.Kind() == sound::SongKind::Mp3) {
         engine_.Close();
+        previewFadeOutMs_.reset();
     }
 }
 

@@ -49,6 +49,9 @@ class MusicPlayer final : public Sound {
     void SetMusicStart(std::uint32_t ms) override { nextStartMs_ = ms; }
     void SetMusicRate(std::int32_t percent) override { engine_.SetRate(percent); }
 
+    void PreviewMusic(const std::string& path, const MusicPreview& preview) override;
+    void StopPreview() override;
+
     // Whether music sounds now (tests and the replay tool look).
     bool Playing() const { return engine_.Playing(); }
 
@@ -62,4 +65,5 @@ class MusicPlayer final : public Sound {
 
     sound::Engine engine_;
     std::uint32_t nextStartMs_ = 0;
+    std::optional<std::uint32_t> previewFadeOutMs_;  // set while a preview is what plays
 };

@@ -24,6 +24,8 @@ namespace {
 // How long a tap between two polls is remembered: longer than the 100 ms turn of the slowest
 // screen, short enough that a press on one screen does not act on the next.
 constexpr std::uint32_t TapMemoryMs = 150;
+// Typed text nobody takes is dropped beyond this.
+constexpr std::size_t MaxTypedBytes = 4096;
 
 // The SDL keys that carry the label of a Windows virtual-key code; none for any other code.
 std::array<SDL_Keycode, 2> KeycodesOf(int virtualKey) {
@@ -170,6 +172,15 @@ RealPlatform::~RealPlatform() {
 
 int RealPlatform::WatchKeys(void* self, SDL_Event* event) {
     auto* platform = static_cast<RealPlatform*>(self);
+    if (event->type == SDL_TEXTINPUT) {
+        // Nobody may take it for a long time: what is kept is bounded.
+        const std::string_view whole(event->text.text, sizeof event->text.text);
+        const std::string_view text = whole.substr(0, whole.find('\0'));
+        if (platform->typedText_.size() + text.size() <= MaxTypedBytes) {
+            platform->typedText_ += text;
+        }
+        return 0;
+    }
     // Only a key event holds a key: the other events' bytes there mean something else.
     if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) {
         platform->controllers_->Note(*event);
@@ -217,6 +228,11 @@ std::vector<WindowKey> RealPlatform::TakeWindowKeys() {
     // What is queued first, so that a key pressed before this call is in the answer.
     SDL_PumpEvents();
     return std::exchange(windowKeys_, {});
+}
+
+std::string RealPlatform::TakeTypedText() {
+    SDL_PumpEvents();
+    return std::exchange(typedText_, {});
 }
 
 std::uint32_t RealPlatform::Ticks() {

@@ -60,6 +60,7 @@ class RealPlatform : public Platform {
         controllers_->SetKeys(std::move(keys));
     }
     std::optional<ControllerPress> TakeControllerPress() override;
+    std::string TakeTypedText() override;
 
     // GameWindow: the window's.
     Surface& WindowImage() override { return window_->WindowImage(); }
@@ -100,6 +101,10 @@ class RealPlatform : public Platform {
     MusicSeek SeekMusic(std::uint32_t ms) override { return music_->SeekMusic(ms); }
     void SetMusicStart(std::uint32_t ms) override { music_->SetMusicStart(ms); }
     void SetMusicRate(std::int32_t percent) override { music_->SetMusicRate(percent); }
+    void PreviewMusic(const std::string& path, const MusicPreview& preview) override {
+        music_->PreviewMusic(path, preview);
+    }
+    void StopPreview() override { music_->StopPreview(); }
     // Where the music started last lies in the sound output, once the mixer has taken it up;
     // the replay tool prints it to measure the music against the chart.
     std::optional<MusicStartRecord> LastMusicStart() const { return music_->LastStart(); }
@@ -119,6 +124,7 @@ class RealPlatform : public Platform {
 
     std::unique_ptr<RealWindow> window_;
     std::vector<WindowKey> windowKeys_;
+    std::string typedText_;  // since the last TakeTypedText, at most MaxTypedBytes
     // The Enter of an Alt+Enter reads as up for the game until it is let go.
     std::array<bool, 512> enterOfChord_{};
     // So does every key that was down when a dialog closed (by SDL scancode).

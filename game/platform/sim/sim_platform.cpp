@@ -203,6 +203,22 @@ std::optional<ControllerPress> SimPlatform::TakeControllerPress() {
     return press;
 }
 
+void SimPlatform::TypeText(const std::string& text, std::uint32_t at) {
+    typed_.push_back({text, at});
+}
+
+std::string SimPlatform::TakeTypedText() {
+    std::string taken;
+    std::erase_if(typed_, [&](const Typed& typed) {
+        if (!Reached(clock_, typed.at)) {
+            return false;
+        }
+        taken += typed.text;
+        return true;
+    });
+    return taken;
+}
+
 void SimPlatform::DrawText(Surface& target, int x, int y, const TextStyle& style,
                            std::string_view text) {
     texts_.push_back({clock_, x, y, style, std::string(text), &target == &window_});
@@ -299,6 +315,15 @@ MusicSeek SimPlatform::SeekMusic(std::uint32_t ms) {
 
 void SimPlatform::SetMusicRate(std::int32_t percent) {
     Log(MusicOp::SetMusicRate, {}, percent);
+}
+
+void SimPlatform::PreviewMusic(const std::string& path, const MusicPreview& preview) {
+    Log(MusicOp::PreviewMusic, path, static_cast<int>(preview.startMs),
+        static_cast<int>(preview.loopMs));
+}
+
+void SimPlatform::StopPreview() {
+    Log(MusicOp::StopPreview);
 }
 
 void SimPlatform::SetMusicStart(std::uint32_t ms) {

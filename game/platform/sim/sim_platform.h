@@ -71,14 +71,17 @@ enum class MusicOp {
     SeekMusic,
     SetMusicStart,
     SetMusicRate,
+    PreviewMusic,
+    StopPreview,
 };
 
 struct MusicCall {
     std::uint32_t tick = 0;
     MusicOp op = MusicOp::SetMidiMusic;
     std::string path;  // SetMidiMusic, Mp3Open
-    int left = 0;      // Mp3SetVolume; SeekMusic, SetMusicStart: the ms; SetMusicRate: percent
-    int right = 0;
+    int left = 0;      // Mp3SetVolume; SeekMusic, SetMusicStart: the ms; SetMusicRate: percent;
+                       // PreviewMusic: its startMs
+    int right = 0;     // Mp3SetVolume; PreviewMusic: its loopMs
 };
 
 class SimPlatform : public Platform {
@@ -99,6 +102,8 @@ class SimPlatform : public Platform {
     // The control is pressed at this tick: the first TakeControllerPress at or after it hands it
     // out.
     void PressControl(ControllerPress press, std::uint32_t at);
+    // The text is typed at this tick: the first TakeTypedText at or after it hands it out.
+    void TypeText(const std::string& text, std::uint32_t at);
     void SetDisplaySize(DisplaySize display) { options_.display = display; }
     // Answers of the next message boxes, in order; when none is queued a box answers Ok. A box
     // or dialog closes at the tick it opened; a key down then reads as up until it is let go,
@@ -148,6 +153,7 @@ class SimPlatform : public Platform {
         controllerKeys_ = std::move(keys);
     }
     std::optional<ControllerPress> TakeControllerPress() override;
+    std::string TakeTypedText() override;
 
     // --- GameWindow ---
     Surface& WindowImage() override { return window_; }
@@ -185,6 +191,8 @@ class SimPlatform : public Platform {
     MusicSeek SeekMusic(std::uint32_t ms) override;
     void SetMusicStart(std::uint32_t ms) override;
     void SetMusicRate(std::int32_t percent) override;
+    void PreviewMusic(const std::string& path, const MusicPreview& preview) override;
+    void StopPreview() override;
 
   private:
     struct KeySpan {
@@ -223,6 +231,11 @@ class SimPlatform : public Platform {
     };
     std::deque<ControlPress> controlPresses_;  // in the order pressed
     std::vector<ControllerKey> controllerKeys_;
+    struct Typed {
+        std::string text;
+        std::uint32_t at = 0;
+    };
+    std::vector<Typed> typed_;  // in the order typed
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::optional<int> mp3OpenError_;

@@ -345,3 +345,30 @@ TEST(ScanStageFolder, ReadsScrambledFilesInAReadOnlyFolderAndLeavesSdataDatAlone
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadStageLibrary, TellsItsProgressEveryStepOfFilesAndListPositions) {
+    LibraryGame g;
+    const std::size_t files = 2 * ScanProgressStep + 3;
+    for (std::size_t n = 0; n < files; ++n) {
+        std::string name = "s";
+        name += std::to_string(1000 + n);
+        name += ".sdt";
+        g.WritePlain(name, NightTrainLine);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const LibraryScan scan =
+        ReadStageLibrary(g.folder.Text(), [&](std::size_t read, std::size_t total) {
+            told.push_back({read, total});
+        });
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{
+                        {ScanProgressStep, files}, {2 * ScanProgressStep, files}}));
+    ASSERT_EQ(scan.library.count(), files);
+    for (std::size_t n = 0; n < files; ++n) {
+        EXPECT_EQ(scan.library.entries[n].listPosition, n);
+    }
+    EXPECT_EQ(ScanProgressText(640, 10000), "SCANNING 640/10000");
+}
+
+}  // namespace
