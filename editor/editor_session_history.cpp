@@ -16,6 +16,10 @@ void EditorSession::Edit(StepKind kind, const std::function<void()>& change) {
     }
     ShowCaption();
     ShowTopTime();
+    // The guide marks stand on the rows where the song's notes fall, which the BPMs decide.
+    if (guideChoice_.shown && document_.bpmChange != before.document.bpmChange) {
+        RefreshGrid(topPosition_);
+    }
 }
 
 void EditorSession::Undo() {

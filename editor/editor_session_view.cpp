@@ -10,6 +10,7 @@
 namespace qxe {
 
 void EditorSession::ResetDocument() {
+    StopPlayback();
     document_ = EditorDocument{};
     filePath_.clear();
     ShowProperties();
@@ -39,6 +40,7 @@ void EditorSession::ShowDocument() {
 }
 
 void EditorSession::RefreshGrid(int top) {
+    ShowGuideRows();
     for (int r = 0; r < GridRows; ++r) {
         GridRowView& row = view_.rows[r];
         const int p = top + r;
@@ -64,7 +66,13 @@ void EditorSession::RefreshGrid(int top) {
             row.cells[lane - 1] = NoteMark;
         }
         row.bpmText = BpmText(document_.bpmChange[p]);
+        row.playLine = playing_ && playing_->row == p;
+        row.guide = std::binary_search(guideRows_.begin(), guideRows_.end(), p);
     }
+    std::string playback = playing_ ? "▶ " : "■ ";
+    playback += std::to_string(ratePercent_);
+    playback += "%";
+    view_.playbackText = playback;
     ShowChosenRow(top);
     ShowTopTime();
 }
