@@ -46,7 +46,7 @@ play() {
     [ "$2" = 75 ] && keys_to_main_window shift+F6
     keys_to_main_window F6
     sleep 2
-    import -window root "$WORK/shots/$3.png"
+    import -window "$main_window" "$WORK/shots/$3.png"
     sleep $((2 + (100 - $2) / 25))
     keys_to_main_window F6
     sleep 0.5
