@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "editor/music_output.h"
 #include "editor/music_timing.h"
 #include "editor/test_play.h"
+#include "editor/waveform.h"
 #include "editor/window_view.h"
 #include "stage/result.h"
 #include "stage/scramble.h"
@@ -308,6 +310,14 @@ class EditorSession {
     void ChooseGuides(GuideChoice choice);
     const GuideChoice& Guides() const { return guideChoice_; }
     const std::vector<int>& GuideRowList() const { return guideRows_; }
+    // The waveform of an MP3 song beside the grid, shown by default. The outline is read off the
+    // window's thread: TakeWaveformJob names the file to read once for each state of it (when
+    // the waveform is shown and the music is an MP3), and SetWaveform hands the result back.
+    void ShowWaveform(bool shown);
+    bool WaveformShown() const { return waveformShown_; }
+    std::optional<std::string> TakeWaveformJob();
+    void SetWaveform(const std::string& path, std::shared_ptr<const Waveform> waveform);
+
     // Ctrl+G: a note on the cursor's lane at the next guide row after the cursor; the cursor
     // goes there. Beeps when there is none.
     void PutNoteAtNextGuide();
@@ -412,12 +422,19 @@ class EditorSession {
     std::vector<double> guideOnsets_;  // of the chosen channels, ms from the song's start
     std::vector<int> guideRows_;
     std::string guidesFrom_;  // the music file the onsets were read from, as it was then
+    bool waveformShown_ = true;
+    std::shared_ptr<const Waveform> waveform_;
+    std::string waveformPath_;   // the music file the waveform is of
+    std::string waveformAsked_;  // the music file last named by TakeWaveformJob, as it was then
 };
 
 // The bytes a plain save writes for this document, with the save's default title BPM: the line
 // in CP932 and CR LF. Or the save's message for what keeps the game from playing it: no BPM at
 // position 0, a text the line cannot carry.
 stage::Result<std::string, std::string> PlayableStageBytes(EditorDocument document);
+
+// A music file's path with its size and time of change: a file rewritten since is read again.
+std::string MusicFileStamp(const std::string& path);
 
 // The header field that a property box edits.
 std::string& HeaderText(stage::StageHeader& header, PropertyBox box);

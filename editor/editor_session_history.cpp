@@ -16,8 +16,11 @@ void EditorSession::Edit(StepKind kind, const std::function<void()>& change) {
     }
     ShowCaption();
     ShowTopTime();
-    // The guide marks stand on the rows where the song's notes fall, which the BPMs decide.
-    if (guideChoice_.shown && document_.bpmChange != before.document.bpmChange) {
+    // The guide marks and the waveform stand on the rows where the song's notes and sound fall,
+    // which the BPMs decide, and are of the music file named.
+    const bool bpms = document_.bpmChange != before.document.bpmChange;
+    const bool music = document_.header.musicFile != before.document.header.musicFile;
+    if ((guideChoice_.shown || waveform_) && (bpms || music)) {
         RefreshGrid(topPosition_);
     }
 }

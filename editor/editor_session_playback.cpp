@@ -21,16 +21,15 @@ bool IsMidiName(const std::string& path) {
     return stage::EndsWithIgnoringCase(path, "mid");
 }
 
-// The file's size and time of change: a file rewritten since it was opened is opened again.
-std::string FileStamp(const std::string& path) {
+}  // namespace
+
+std::string MusicFileStamp(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     const auto time = std::filesystem::last_write_time(path, error);
     return path + "|" + std::to_string(size) + "|" +
            std::to_string(time.time_since_epoch().count());
 }
-
-}  // namespace
 
 std::string EditorSession::MusicPath() const {
     const std::string& name = document_.header.musicFile;
@@ -59,7 +58,7 @@ bool EditorSession::OpenMusic(const std::string& path) {
                             : "音楽ﾌｧｲﾙ「" + name + "」はｽﾃｰｼﾞの隣にありません。");
         return false;
     }
-    const std::string stamp = FileStamp(path);
+    const std::string stamp = MusicFileStamp(path);
     if (stamp == openMusic_) {
         return true;
     }
@@ -261,13 +260,38 @@ void EditorSession::ShowGuideRows() {
         return;
     }
     // Read again when the music box names another file or the file changed.
-    if (const std::string stamp = FileStamp(MusicPath()); stamp != guidesFrom_) {
+    if (const std::string stamp = MusicFileStamp(MusicPath()); stamp != guidesFrom_) {
         guidesFrom_ = stamp;
         ReadGuideOnsets();
     }
     if (!guideOnsets_.empty()) {
         guideRows_ = GuideRows(guideOnsets_, RowTimes(document_));
     }
+}
+
+void EditorSession::ShowWaveform(bool shown) {
+    waveformShown_ = shown;
+    RefreshGrid(topPosition_);
+}
+
+std::optional<std::string> EditorSession::TakeWaveformJob() {
+    const std::string path = MusicPath();
+    if (!waveformShown_ || path.empty() || FormatOf(path) != MusicFormat::Mp3 ||
+        !stage::IsReadableRegularFile(path)) {
+        return std::nullopt;
+    }
+    std::string stamp = MusicFileStamp(path);
+    if (stamp == waveformAsked_) {
+        return std::nullopt;
+    }
+    waveformAsked_ = std::move(stamp);
+    return path;
+}
+
+void EditorSession::SetWaveform(const std::string& path, std::shared_ptr<const Waveform> waveform) {
+    waveform_ = std::move(waveform);
+    waveformPath_ = path;
+    RefreshGrid(topPosition_);
 }
 
 void EditorSession::PutNoteAtNextGuide() {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 
 #include "editor/qt/music_panel.h"
 #include "editor/qt/note_cell.h"
@@ -39,6 +40,8 @@ constexpr int GridRowTop = 480;
 constexpr int GridRowPitch = 300;
 // How often the play line follows the music while it plays.
 constexpr int PlayLineStepMs = 10;
+// How often the window looks whether the waveform's outline has been read.
+constexpr int WaveformPollMs = 50;
 
 void Place(QWidget* widget, int x, int y, int width, int height) {
     widget->setGeometry(x / TwipsPerPixel, y / TwipsPerPixel, width / TwipsPerPixel,
@@ -912,6 +915,17 @@ void EditorWindow::ConnectPlayback() {
                 session_.SetAssistTick(musicPanel_->assistTick->isChecked() ? AssistTick::On
                                                                             : AssistTick::Off);
             }));
+    connect(musicPanel_->waveform, &QCheckBox::toggled, this,
+            forward([this] { session_.ShowWaveform(musicPanel_->waveform->isChecked()); }));
+    waveTimer_.setInterval(WaveformPollMs);
+    connect(&waveTimer_, &QTimer::timeout, this, [this] {
+        if (waveJob_.valid() &&
+            waveJob_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            waveTimer_.stop();
+            session_.SetWaveform(waveJobPath_, waveJob_.get());
+            Sync();
+        }
+    });
     connect(musicPanel_->guides, &QComboBox::activated, this, forward([this] {
                 const int index = musicPanel_->guides->currentIndex();
                 session_.ChooseGuides(GuideChoice{
@@ -923,7 +937,27 @@ void EditorWindow::ConnectPlayback() {
             forward([this] { session_.TapBpm(recoveryClock_.elapsed()); }));
 }
 
+void EditorWindow::StartWaveformJob() {
+    if (waveJob_.valid()) {
+        return;
+    }
+    const std::optional<std::string> path = session_.TakeWaveformJob();
+    if (!path) {
+        return;
+    }
+    waveJobPath_ = *path;
+    waveJob_ = std::async(std::launch::async, [path = *path]() -> std::shared_ptr<const Waveform> {
+        auto outline = sound::ReadMp3Outline(path, MaxWaveformMs);
+        if (!outline) {
+            return nullptr;
+        }
+        return std::make_shared<const Waveform>(std::move(*outline));
+    });
+    waveTimer_.start();
+}
+
 void EditorWindow::SyncPlayback() {
+    StartWaveformJob();
     const WindowView& view = session_.view();
     musicPanel_->Show(view, session_.PlaybackRate());
     const bool playing = session_.Playing();

@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "editor/editor_session.h"
@@ -109,6 +111,8 @@ class EditorWindow : public QWidget {
     void BuildMusicPanel();
     void ConnectPlayback();
     void SyncPlayback();
+    // Starts reading the waveform the session asks for, when no reading runs.
+    void StartWaveformJob();
 
     // Running: the focus, the commands and the copy of the session's view into the controls.
     void FocusArrived(QWidget* now);
@@ -143,6 +147,10 @@ class EditorWindow : public QWidget {
     QFrame* playLine_ = nullptr;
     QShortcut* stopKey_ = nullptr;
     QTimer playbackTimer_;
+    // The waveform's outline read off the window's thread, and the file it is of.
+    std::future<std::shared_ptr<const Waveform>> waveJob_;
+    std::string waveJobPath_;
+    QTimer waveTimer_;
 
     QElapsedTimer recoveryClock_;
     QTimer recoveryTimer_;

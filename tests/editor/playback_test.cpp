@@ -267,3 +267,48 @@ TEST_F(PlaybackTest, GuideMarksOfAllChannelsOrOneAndCtrlGPutsANoteThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The waveform's rows are the song's times of the rows at every BPM; it is asked for once per
+// state of an MP3 file, and not for a MIDI song.
+TEST_F(PlaybackTest, WaveformRowsFollowTheBpmsAndTheOutlineIsAskedForOnce) {
+    MakeSavable(120);
+    EnterProperty(PropertyBox::Music, "night.mp3");
+    SaveAs("stage.sdt");
+    EXPECT_EQ(session.TakeWaveformJob(), std::nullopt) << "no file yet";
+    WriteFileBytes(scratch.File("night.mp3"), "ID3");
+    EXPECT_EQ(session.TakeWaveformJob(), scratch.File("night.mp3"));
+    EXPECT_EQ(session.TakeWaveformJob(), std::nullopt) << "asked once";
+
+    // Two seconds, silent but for 500..509 ms.
+    std::vector<sound::PeakPair> perMs(2000);
+    for (int ms = 500; ms < 510; ++ms) {
+        perMs[ms] = {-0.5F, 0.75F};
+    }
+    session.SetWaveform(scratch.File("night.mp3"), std::make_shared<const Waveform>(perMs));
+    const auto loudRows = [this] {
+        std::vector<int> rows;
+        for (int r = 0; r < GridRows; ++r) {
+            const auto& wave = session.view().rows[r].wave;
+            if (wave && wave->high > 0.5F) {
+                rows.push_back(r);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(loudRows(), std::vector<int>{4});
+    EXPECT_TRUE(session.view().rows[3].wave.has_value()) << "a quiet row has its peak too";
+    EXPECT_FALSE(session.view().rows[16].wave.has_value()) << "row 16 lies beyond the song";
+    EnterBpm(0, "60");
+    EXPECT_EQ(loudRows(), std::vector<int>{2});
+    session.ShowWaveform(false);
+    EXPECT_FALSE(session.view().rows[2].wave.has_value());
+    session.ShowWaveform(true);
+    // Another music file: the waveform of the old one is not shown for it.
+    EnterProperty(PropertyBox::Music, "other.mid");
+    EXPECT_FALSE(session.view().rows[2].wave.has_value());
+    EXPECT_EQ(session.TakeWaveformJob(), std::nullopt);
+}
+
+}  // namespace
