@@ -81,6 +81,8 @@ void BM_ScrollStepWithWaveform(benchmark::State& state) {
             session.ToggleCell(r * stage::LaneCount + (top + r) % stage::LaneCount);
         }
     }
+    // The benchmark may run more than once: each run saves afresh.
+    fs::remove(Folder() / "bench.sdt");
     host.AnswerNextFile((Folder() / "bench.sdt").string());
     session.SaveStage(SaveMode::Plain);
     auto outline = sound::ReadMp3Outline(mp3, MaxWaveformMs);
@@ -98,7 +100,10 @@ void BM_ScrollStepWithWaveform(benchmark::State& state) {
         window.repaint();
     }
     if (!session.view().rows[0].wave) {
-        state.SkipWithError("the waveform was not shown");
+        const std::string why =
+            "the waveform was not shown" +
+            (host.messages.empty() ? std::string() : ": " + host.messages[0].text);
+        state.SkipWithError(why.c_str());
     }
 }
 BENCHMARK(BM_ScrollStepWithWaveform)->Unit(benchmark::kMillisecond);
