@@ -3,6 +3,7 @@
 // assist tick, a missing music file said once, tap BPM, the BPM read from a MIDI song and the
 // guide marks with Ctrl+G.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,27 @@ TEST_F(PlaybackTest, WaveformRowsFollowTheBpmsAndTheOutlineIsAskedForOnce) {
     EnterProperty(PropertyBox::Music, "other.mid");
     EXPECT_FALSE(session.view().rows[2].wave.has_value());
     EXPECT_EQ(session.TakeWaveformJob(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlaybackTest, LoadNewAndTestPlayStopThePlayback) {
+    const std::string stage = SavedStageWithMusic(120);
+    const std::vector<std::function<void()>> stops = {
+        [&] { LoadFrom(stage); },
+        [&] { NewDocument(); },
+        [&] { session.TestPlay(TestPlayMode::Normal); },
+    };
+    for (const auto& stop : stops) {
+        LoadFrom(stage);
+        session.TogglePlayback();
+        ASSERT_TRUE(session.Playing());
+        stop();
+        EXPECT_FALSE(session.Playing());
+        EXPECT_FALSE(music.playing);
+    }
 }
 
 }  // namespace
