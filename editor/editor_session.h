@@ -4,8 +4,10 @@
 // cursor, commands, history, unsaved work, recovery copy, file, test play).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +17,10 @@
 #include "editor/edit_history.h"
 #include "editor/editor_document.h"
 #include "editor/editor_host.h"
+#include "editor/music_output.h"
+#include "editor/music_timing.h"
 #include "editor/test_play.h"
+#include "editor/waveform.h"
 #include "editor/window_view.h"
 #include "stage/result.h"
 #include "stage/scramble.h"
@@ -48,6 +53,21 @@ enum class EditorCommand {
 };
 
 enum class AfterCommand { Stay, Close };
+
+// Playback of the stage's music from the cursor's row (F6).
+// The rates it steps through, in percent of the song's tempo.
+inline constexpr std::array<int, 3> PlaybackRates = {100, 75, 50};
+// Where the cursor goes when playback stops: it stays, or it goes to the play line's row.
+enum class CursorAfterPlayback { Stays, FollowsPlayLine };
+enum class AssistTick { Off, On };
+// The guide marks of a MIDI song: hidden, or the note onsets of every channel or of one.
+struct GuideChoice {
+    bool shown = false;
+    std::optional<int> channel;  // 0..15; nothing for every channel
+    bool operator==(const GuideChoice&) const = default;
+};
+// Messages of playback and the guides.
+inline constexpr const char* MusicCaption = "音楽";
 
 // How long unsaved changes wait for the recovery copy: a burst of keys costs one write.
 inline constexpr std::int64_t RecoveryCopyDelayMs = 1000;
@@ -251,6 +271,57 @@ class EditorSession {
     // cursor's row; the document, its file and its unsaved state stay as they are.
     void TestPlay(TestPlayMode mode = TestPlayMode::Normal);
 
+    // Playback (editor_session_playback.cpp). The music is played through `output`, which
+    // outlives the session; without it F6 does nothing.
+    void UseMusicOutput(MusicOutput& output) { music_ = &output; }
+    // The music box's file as the game looks for it: beside the stage file; empty for a chart
+    // never saved or without a music name.
+    std::string MusicPath() const;
+    // F6: plays the music from the cursor's row, or stops it. A music file missing or
+    // unreadable is said once (per file and problem) and nothing plays.
+    void TogglePlayback();
+    void StopPlayback();
+    bool Playing() const { return playing_.has_value(); }
+    // Called by the window while playing: moves the play line (and the grid, to keep it shown)
+    // to the row heard now, ticking for the note rows passed; the playback stops at the song's
+    // end or the grid's last row.
+    void FollowPlayback();
+    // The row of the play line, while playing.
+    std::optional<int> PlayLineRow() const;
+    // 100 -> 75 -> 50 -> 100 %; a playback running goes on at the new rate from where it is.
+    void StepPlaybackRate();
+    void SetPlaybackRate(int percent);
+    int PlaybackRate() const { return ratePercent_; }
+    void SetCursorAfterPlayback(CursorAfterPlayback choice) { cursorAfterPlayback_ = choice; }
+    CursorAfterPlayback CursorAfterPlaybackChoice() const { return cursorAfterPlayback_; }
+    void SetAssistTick(AssistTick tick) { assistTick_ = tick; }
+    AssistTick AssistTickChoice() const { return assistTick_; }
+
+    // Tap BPM: a tap at `nowMs` (a steady clock); from the MinTapCount-th tap of a count on,
+    // the cursor row's BPM becomes the taps' tempo (one step of the history per count).
+    void TapBpm(std::int64_t nowMs);
+    int TapCount() const { return taps_.Count(); }
+    // "read the BPM from the file": the BPM boxes become the MIDI song's tempo map (every other
+    // BPM box cleared), one step of the history. A song that is no MIDI file is said.
+    void ReadBpmFromMusic();
+
+    // The guide marks: the rows where the MIDI song's notes start, read from the music file
+    // again when it changed, and placed again after every change of the BPMs.
+    void ChooseGuides(GuideChoice choice);
+    const GuideChoice& Guides() const { return guideChoice_; }
+    const std::vector<int>& GuideRowList() const { return guideRows_; }
+    // The waveform of an MP3 song beside the grid, shown by default. The outline is read off the
+    // window's thread: TakeWaveformJob names the file to read once for each state of it (when
+    // the waveform is shown and the music is an MP3), and SetWaveform hands the result back.
+    void ShowWaveform(bool shown);
+    bool WaveformShown() const { return waveformShown_; }
+    std::optional<std::string> TakeWaveformJob();
+    void SetWaveform(const std::string& path, std::shared_ptr<const Waveform> waveform);
+
+    // Ctrl+G: a note on the cursor's lane at the next guide row after the cursor; the cursor
+    // goes there. Beeps when there is none.
+    void PutNoteAtNextGuide();
+
   private:
     // Runs a change of the document; a change that changed something becomes one step of the
     // history. `kind` says whether it may move the document to another file (a load, a New).
@@ -293,6 +364,13 @@ class EditorSession {
     // The temporary stages of test plays whose end the editor did not see (it was closed).
     void RemoveStaleTestPlays();
 
+    // Playback: opens the music file when it is not the one open; says why not, once.
+    bool OpenMusic(const std::string& path);
+    void SayMusicProblem(const std::string& path, const std::string& why);
+    void StartPlaybackAt(int position);
+    void ReadGuideOnsets();
+    void ShowGuideRows();
+
     EditorHost& host_;
     ProgramPlace place_;
     stage::RandomByteSource random_;
@@ -325,12 +403,38 @@ class EditorSession {
     std::optional<std::int64_t> copyDueAt_;
     // A command, an undo or a redo ran: the next FollowRecoveryCopy writes the copy at once.
     bool copyDueAtOnce_ = false;
+
+    MusicOutput* music_ = nullptr;
+    std::string openMusic_;  // the music file open in the output
+    // The music problem said last: a file and its problem are said once.
+    std::string musicProblemSaid_;
+    struct Playback {
+        std::vector<std::int64_t> rowTimes;
+        int row = 0;  // the play line's
+    };
+    std::optional<Playback> playing_;
+    int ratePercent_ = 100;
+    CursorAfterPlayback cursorAfterPlayback_ = CursorAfterPlayback::Stays;
+    AssistTick assistTick_ = AssistTick::Off;
+    TapCounter taps_;
+    bool tapCountApplied_ = false;  // the count running has become a step of the history
+    GuideChoice guideChoice_;
+    std::vector<double> guideOnsets_;  // of the chosen channels, ms from the song's start
+    std::vector<int> guideRows_;
+    std::string guidesFrom_;  // the music file the onsets were read from, as it was then
+    bool waveformShown_ = true;
+    std::shared_ptr<const Waveform> waveform_;
+    std::string waveformPath_;   // the music file the waveform is of
+    std::string waveformAsked_;  // the music file last named by TakeWaveformJob, as it was then
 };
 
 // The bytes a plain save writes for this document, with the save's default title BPM: the line
 // in CP932 and CR LF. Or the save's message for what keeps the game from playing it: no BPM at
 // position 0, a text the line cannot carry.
 stage::Result<std::string, std::string> PlayableStageBytes(EditorDocument document);
+
+// A music file's path with its size and time of change: a file rewritten since is read again.
+std::string MusicFileStamp(const std::string& path);
 
 // The header field that a property box edits.
 std::string& HeaderText(stage::StageHeader& header, PropertyBox box);

@@ -277,6 +277,8 @@ void EditorSession::OpenStageFile(const std::string& path) {
 }
 
 void EditorSession::ReadStageFile(const std::string& path) {
+    // The music playing is the old stage's.
+    StopPlayback();
     const std::string name = FileNamePart(path);
     const auto bytes = stage::ReadWholeFile(path, stage::StageFileMaxBytes);
     if (!bytes) {

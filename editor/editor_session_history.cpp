@@ -16,6 +16,13 @@ void EditorSession::Edit(StepKind kind, const std::function<void()>& change) {
     }
     ShowCaption();
     ShowTopTime();
+    // The guide marks and the waveform stand on the rows where the song's notes and sound fall,
+    // which the BPMs decide, and are of the music file named.
+    const bool bpms = document_.bpmChange != before.document.bpmChange;
+    const bool music = document_.header.musicFile != before.document.header.musicFile;
+    if ((guideChoice_.shown || waveform_) && (bpms || music)) {
+        RefreshGrid(topPosition_);
+    }
 }
 
 void EditorSession::Undo() {

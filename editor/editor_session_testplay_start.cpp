@@ -57,6 +57,8 @@ void EditorSession::RemoveStaleTestPlays() {
 }
 
 void EditorSession::TestPlay(TestPlayMode mode) {
+    // The game plays the music itself: the editor's playback would sound over it.
+    StopPlayback();
     // What is being typed is part of the chart to play, as it is for every command.
     TakeInTypedText();
     if (RunningGame(GameExecutableName) == GameInstance::Running) {

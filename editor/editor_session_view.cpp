@@ -10,6 +10,7 @@
 namespace qxe {
 
 void EditorSession::ResetDocument() {
+    StopPlayback();
     document_ = EditorDocument{};
     filePath_.clear();
     ShowProperties();
@@ -39,6 +40,12 @@ void EditorSession::ShowDocument() {
 }
 
 void EditorSession::RefreshGrid(int top) {
+    ShowGuideRows();
+    // The waveform of the music named now, row by row in song time, for the rows shown only.
+    const bool wave =
+        waveformShown_ && waveform_ && !waveformPath_.empty() && waveformPath_ == MusicPath();
+    const std::vector<std::int64_t> times =
+        wave ? RowTimes(document_) : std::vector<std::int64_t>();
     for (int r = 0; r < GridRows; ++r) {
         GridRowView& row = view_.rows[r];
         const int p = top + r;
@@ -64,7 +71,23 @@ void EditorSession::RefreshGrid(int top) {
             row.cells[lane - 1] = NoteMark;
         }
         row.bpmText = BpmText(document_.bpmChange[p]);
+        row.wave.reset();
+        if (!times.empty()) {
+            const auto from = static_cast<double>(times[p]);
+            const double to = p < LastGridPosition
+                                  ? static_cast<double>(times[p + 1])
+                                  : from + static_cast<double>(times[p] - times[p - 1]);
+            if (const auto peak = waveform_->Peak(from, std::max(to, from + 1.0))) {
+                row.wave = GridRowView::WavePeak{peak->low, peak->high};
+            }
+        }
+        row.playLine = playing_ && playing_->row == p;
+        row.guide = std::binary_search(guideRows_.begin(), guideRows_.end(), p);
     }
+    std::string playback = playing_ ? "▶ " : "■ ";
+    playback += std::to_string(ratePercent_);
+    playback += "%";
+    view_.playbackText = playback;
     ShowChosenRow(top);
     ShowTopTime();
 }

@@ -65,6 +65,16 @@ struct GridRowView {
     bool selected = false;                            // the row is one of the selected rows
     std::array<std::string, stage::LaneCount> cells;  // NoteMark or empty, lane 1 first
     std::string bpmText;
+    // The loudest and quietest sample of the MP3 in the row's time, -1 to 1, while the
+    // waveform is shown.
+    struct WavePeak {
+        float low = 0.0F;
+        float high = 0.0F;
+        bool operator==(const WavePeak&) const = default;
+    };
+    std::optional<WavePeak> wave;
+    bool playLine = false;  // the row the music is heard at, while it plays
+    bool guide = false;     // a note of the MIDI song starts in this row
 };
 
 struct WindowView {
@@ -79,6 +89,7 @@ struct WindowView {
     std::string endText;
     bool launchEnabled = false;
     std::string launchReason;  // why the game cannot be started, when it cannot
+    std::string playbackText;  // the playback's state and rate, beside the grid
 
     std::string& property(PropertyBox box) { return propertyText[static_cast<int>(box)]; }
     const std::string& property(PropertyBox box) const {

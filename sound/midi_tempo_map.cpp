@@ -262,4 +262,21 @@ stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std:
     return std::move(song->map);
 }
 
+std::vector<double> NoteOnsetsMs(const MidiSongData& song, std::optional<int> channel) {
+    std::vector<double> onsets;
+    for (const MidiEvent& event : song.events) {
+        const bool noteOn = (event.status & 0xF0) == 0x90 && event.data2 > 0;
+        if (noteOn && (!channel || (event.status & 0x0F) == *channel)) {
+            onsets.push_back(song.map.MsAt(static_cast<double>(event.tick)));
+        }
+    }
+    return onsets;
+}
+
+int BeatsPerMinute(const TempoChange& change) {
+    // The reader keeps a tempo's microseconds as the file's 24 bits: never 0 in a read map.
+    const std::int64_t micros = std::max<std::int64_t>(change.microsPerQuarter, 1);
+    return static_cast<int>((60'000'000 + micros / 2) / micros);
+}
+
 }  // namespace sound

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class MidiTempoMap {
     double MsAt(double tick) const;
     int TicksPerQuarter() const { return ticksPerQuarter_; }
     std::size_t ChangeCount() const { return changes_.size(); }
+    // Every tempo change by tick, the first at tick 0.
+    const std::vector<TempoChange>& Changes() const { return changes_; }
     // The tick of the file's last event, in whichever track.
     std::int64_t LastTick() const { return lastTick_; }
 
@@ -64,5 +67,15 @@ struct MidiSongData {
 
 stage::Result<MidiSongData, MidiReadError> ReadMidiSong(std::span<const std::uint8_t> bytes);
 stage::Result<MidiTempoMap, MidiReadError> ReadMidiTempoMap(std::span<const std::uint8_t> bytes);
+
+// The MIDI channels, 0 to 15 (shown to people as 1 to 16).
+inline constexpr int MidiChannels = 16;
+
+// When each note of the song starts (a note-on with a velocity above 0), in ms from the file's
+// start, in order: of every channel, or of one channel only.
+std::vector<double> NoteOnsetsMs(const MidiSongData& song, std::optional<int> channel);
+
+// A tempo in beats (quarter notes) per minute, rounded to whole beats.
+int BeatsPerMinute(const TempoChange& change);
 
 }  // namespace sound

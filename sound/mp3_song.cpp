@@ -24,6 +24,33 @@ namespace {
 constexpr int Mp3EncoderDelay = 576;
 constexpr int Mp3DecoderDelay = 529;
 
+// The ms of the stream before the song's time 0: none for a gapless stream, else the delays.
+double LeadMs(mpg123_handle* handle) {
+    mpg123_frameinfo2 info{};
+    long delay = -1;
+    mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, nullptr);
+    if (delay < 0 && mpg123_info2(handle, &info) == MPG123_OK && info.rate > 0) {
+        return (Mp3EncoderDelay + Mp3DecoderDelay) * 1000.0 / static_cast<double>(info.rate);
+    }
+    return 0.0;
+}
+
+// Opened without waiting, so that a named pipe under the name cannot hang the caller, and taken
+// only when it is a regular file; the descriptor then blocks as usual.
+stage::Result<int, SongError> OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0) {
+        return stage::Fail(SongError{SongFailure::FileMissing, "the MP3 file is missing"});
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return stage::Fail(SongError{SongFailure::FileMissing, "the MP3 file is no regular file"});
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // Frames decoded at once for the time-stretch stage.
 constexpr std::size_t DecodeFrames = 1152;
 
@@ -69,12 +96,7 @@ class Mp3Song final : public Song {
         if (length_ <= 0) {
             return notMp3;
         }
-        mpg123_frameinfo2 info{};
-        long delay = -1;
-        mpg123_getstate(handle_, MPG123_ENC_DELAY, &delay, nullptr);
-        if (delay < 0 && mpg123_info2(handle_, &info) == MPG123_OK && info.rate > 0) {
-            leadMs_ = (Mp3EncoderDelay + Mp3DecoderDelay) * 1000.0 / static_cast<double>(info.rate);
-        }
+        leadMs_ = LeadMs(handle_);
         return std::nullopt;
     }
 
@@ -169,23 +191,97 @@ class Mp3Song final : public Song {
 
 stage::Result<std::unique_ptr<Song>, SongError> OpenMp3Song(const std::string& path,
                                                             int sampleRate) {
-    // Opened without waiting, so that a named pipe under the name cannot hang the game, and
-    // taken only when it is a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0) {
-        return stage::Fail(SongError{SongFailure::FileMissing, "the MP3 file is missing"});
+    const auto fd = OpenRegularFile(path);
+    if (!fd) {
+        return stage::Fail(fd.error());
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return stage::Fail(SongError{SongFailure::FileMissing, "the MP3 file is no regular file"});
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto song = std::make_unique<Mp3Song>(fd, sampleRate);
+    auto song = std::make_unique<Mp3Song>(*fd, sampleRate);
     if (auto error = song->Load()) {
         return stage::Fail(*error);
     }
     return std::unique_ptr<Song>(std::move(song));
+}
+
+stage::Result<std::vector<PeakPair>, SongError> ReadMp3Outline(const std::string& path,
+                                                               std::size_t maxMs) {
+    const SongError notMp3{SongFailure::NotDecodable, "the file is no MP3 the decoder can read"};
+    const auto fd = OpenRegularFile(path);
+    if (!fd) {
+        return stage::Fail(fd.error());
+    }
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    const auto close = [&] {
+        if (handle != nullptr) {
+            mpg123_close(handle);
+            mpg123_delete(handle);
+        }
+        ::close(*fd);
+    };
+    if (handle == nullptr) {
+        close();
+        return stage::Fail(notMp3);
+    }
+    // One channel at a quarter of the rate: the outline needs the loudness, not the sound, and
+    // the decoder's synthesis of the rest is most of its work.
+    mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_FORCE_MONO | MPG123_QUIET, 0.0);
+    mpg123_param(handle, MPG123_DOWN_SAMPLE, 2, 0.0);
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(handle, rates[i], MPG123_MONO, MPG123_ENC_FLOAT_32);
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    std::vector<PeakPair> outline;
+    if (mpg123_open_fd(handle, *fd) != MPG123_OK) {
+        close();
+        return stage::Fail(notMp3);
+    }
+    std::vector<float> block(4096);
+    double skip = -1.0;  // samples of the lead still to leave out, once the format is known
+    std::size_t sample = 0;
+    for (;;) {
+        std::size_t done = 0;
+        const int status = mpg123_read(handle, reinterpret_cast<unsigned char*>(block.data()),
+                                       block.size() * sizeof(float), &done);
+        if (status == MPG123_NEW_FORMAT || skip < 0.0) {
+            if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+                channels != 1 || encoding != MPG123_ENC_FLOAT_32) {
+                if (status == MPG123_OK || status == MPG123_NEW_FORMAT) {
+                    continue;
+                }
+                break;
+            }
+            skip = LeadMs(handle) * static_cast<double>(rate) / 1000.0;
+        }
+        for (std::size_t i = 0; i < done / sizeof(float); ++i) {
+            if (skip >= 1.0) {
+                skip -= 1.0;
+                continue;
+            }
+            const std::size_t ms = sample++ * 1000 / static_cast<std::size_t>(rate);
+            if (ms >= maxMs) {
+                break;
+            }
+            if (ms >= outline.size()) {
+                outline.push_back(PeakPair{block[i], block[i]});
+            }
+            PeakPair& peak = outline[ms];
+            peak.low = std::min(peak.low, block[i]);
+            peak.high = std::max(peak.high, block[i]);
+        }
+        if ((status != MPG123_OK && status != MPG123_NEW_FORMAT) || outline.size() >= maxMs) {
+            break;
+        }
+    }
+    close();
+    if (outline.empty()) {
+        return stage::Fail(notMp3);
+    }
+    return outline;
 }
 
 }  // namespace sound

@@ -41,20 +41,32 @@ BpmOutcome TakeDueChange(StepSchedule& schedule, std::span<const BpmChange> chan
     return SetBpm(schedule, changes[index].bpm);
 }
 
-std::optional<std::int64_t> PositionTimeMs(std::span<const BpmChange> changes, int position) {
+std::vector<std::int64_t> PositionTimesMs(std::span<const BpmChange> changes, int lastPosition) {
     StepSchedule schedule;
-    if (changes.empty() || position < 0 || position > MaxPosition ||
+    std::vector<std::int64_t> times;
+    if (changes.empty() || lastPosition < 0 || lastPosition > MaxPosition ||
         SetBpm(schedule, changes.front().bpm) == BpmOutcome::Refused) {
-        return std::nullopt;
+        return times;
     }
+    times.reserve(static_cast<std::size_t>(lastPosition) + 1);
     std::int64_t time = 0;
+    times.push_back(time);
     // The steps the play takes: on to the next position, then the change due on arrival there.
-    for (int p = 0; p < position; ++p) {
+    for (int p = 0; p < lastPosition; ++p) {
         time += StepLength(schedule);
         NextPhase(schedule);
         TakeDueChange(schedule, changes, p + 1);
+        times.push_back(time);
     }
-    return time;
+    return times;
+}
+
+std::optional<std::int64_t> PositionTimeMs(std::span<const BpmChange> changes, int position) {
+    const std::vector<std::int64_t> times = PositionTimesMs(changes, position);
+    if (times.empty()) {
+        return std::nullopt;
+    }
+    return times.back();
 }
 
 }  // namespace stage

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "stage/stage_text.h"
 
@@ -64,6 +65,10 @@ BpmOutcome TakeDueChange(StepSchedule& schedule, std::span<const BpmChange> chan
 // them: the first change's BPM from the start, later changes strictly in list order at most one
 // per position, a change to a BPM of 0 or less passed over. Nothing when the first change is
 // missing or not above 0, or the position lies outside 0..MaxPosition.
+// The same for every position from 0 to `lastPosition`, in one pass: empty where PositionTimeMs
+// would answer nothing.
+std::vector<std::int64_t> PositionTimesMs(std::span<const BpmChange> changes, int lastPosition);
+
 std::optional<std::int64_t> PositionTimeMs(std::span<const BpmChange> changes, int position);
 
 }  // namespace stage

@@ -24,4 +24,11 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
+bool IsPlainMediaName(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    return name != "." && name != "..";
+}
+
 }  // namespace stage

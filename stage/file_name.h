@@ -18,4 +18,8 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view ending);
 // `folder` ending in "/", so that a name can be appended to it; an empty folder becomes "/".
 std::string WithSlash(std::string folder);
 
+// A stage's media file name is taken only as a plain name inside the stage folder: a name with
+// a folder part ("/", "\", "..") or an absolute path is treated as a missing file.
+bool IsPlainMediaName(const std::string& name);
+
 }  // namespace stage

@@ -1,9 +1,12 @@
 #include "editor/qt/editor_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +19,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 
+#include "editor/qt/music_panel.h"
 #include "editor/qt/note_cell.h"
 #include "editor/row_clipboard.h"
 #include "stage/credits.h"
@@ -27,6 +32,16 @@ namespace {
 
 // The window is laid out in twips; 15 twips are one pixel.
 constexpr int TwipsPerPixel = 15;
+// The form, in pixels; the music panel stands to its right.
+constexpr int FormWidth = 10065 / TwipsPerPixel;
+constexpr int FormHeight = 7065 / TwipsPerPixel;
+// The grid's rows: the first one's top and the pitch, in twips.
+constexpr int GridRowTop = 480;
+constexpr int GridRowPitch = 300;
+// How often the play line follows the music while it plays.
+constexpr int PlayLineStepMs = 10;
+// How often the window looks whether the waveform's outline has been read.
+constexpr int WaveformPollMs = 50;
 
 void Place(QWidget* widget, int x, int y, int width, int height) {
     widget->setGeometry(x / TwipsPerPixel, y / TwipsPerPixel, width / TwipsPerPixel,
@@ -152,6 +167,7 @@ void MarkRow(QRadioButton* button, const GridRowView& row) {
 
 EditorWindow::EditorWindow(EditorHost& host, ProgramPlace place, stage::RandomByteSource random)
     : host_(host), session_(host_, std::move(place), std::move(random)) {
+    session_.UseMusicOutput(music_);
     SetUpWindow();
     // The order of building is the order Tab visits the controls.
     BuildGrid();
@@ -164,6 +180,8 @@ EditorWindow::EditorWindow(EditorHost& host, ProgramPlace place, stage::RandomBy
     ConnectFocus();
     ConnectHistoryAndRecovery();
     ConnectTestPlay();
+    BuildMusicPanel();
+    ConnectPlayback();
 }
 
 EditorWindow::~EditorWindow() {
@@ -185,7 +203,7 @@ void EditorWindow::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(10065 / TwipsPerPixel, 7065 / TwipsPerPixel);
+    setFixedSize(FormWidth + MusicPanel::UnfoldedWidth, FormHeight);
     setFont(ProportionalFace());
     // A command may change what the window shows before it opens a dialog (the save's title BPM
     // default); the user sees that change behind the dialog, not only after it.
@@ -224,7 +242,7 @@ void EditorWindow::BuildGridHeadings() {
 }
 
 void EditorWindow::BuildGridRow(int r) {
-    const int y = 480 + 300 * r;
+    const int y = GridRowTop + GridRowPitch * r;
     rowButtons_[r] = new QRadioButton(this);
     rowButtons_[r]->setFont(FixedFace());
     // A selected row's button is filled with the window colour of its palette, the shade.
@@ -591,6 +609,12 @@ bool EditorWindow::GridKey(const QKeyEvent& key) {
         case Qt::Key_Delete:
             session_.ClearCursorRow();
             break;
+        case Qt::Key_T:
+            if (key.isAutoRepeat()) {
+                return true;
+            }
+            session_.TapBpm(recoveryClock_.elapsed());
+            break;
         default: {
             const auto note = std::find(std::begin(NoteKeys), std::end(NoteKeys), key.key());
             if (note == std::end(NoteKeys)) {
@@ -827,6 +851,133 @@ void EditorWindow::Sync() {
     button(EditorCommand::StartGame)->setEnabled(view.launchEnabled);
     // A disabled button still shows its tool tip: why the game cannot be started.
     button(EditorCommand::StartGame)->setToolTip(QString::fromStdString(view.launchReason));
+    SyncPlayback();
+}
+
+void EditorWindow::BuildMusicPanel() {
+    musicPanel_ = new MusicPanel(this, GridRowTop / TwipsPerPixel, GridRowPitch / TwipsPerPixel);
+    musicPanel_->setGeometry(FormWidth, 0, MusicPanel::UnfoldedWidth, FormHeight);
+    musicPanel_->folded = [this](bool folded) {
+        setFixedSize(FormWidth + (folded ? MusicPanel::FoldedWidth : MusicPanel::UnfoldedWidth),
+                     FormHeight);
+    };
+    // The play line across the note lanes, over the cells.
+    playLine_ = new QFrame(this);
+    playLine_->setFrameShape(QFrame::NoFrame);
+    playLine_->setAutoFillBackground(true);
+    QPalette palette = playLine_->palette();
+    palette.setColor(QPalette::Window, QColor(220, 0, 0));
+    playLine_->setPalette(palette);
+    playLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    playLine_->hide();
+}
+
+void EditorWindow::ConnectPlayback() {
+    // F6 and Shift+F6 from any control of the window; Escape stops only while the music plays,
+    // and otherwise keeps its meaning in the grid and the boxes.
+    const auto shortcut = [this](QKeySequence keys, auto action) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, [this, action] {
+            if (!refusalPending_) {
+                action();
+            }
+            Sync();
+        });
+        return key;
+    };
+    shortcut(QKeySequence(Qt::Key_F6), [this] { session_.TogglePlayback(); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { session_.StepPlaybackRate(); });
+    stopKey_ = shortcut(QKeySequence(Qt::Key_Escape), [this] { session_.StopPlayback(); });
+    stopKey_->setEnabled(false);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { session_.PutNoteAtNextGuide(); });
+    playbackTimer_.setInterval(PlayLineStepMs);
+    connect(&playbackTimer_, &QTimer::timeout, this, [this] {
+        session_.FollowPlayback();
+        Sync();
+    });
+
+    const auto forward = [this](auto action) {
+        return [this, action](auto&&...) {
+            action();
+            Sync();
+        };
+    };
+    connect(musicPanel_->rate, &QComboBox::activated, this, forward([this] {
+                session_.SetPlaybackRate(musicPanel_->rate->currentData().toInt());
+            }));
+    connect(musicPanel_->cursorFollows, &QCheckBox::toggled, this, forward([this] {
+                session_.SetCursorAfterPlayback(musicPanel_->cursorFollows->isChecked()
+                                                    ? CursorAfterPlayback::FollowsPlayLine
+                                                    : CursorAfterPlayback::Stays);
+            }));
+    connect(musicPanel_->assistTick, &QCheckBox::toggled, this, forward([this] {
+                session_.SetAssistTick(musicPanel_->assistTick->isChecked() ? AssistTick::On
+                                                                            : AssistTick::Off);
+            }));
+    connect(musicPanel_->waveform, &QCheckBox::toggled, this,
+            forward([this] { session_.ShowWaveform(musicPanel_->waveform->isChecked()); }));
+    waveTimer_.setInterval(WaveformPollMs);
+    connect(&waveTimer_, &QTimer::timeout, this, [this] {
+        if (waveJob_.valid() &&
+            waveJob_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            waveTimer_.stop();
+            session_.SetWaveform(waveJobPath_, waveJob_.get());
+            Sync();
+        }
+    });
+    connect(musicPanel_->guides, &QComboBox::activated, this, forward([this] {
+                const int index = musicPanel_->guides->currentIndex();
+                session_.ChooseGuides(GuideChoice{
+                    index > 0, index > 1 ? std::optional<int>(index - 2) : std::nullopt});
+            }));
+    connect(musicPanel_->readBpm, &QPushButton::clicked, this,
+            forward([this] { session_.ReadBpmFromMusic(); }));
+    connect(musicPanel_->tap, &QPushButton::pressed, this,
+            forward([this] { session_.TapBpm(recoveryClock_.elapsed()); }));
+}
+
+void EditorWindow::StartWaveformJob() {
+    if (waveJob_.valid()) {
+        return;
+    }
+    const std::optional<std::string> path = session_.TakeWaveformJob();
+    if (!path) {
+        return;
+    }
+    waveJobPath_ = *path;
+    waveJob_ = std::async(std::launch::async, [path = *path]() -> std::shared_ptr<const Waveform> {
+        auto outline = sound::ReadMp3Outline(path, MaxWaveformMs);
+        if (!outline) {
+            return nullptr;
+        }
+        return std::make_shared<const Waveform>(std::move(*outline));
+    });
+    waveTimer_.start();
+}
+
+void EditorWindow::SyncPlayback() {
+    StartWaveformJob();
+    const WindowView& view = session_.view();
+    musicPanel_->Show(view, session_.PlaybackRate());
+    const bool playing = session_.Playing();
+    stopKey_->setEnabled(playing);
+    if (playing && !playbackTimer_.isActive()) {
+        playbackTimer_.start();
+    } else if (!playing) {
+        playbackTimer_.stop();
+    }
+    const auto row = std::find_if(view.rows.begin(), view.rows.end(),
+                                  [](const GridRowView& r) { return r.visible && r.playLine; });
+    if (row == view.rows.end()) {
+        playLine_->hide();
+        return;
+    }
+    const int r = static_cast<int>(row - view.rows.begin());
+    // Through the middle of the row's cells, across the five lanes.
+    Place(playLine_, 1020, GridRowTop + GridRowPitch * r + 105, 600 * 4 + 495, 45);
+    playLine_->raise();
+    playLine_->show();
 }
 
 }  // namespace qxe

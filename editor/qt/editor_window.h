@@ -7,14 +7,19 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "editor/editor_session.h"
+#include "editor/qt/engine_music.h"
 #include "editor/qt/form_controls.h"
 #include "editor/qt/window_host.h"
 
+class QFrame;
 class QLabel;
+class QShortcut;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -23,6 +28,7 @@ class QScrollBar;
 namespace qxe {
 
 class GridKeys;
+class MusicPanel;
 class NoteCell;
 
 class EditorWindow : public QWidget {
@@ -55,6 +61,8 @@ class EditorWindow : public QWidget {
     // The control that holds the focus while the author charts with the keys.
     GridKeys* grid() const { return gridKeys_; }
     QLabel* topTimeLabel() const { return topTime_; }
+    MusicPanel* musicPanel() const { return musicPanel_; }
+    QFrame* playLine() const { return playLine_; }
 
   protected:
     // A drag with the left button over the row buttons or the note cells selects rows.
@@ -99,6 +107,12 @@ class EditorWindow : public QWidget {
     bool LevelKey(const QKeyEvent& key);
     void ClickCell(int k);
     void ConnectTestPlay();
+    // The music panel, F6 and the keys of playback, and the play line over the grid.
+    void BuildMusicPanel();
+    void ConnectPlayback();
+    void SyncPlayback();
+    // Starts reading the waveform the session asks for, when no reading runs.
+    void StartWaveformJob();
 
     // Running: the focus, the commands and the copy of the session's view into the controls.
     void FocusArrived(QWidget* now);
@@ -113,6 +127,8 @@ class EditorWindow : public QWidget {
     void Sync();
 
     WindowHost host_;
+    // Before the session, which plays through it, so that it outlives the session.
+    EngineMusic music_;
     EditorSession session_;
 
     std::array<QRadioButton*, GridRows> rowButtons_{};
@@ -127,6 +143,14 @@ class EditorWindow : public QWidget {
     QLabel* aboutLine_ = nullptr;
     GridKeys* gridKeys_ = nullptr;
     QLabel* topTime_ = nullptr;
+    MusicPanel* musicPanel_ = nullptr;
+    QFrame* playLine_ = nullptr;
+    QShortcut* stopKey_ = nullptr;
+    QTimer playbackTimer_;
+    // The waveform's outline read off the window's thread, and the file it is of.
+    std::future<std::shared_ptr<const Waveform>> waveJob_;
+    std::string waveJobPath_;
+    QTimer waveTimer_;
 
     QElapsedTimer recoveryClock_;
     QTimer recoveryTimer_;

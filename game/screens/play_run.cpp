@@ -262,13 +262,6 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
 
 }  // namespace
 
-bool IsPlainMediaName(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
-        return false;
-    }
-    return name != "." && name != "..";
-}
-
 PlayOutcome StartPlay(Session& session, PlayFrom from) {
     // A play from a position leaves the notes before it out of the chart's count; a retry
     // starts from the whole count again.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/session.h"
+#include "stage/file_name.h"
 
 enum class PlayOutcome {
     Played,      // the play ran to its end and its failure or result screen was shown
@@ -26,9 +27,7 @@ struct PlayFrom {
 // Runs one play of game.chart. A failed stage load (empty loadedFile) skips the play.
 PlayOutcome StartPlay(Session& session, PlayFrom from = {});
 
-// A stage's media file name is taken only as a plain name inside the stage folder: a name with
-// a folder part ("/", "\", "..") or an absolute path is treated as a missing file.
-bool IsPlainMediaName(const std::string& name);
+using stage::IsPlainMediaName;
 
 // The failures of the general error path: a number for the caption, a description as the text.
 struct PlayFailure {

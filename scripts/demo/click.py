@@ -76,11 +76,29 @@ def write_wav(clicks, path):
         w.writeframes(samples.tobytes())
 
 
+def write_pitch_wav(tones, path):
+    """The pitched song as pure tones: each beat a sine of its key from its first sample, dying
+    away well within the beat, so that an MP3 of it says its beat by its pitch too."""
+    samples = array.array("h", [0] * int(tones.seconds() * Rate + Rate // 2))
+    for note in tones.part("Tones").notes:
+        start = round(tones.seconds(note.position) * Rate)
+        hz = 440.0 * 2 ** ((note.pitch - 69) / 12)
+        for i in range(int(0.3 * Rate)):
+            samples[start + i] = round(20000 * math.sin(2 * math.pi * hz * i / Rate) *
+                                       math.exp(-i / (0.05 * Rate)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(Rate)
+        w.writeframes(samples.tobytes())
+
+
 def write_stages(folder, artist):
     """Writes click.mid, click.mp3 (by lame, with its usual encoder delay and the header that
     tells decoders about it), click_notag.mp3 (the same without that header, so the decoder
     plays the delays) and a stage for each: click_mid.sdt, click_mp3.sdt, click_notag.sdt; and
-    pitch.mid, a beat of its own pitch on every beat, with its stage click_pitch.sdt."""
+    pitch.mid, a beat of its own pitch on every beat, with its stage click_pitch.sdt, and the same
+    beats as pure tones in pitch.mp3 with its stage click_pitch_mp3.sdt."""
     clicks = song()
     midi.write_midi(os.path.join(folder, "click.mid"), clicks)
     wav = os.path.join(folder, "click.wav")
@@ -101,3 +119,13 @@ def write_stages(folder, artist):
     line = chart.stage_line("Click PITCH", "Onset", "Test", artist, "pitch.mid", "", "", str(Bpm),
                             1, tones.tempo, lanes(tones, "Tones"))
     chart.write_stage(os.path.join(folder, "click_pitch.sdt"), line)
+    wav = os.path.join(folder, "pitch.wav")
+    write_pitch_wav(tones, wav)
+    try:
+        subprocess.run(["lame", "--quiet", "-b", "192", wav, os.path.join(folder, "pitch.mp3")],
+                       check=True)
+    finally:
+        os.remove(wav)
+    line = chart.stage_line("Click PITCH MP3", "Onset", "Test", artist, "pitch.mp3", "", "",
+                            str(Bpm), 1, tones.tempo, lanes(tones, "Tones"))
+    chart.write_stage(os.path.join(folder, "click_pitch_mp3.sdt"), line)

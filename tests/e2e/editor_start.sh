@@ -31,7 +31,8 @@ main_window=$named
 sleep 1
 import -window "$main_window" "$WORK/main_window.png"
 size=$(identify -format '%wx%h' "$WORK/main_window.png")
-[ "$size" = "671x471" ] || fail "the window is $size, not 671x471"
+# The form, 671 x 471, and the music panel of 262 to its right.
+[ "$size" = "933x471" ] || fail "the window is $size, not 933x471"
 
 # Brightness 0..255 of one pixel of a screenshot.
 brightness() { convert "$WORK/$1" -format "%[fx:round(255*p{$2,$3}.intensity)]" info:; }

@@ -36,14 +36,17 @@ def onsets(frames, rate, quiet_ms=200):
     return found
 
 
-def read_recording(raw, channels, replay):
-    """The replay's fields, and the loudest channel of each frame the disk driver recorded."""
-    fields = read_fields(replay)
+def read_frames(raw, channels):
+    """The loudest channel of each frame the disk driver recorded."""
     samples = array.array("h")
     with open(raw, "rb") as f:
         samples.frombytes(f.read())
-    frames = [max(samples[i:i + channels], key=abs) for i in range(0, len(samples), channels)]
-    return fields, frames
+    return [max(samples[i:i + channels], key=abs) for i in range(0, len(samples), channels)]
+
+
+def read_recording(raw, channels, replay):
+    """The replay's fields, and the loudest channel of each frame the disk driver recorded."""
+    return read_fields(replay), read_frames(raw, channels)
 
 
 def main():

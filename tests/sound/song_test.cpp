@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sound/midi_tempo_map.h"
+#include "sound/mp3_song.h"
 #include "tests/common/temp_folder.h"
 #include "tests/sound/midi_bytes.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using sound::OpenSong;
+using sound::PeakPair;
+using sound::ReadMp3Outline;
 using sound::SongFailure;
 using sound::SongKind;
 
@@ -130,14 +133,16 @@ TEST_F(SongTest, MidiStartsAnywhereAtAnyRateWithItsBeatsOnTime) {
     }
 }
 
-// A WAVE file of deterministic noise, stereo 16-bit, and its MP3 by the encoder.
-std::string NoiseWave(int seconds) {
+// A WAVE file of deterministic noise, stereo 16-bit, silent for its first `silentSeconds`.
+std::string NoiseWave(int seconds, int silentSeconds = 0) {
     const std::uint32_t frames = static_cast<std::uint32_t>(Rate * seconds);
     std::string data;
     std::uint32_t state = 12345;
     for (std::uint32_t i = 0; i < frames * 2; ++i) {
         state = state * 1103515245u + 12345u;
-        const auto sample = static_cast<std::int16_t>(((state >> 16) & 0x7FFF) - 16384);
+        const auto sample = i < static_cast<std::uint32_t>(Rate * silentSeconds * 2)
+                                ? std::int16_t{0}
+                                : static_cast<std::int16_t>(((state >> 16) & 0x7FFF) - 16384);
         data += static_cast<char>(sample & 0xFF);
         data += static_cast<char>((sample >> 8) & 0xFF);
     }
@@ -249,6 +254,44 @@ TEST_F(Mp3SongTest, ARateStretchesTheSongFromAnyStart) {
         ASSERT_TRUE(lead);
         EXPECT_NEAR(*lead, (576 + 529) * 1000.0 / Rate * 100 / percent, 1e-9);
     }
+}
+
+// The outline of an MP3 for the editor's waveform: a millisecond for each of the song's, song
+// time 0 where the song plays it, with and without the encoder's header; a missing file and a
+// file that is no MP3 are said as such.
+TEST_F(Mp3SongTest, OutlineHasTheSongsMillisecondsFromItsTimeZero) {
+    Write("late.wav", NoiseWave(4, 1));
+    const fs::path wav = temp_.path / "late.wav";
+    const fs::path mp3 = temp_.path / "late.mp3";
+    ASSERT_EQ(
+        std::system(("lame --quiet -b 128 '" + wav.string() + "' '" + mp3.string() + "'").c_str()),
+        0);
+    std::ifstream in(mp3, std::ios::binary);
+    const std::string cbr{std::istreambuf_iterator<char>(in), {}};
+    for (const auto& [name, bytes] :
+         {std::pair{"with header", cbr}, std::pair{"without header", WithoutHeaderFrame(cbr)}}) {
+        SCOPED_TRACE(name);
+        const auto outline = ReadMp3Outline(Write("outline.mp3", bytes), 60000);
+        ASSERT_TRUE(outline) << outline.error().what;
+        EXPECT_NEAR(static_cast<double>(outline->size()), 4000.0, 30.0);
+        const auto loud = std::find_if(outline->begin(), outline->end(), [](const PeakPair& p) {
+            return p.high > 0.05F || p.low < -0.05F;
+        });
+        ASSERT_NE(loud, outline->end());
+        EXPECT_NEAR(static_cast<double>(loud - outline->begin()), 1000.0, 3.0);
+        EXPECT_GT(outline->at(2000).high, 0.1F);
+        EXPECT_LT(outline->at(2000).low, -0.1F);
+        // A bound cuts it short.
+        const auto cut = ReadMp3Outline(Write("outline.mp3", bytes), 1500);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->size(), 1500u);
+    }
+    const auto missing = ReadMp3Outline((temp_.path / "none.mp3").string(), 60000);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().failure, SongFailure::FileMissing);
+    const auto text = ReadMp3Outline(Write("text.mp3", "no sound here"), 60000);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.error().failure, SongFailure::NotDecodable);
 }
 
 // A song at another sample rate is resampled to the output's.

@@ -14,7 +14,7 @@ rules=(
     "game/records|game/records/ stage/"
     "sound|sound/ stage/"
     "game/platform|game/platform/ game/gfx/surface.h game/gfx/picture_header.h stage/ qt_common/ sound/"
-    "editor|editor/ stage/ qt_common/"
+    "editor|editor/ stage/ qt_common/ sound/"
 )
 for rule in "${rules[@]}"; do
     folder=${rule%%|*}

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "editor/qt/editor_window.h"
+#include "editor/qt/music_panel.h"
 #include "editor/qt/note_cell.h"
 #include "stage/credits.h"
 #include "stage/file_io.h"
@@ -203,7 +204,9 @@ void EditorWindowTest::startState() {
 }
 
 void EditorWindowTest::layoutFollowsTheTwipGrid() {
-    QCOMPARE(editor->size(), QSize(671, 471));  // 10065 x 7065 twips
+    // The form, 10065 x 7065 twips, with the music panel to its right.
+    QCOMPARE(editor->size(), QSize(671 + MusicPanel::UnfoldedWidth, 471));
+    QCOMPARE(editor->musicPanel()->geometry(), QRect(671, 0, MusicPanel::UnfoldedWidth, 471));
     struct CommandButton {
         EditorCommand command;
         const char* caption;

@@ -6,6 +6,7 @@ int RunDialogTest(int argc, char** argv);
 int RunChartingTest(int argc, char** argv);
 int RunGridCommandsTest(int argc, char** argv);
 int RunSelectionWindowTest(int argc, char** argv);
+int RunMusicPanelTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     failed |= RunChartingTest(argc, argv);
     failed |= RunGridCommandsTest(argc, argv);
     failed |= RunSelectionWindowTest(argc, argv);
+    failed |= RunMusicPanelTest(argc, argv);
     return failed;
 }
