@@ -13,6 +13,7 @@
 #include "game/screens/loading_screen.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
+#include "game/screens/replay_watch.h"
 #include "game/screens/waits.h"
 #include "game/screens/window_keys.h"
 
@@ -238,6 +239,14 @@ void ChangeFolder(Session& session) {
     WaitForRelease(session, Vk::Enter);
 }
 
+void WatchBest(Session& session) {
+    WaitForRelease(session, 'R');
+    WatchShownBestReplay(session);
+    ClearWindow(session);
+    SetCaption(session, WindowCaption());
+    WaitForLaneKeysUp(session);
+}
+
 bool Decided(Session& session) {
     return LaneKeyDown(session, DecideLane) && !session.library.entries.empty();
 }
@@ -285,6 +294,9 @@ void RunMusicSelect(Session& session) {
         }
         if (KeyDown(session, Vk::F7)) {
             Calibrate(session);
+        }
+        if (KeyDown(session, 'R')) {
+            WatchBest(session);
         }
         WaitMs(session, 100);
     }

@@ -1,0 +1,240 @@
+// Replays and the marks of the records, on the simulated platform with a real records file: a
+// play's key presses and measures as stored, its replay judged exactly as it was, R on the music
+// select screen, and plays at another rate or paused kept but never bests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/replay/key_script.h"
+#include "game/screens/loading_screen.h"
+#include "game/screens/music_select.h"
+#include "game/screens/play_run.h"
+#include "game/screens/record_keeping.h"
+#include "game/screens/replay_watch.h"
+#include "game/screens/stage_library.h"
+#include "game/screens/stage_loading.h"
+#include "tests/game/library_fixture.h"
+#include "tests/game/records_fixture.h"
+
+namespace {
+
+// Notes in every lane over three measures, so that the player below earns every judgement.
+const std::string MixedStage =
+    "Replay Test,Sub,Genre,Artist,,,,150,3,,,0,150,"
+    "--Z---X---C---V-B---Z-X-C---V---B--Z---X-C-V-B---Z-X---";
+
+// Presses each note's lane as its position begins plus a delay that cycles through GREAT, GOOD
+// and OK distances, and lets every seventh note go: a play of every judgement.
+class VariedPlayer : public PlayObserver {
+  public:
+    explicit VariedPlayer(SimPlatform& platform) : platform_(platform) {}
+    bool enabled = true;
+    void TurnStarted(const PlayState& state) override {
+        const int position = state.clock.position;
+        const int lane = state.lanes.At(position);
+        if (!enabled || position == lastPressed_ || lane == 0) {
+            return;
+        }
+        lastPressed_ = position;
+        ++notes_;
+        if (notes_ % 7 == 0) {
+            return;
+        }
+        static constexpr std::uint32_t Delays[] = {5, 70, 30, 130, 0};
+        const std::uint32_t at = platform_.Now() + Delays[notes_ % 5];
+        platform_.PressKey(keys[static_cast<std::size_t>(lane - 1)], at, at + 25);
+    }
+    void PlayEnded(const PlayState&, PlayEnd) override {
+        lastPressed_ = -1;
+        notes_ = 0;
+        platform_.PressKey(keys[0], platform_.Now() + 1500, platform_.Now() + 1600);
+        if (decideAfterResult) {
+            // Back on the music select screen, lane 1's key decides.
+            platform_.PressKey(keys[0], platform_.Now() + 4000, platform_.Now() + 4100);
+        }
+    }
+    std::string keys = "ZXCVB";
+    bool decideAfterResult = false;
+
+  private:
+    SimPlatform& platform_;
+    int lastPressed_ = -1;
+    int notes_ = 0;
+};
+
+struct ReplayGame : LibraryGame {
+    RecordsFolder records;
+    VariedPlayer player{platform};
+
+    ReplayGame() {
+        WritePlain("m.sdt", MixedStage);
+        ScanStageFolder(session);
+        session.records.book = records::OpenSqliteRecordBook(records.path);
+        session.records.utcNow = [] { return std::string("2026-12-14T01:00:00Z"); };
+        session.playObserver = &player;
+        player.keys = session.keyConfig.keyString;
+    }
+
+    PlayOutcome Play(PlayMode mode) {
+        session.library.selected = 0;
+        session.playMode = mode;
+        LoadStageForPlay(session);
+        return StartPlay(session);
+    }
+    std::string StageId() const { return records::StageIdentityOfText(MixedStage); }
+};
+
+struct Judged {
+    PlayTally tally;
+    std::vector<std::int32_t> hitErrors;
+    std::vector<MeasureJudgements> measures;
+};
+Judged JudgedOf(const PlayState& play) {
+    return {play.tally, play.hitErrors, play.log.measures};
+}
+
+TEST(Replays, AStoredPlayPlayedBackIsJudgedExactlyAsItWas) {
+    for (const PlayMode mode : {PlayMode::Normal, PlayMode::Easy}) {
+        for (const int offset : {0, 45, -30}) {
+            SCOPED_TRACE(std::to_string(offset));
+            ReplayGame g;
+            g.session.preferences.values.offsetMs = offset;
+            ASSERT_EQ(g.Play(mode), PlayOutcome::Played);
+            const Judged played = JudgedOf(g.session.play);
+            ASSERT_GT(played.tally.greatCount, 0);
+            ASSERT_GT(played.tally.goodCount + played.tally.okCount, 0);
+            ASSERT_LT(played.tally.greatCount + played.tally.goodCount + played.tally.okCount,
+                      g.session.chart.noteCount)
+                << "the player missed nothing: the test's premise is gone";
+
+            const auto stored = ReadAllPlays(g.records.path);
+            ASSERT_EQ(stored.size(), 1u);
+            ASSERT_FALSE(stored[0].keyPresses.empty());
+            ASSERT_EQ(stored[0].measures.size(), 4u);
+            std::int64_t misses = 0;
+            for (const records::MeasureCounts& m : stored[0].measures) {
+                misses += m.miss;
+            }
+            EXPECT_EQ(misses, g.session.chart.noteCount - played.tally.greatCount -
+                                  played.tally.goodCount - played.tally.okCount);
+
+            // The player's offset is now another; the replay plays with the stored one.
+            g.session.preferences.values.offsetMs = 200;
+            g.player.enabled = false;
+            const auto recordedMode = mode == PlayMode::Easy ? records::RecordedMode::Easy
+                                                             : records::RecordedMode::Normal;
+            const auto best = g.session.records.book->BestReplayOf(g.StageId(), recordedMode);
+            ASSERT_TRUE(best.ok() && best->has_value());
+            g.session.playMode = PlayMode::Auto;
+            ASSERT_EQ(WatchReplay(g.session, **best, mode), PlayOutcome::Played);
+            const Judged replayed = JudgedOf(g.session.play);
+            EXPECT_EQ(replayed.tally.greatCount, played.tally.greatCount);
+            EXPECT_EQ(replayed.tally.goodCount, played.tally.goodCount);
+            EXPECT_EQ(replayed.tally.okCount, played.tally.okCount);
+            EXPECT_EQ(replayed.tally.shownScore, played.tally.shownScore);
+            EXPECT_EQ(replayed.tally.maxCombo, played.tally.maxCombo);
+            EXPECT_EQ(replayed.tally.gauge, played.tally.gauge);
+            EXPECT_EQ(replayed.hitErrors, played.hitErrors);
+            EXPECT_EQ(replayed.measures, played.measures);
+            // Not recorded, and the player's choices are back.
+            EXPECT_EQ(ReadAllPlays(g.records.path).size(), 1u);
+            EXPECT_EQ(g.session.preferences.values.offsetMs, 200);
+            EXPECT_EQ(g.session.playMode, PlayMode::Auto);
+            EXPECT_FALSE(g.session.replayKeys.has_value());
+        }
+    }
+}
+
+TEST(Replays, TheStoredPressesAreAKeyFileOfTheLaneChanges) {
+    ReplayGame g;
+    g.Play(PlayMode::Normal);
+    const std::string text = ReadAllPlays(g.records.path).at(0).keyPresses;
+    auto parsed = ParseKeyScript(text);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << text;
+    const KeyScript& script = std::get<KeyScript>(parsed);
+    // Every press the player made (all but each seventh of the 17 notes) down and up again.
+    ASSERT_EQ(g.session.chart.noteCount, 17);
+    EXPECT_EQ(script.spans.size(), 17u - 2u);
+    for (const KeySpan& span : script.spans) {
+        EXPECT_GE(span.key, 1);
+        EXPECT_LE(span.key, 5);
+        EXPECT_GT(span.until, span.from);
+        EXPECT_LT(span.until, 100000u);
+    }
+}
+
+TEST(Replays, RateAndPausedPlaysAreKeptWithTheirMarksButNeverBestsOrReplays) {
+    ReplayGame g;
+    g.session.playRate = 75;
+    ASSERT_EQ(g.Play(PlayMode::Normal), PlayOutcome::Played);
+    g.session.playRate = NormalRate;
+    // A pause the play counted (the pause itself is the play screen's).
+    g.session.play.pauses = 0;
+    auto stored = ReadAllPlays(g.records.path);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].ratePercent, 75);
+    EXPECT_EQ(stored[0].paused, records::Paused::No);
+    EXPECT_EQ(g.session.records.book->BestOf(g.StageId(), records::RecordedMode::Normal).value(),
+              std::nullopt);
+
+    g.session.play.pauses = 2;
+    const auto paused = RecordPlayEnd(g.session, PlayEnd::Finished);
+    EXPECT_EQ(paused.newRecord, records::NewRecord::No);
+    stored = ReadAllPlays(g.records.path);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].paused, records::Paused::Yes);
+    EXPECT_EQ(stored[1].ratePercent, 100);
+    EXPECT_EQ(g.session.records.book->BestOf(g.StageId(), records::RecordedMode::Normal).value(),
+              std::nullopt);
+    EXPECT_FALSE(ReplayOfShownStage(g.session).replay.has_value());
+
+    g.session.play.pauses = 0;
+    EXPECT_EQ(RecordPlayEnd(g.session, PlayEnd::Finished).newRecord, records::NewRecord::Yes);
+    EXPECT_TRUE(ReplayOfShownStage(g.session).replay.has_value());
+}
+
+TEST(Replays, PracticeAndReplayPlaysAreNeverRecorded) {
+    ReplayGame g;
+    g.session.practice = PracticeSection{0, 1};
+    DecidePlayRecording(g.session, 0);
+    EXPECT_EQ(g.session.records.currentPlay, Recording::Off);
+    g.session.practice.reset();
+    g.session.replayKeys = KeyScript{};
+    DecidePlayRecording(g.session, 0);
+    EXPECT_EQ(g.session.records.currentPlay, Recording::Off);
+    g.session.replayKeys.reset();
+    DecidePlayRecording(g.session, 0);
+    EXPECT_EQ(g.session.records.currentPlay, Recording::On);
+}
+
+// R on the music select screen: without a best it says why and stays; with one it plays the
+// replay, judged as the play was, and comes back to the select screen.
+TEST(Replays, RWatchesTheBestOfTheShownStageAndMode) {
+    ReplayGame g;
+    g.session.library.selected = 0;
+    g.session.playMode = PlayMode::Normal;
+    const std::uint32_t now = g.platform.Now();
+    g.platform.PressKey('R', now + 300, now + 400);
+    g.platform.PressKey('Z', now + 1000, now + 1100);
+    RunMusicSelect(g.session);
+    ASSERT_EQ(g.platform.MessageBoxes().size(), 1u);
+    EXPECT_NE(g.platform.MessageBoxes()[0].text.find("No replay"), std::string::npos);
+
+    ASSERT_EQ(g.Play(PlayMode::Normal), PlayOutcome::Played);
+    const PlayTally played = g.session.play.tally;
+    g.player.enabled = false;
+    g.session.play.tally = PlayTally{};
+    const std::uint32_t later = g.platform.Now();
+    g.platform.PressKey('R', later + 300, later + 400);
+    // The result screen's key after the replay, then the select screen's decision.
+    g.player.decideAfterResult = true;
+    RunMusicSelect(g.session);
+    EXPECT_EQ(g.platform.MessageBoxes().size(), 1u);
+    EXPECT_EQ(g.session.play.tally.greatCount, played.greatCount);
+    EXPECT_EQ(g.session.play.tally.shownScore, played.shownScore);
+    EXPECT_EQ(ReadAllPlays(g.records.path).size(), 1u);
+}
+
+}  // namespace
