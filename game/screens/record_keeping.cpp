@@ -42,6 +42,8 @@ std::string KeyPressesOf(const PlayLog& log) {
     return log.keys == PlayLog::Keys::Complete ? KeyScriptText(log.keyChanges) : std::string();
 }
 
+}  // namespace
+
 std::vector<records::MeasureCounts> MeasuresOf(const PlayLog& log) {
     std::vector<records::MeasureCounts> measures;
     for (const MeasureJudgements& counts : log.measures) {
@@ -49,8 +51,6 @@ std::vector<records::MeasureCounts> MeasuresOf(const PlayLog& log) {
     }
     return measures;
 }
-
-}  // namespace
 
 std::string CurrentUtcTime() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

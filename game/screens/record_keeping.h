@@ -46,6 +46,9 @@ struct RecordKeeping {
 records::PlayRecord BuildPlayRecord(const Session& session, PlayEnd end, std::string stageId,
                                     std::string playedAt);
 
+// A play's judgements per measure as the records keep them.
+std::vector<records::MeasureCounts> MeasuresOf(const PlayLog& log);
+
 // The play set-up's decision before each play, retries included: the records hold only whole
 // plays of the stage as it was loaded, so a play from a later position than 0 (a chart author's
 // test) is never recorded, nor a practice loop, nor the replay of a stored play, nor any play of

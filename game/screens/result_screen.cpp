@@ -6,6 +6,7 @@
 #include "game/screens/key_polls.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
+#include "game/screens/result_notes.h"
 #include "game/screens/waits.h"
 
 namespace {
@@ -112,10 +113,15 @@ AfterPlay ShowResult(Session& session, records::NewRecord newRecord) {
     if (newRecord == records::NewRecord::Yes) {
         DrawNewRecord(canvas);
     }
+    DrawResultNotes(session, canvas);
+    const int playedOffsetMs = AppliedOffsetMs(session.preferences.values);
 
     while (!LaneKeyDown(session, 0)) {
         if (RetryKeyDown(session)) {
             return AfterPlay::Retry;
+        }
+        if (HandleResultNoteKeys(session, canvas, playedOffsetMs) == ResultNoteKey::Practise) {
+            return AfterPlay::MusicSelect;
         }
         WaitMs(session, 1);
     }

@@ -3,16 +3,20 @@
 // select screen, and plays at another rate or paused kept but never bests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "game/play/timing_figures.h"
 #include "game/replay/key_script.h"
+#include "game/screens/figure_text.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/play_run.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/replay_watch.h"
+#include "game/screens/result_notes.h"
 #include "game/screens/stage_library.h"
 #include "game/screens/stage_loading.h"
 #include "tests/game/library_fixture.h"
@@ -49,6 +53,12 @@ class VariedPlayer : public PlayObserver {
     void PlayEnded(const PlayState&, PlayEnd) override {
         lastPressed_ = -1;
         notes_ = 0;
+        // The result screen's own keys, after its first second and before lane 1's.
+        std::uint32_t at = platform_.Now() + 1100;
+        for (const int key : resultKeys) {
+            platform_.PressKey(key, at, at + 40);
+            at += 80;
+        }
         platform_.PressKey(keys[0], platform_.Now() + 1500, platform_.Now() + 1600);
         if (decideAfterResult) {
             // Back on the music select screen, lane 1's key decides.
@@ -57,6 +67,7 @@ class VariedPlayer : public PlayObserver {
     }
     std::string keys = "ZXCVB";
     bool decideAfterResult = false;
+    std::vector<int> resultKeys;
 
   private:
     SimPlatform& platform_;
@@ -235,6 +246,68 @@ TEST(Replays, RWatchesTheBestOfTheShownStageAndMode) {
     EXPECT_EQ(g.session.play.tally.greatCount, played.greatCount);
     EXPECT_EQ(g.session.play.tally.shownScore, played.shownScore);
     EXPECT_EQ(ReadAllPlays(g.records.path).size(), 1u);
+}
+
+// O on the result screen: the offset the play was played with, moved by the play's median less
+// the middle of the GREAT window; a second O sets the same value, never adding up.
+TEST(ResultNotes, OTakesTheOffsetFromThisPlayOnceAndWSetsTheWeakestSection) {
+    for (const int offset : {0, 30, -300}) {
+        SCOPED_TRACE(offset);
+        ReplayGame g;
+        g.session.preferences.values.offsetMs = offset;
+        g.player.resultKeys = {'O', 'O'};
+        ASSERT_EQ(g.Play(PlayMode::Normal), PlayOutcome::Played);
+        const auto timing = FiguresOfErrors(g.session.play.hitErrors);
+        ASSERT_TRUE(timing.has_value());
+        const int window = GreatWindowAtBpm(150);
+        const int expected = std::clamp(offset + timing->median - window / 2, -300, 300);
+        EXPECT_EQ(g.session.preferences.values.offsetMs, expected);
+        EXPECT_FALSE(g.platform.Texts().empty());
+        bool noted = false;
+        for (const SimText& t : g.platform.Texts()) {
+            noted |= t.onWindow && t.x == NotesX && t.y == OffsetNoteY + 12 &&
+                     t.text == SignedMs(expected);
+        }
+        EXPECT_TRUE(noted) << "the new offset was not shown";
+    }
+
+    ReplayGame g;
+    g.player.resultKeys = {'W'};
+    ASSERT_EQ(g.Play(PlayMode::Normal), PlayOutcome::Played);
+    const auto section =
+        records::WeakSection(records::FindWeakSpots({MeasuresOf(g.session.play.log)}));
+    ASSERT_TRUE(section.has_value()) << "the player missed nothing: the test's premise is gone";
+    ASSERT_TRUE(g.session.practice.has_value());
+    EXPECT_EQ(g.session.practice->firstMeasure, static_cast<std::int32_t>(section->first));
+    EXPECT_EQ(g.session.practice->lastMeasure, static_cast<std::int32_t>(section->last));
+}
+
+// The result screen's strip and column from the records: the weakest measures of the stage's
+// latest plays, how many plays, and where the median fell.
+TEST(ResultNotes, TheStripAndTheWeakSpotsShowTheRecordedPlays) {
+    ReplayGame g;
+    for (int play = 0; play < 3; ++play) {
+        ASSERT_EQ(g.Play(PlayMode::Normal), PlayOutcome::Played);
+    }
+    const records::WeakSpots spots = WeakSpotsOfPlay(g.session);
+    EXPECT_EQ(spots.plays, 3u);
+    ASSERT_FALSE(spots.weakest.empty());
+    std::vector<std::string> column;
+    for (const SimText& t : g.platform.Texts()) {
+        if (t.onWindow && t.x == NotesX) {
+            column.push_back(t.text);
+        }
+    }
+    ASSERT_GE(column.size(), 5u);
+    EXPECT_NE(std::find(column.begin(), column.end(), "LAST 3"), column.end());
+    const std::string first = "M" + std::to_string(spots.weakest[0] + 1) + " x" +
+                              std::to_string(spots.measures[spots.weakest[0]].miss);
+    EXPECT_NE(std::find(column.begin(), column.end(), first), column.end());
+    // The strip: a red box for a measure with a miss, across the bottom band.
+    const Surface& window = g.platform.WindowImage();
+    const int stripMeasures = (g.session.chart.positionCount + 15) / 16;
+    const int m = static_cast<int>(spots.weakest[0]);
+    EXPECT_EQ(window.At(m * 320 / stripMeasures, StripTop + 3), MeasureColour({0, 0, 0, 1}));
 }
 
 }  // namespace
