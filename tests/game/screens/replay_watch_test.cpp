@@ -15,6 +15,7 @@
 #include "game/screens/music_select.h"
 #include "game/screens/play_run.h"
 #include "game/screens/record_keeping.h"
+#include "game/screens/replay_commands.h"
 #include "game/screens/replay_watch.h"
 #include "game/screens/result_notes.h"
 #include "game/screens/stage_library.h"
@@ -308,6 +309,58 @@ TEST(ResultNotes, TheStripAndTheWeakSpotsShowTheRecordedPlays) {
     const int stripMeasures = (g.session.chart.positionCount + 15) / 16;
     const int m = static_cast<int>(spots.weakest[0]);
     EXPECT_EQ(window.At(m * 320 / stripMeasures, StripTop + 3), MeasureColour({0, 0, 0, 1}));
+}
+
+// What a stream holds, from its start.
+std::string StreamText(std::FILE* stream) {
+    std::rewind(stream);
+    std::string text;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+// The command line's reads of the stored plays: the exported key file is the stored presses
+// under two comment lines, and the weak spots print per measure; without records, a replay or
+// a stage file each says why and fails.
+TEST(ReplayCommands, ExportAndWeakSpotsReadTheStoredPlays) {
+    ReplayGame g;
+    const std::string stage = g.folder.path / "m.sdt";
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out != nullptr && err != nullptr);
+    const std::optional<std::string> path = g.records.path;
+    EXPECT_EQ(PrintWeakSpots(path, stage, out, err), records::NoRecordsExitStatus);
+    EXPECT_NE(StreamText(err).find("no records yet"), std::string::npos);
+
+    ASSERT_EQ(g.Play(PlayMode::Normal), PlayOutcome::Played);
+    const std::string stored = ReadAllPlays(g.records.path).at(0).keyPresses;
+    EXPECT_EQ(ExportBestReplay(path, stage, records::RecordedMode::Normal, std::nullopt, out, err),
+              0);
+    const std::string exported = StreamText(out);
+    ASSERT_GT(exported.size(), stored.size());
+    EXPECT_EQ(exported.substr(exported.size() - stored.size()), stored);
+    EXPECT_NE(exported.find("--mode normal --offset 0 --keys FILE"), std::string::npos);
+    EXPECT_TRUE(std::holds_alternative<KeyScript>(ParseKeyScript(exported)));
+    const std::string file = g.folder.path / "best.keys";
+    EXPECT_EQ(ExportBestReplay(path, stage, records::RecordedMode::Normal, file, out, err), 0);
+    EXPECT_EQ(ReadFileBytes(file), exported);
+
+    EXPECT_EQ(ExportBestReplay(path, stage, records::RecordedMode::Easy, std::nullopt, out, err),
+              records::NoRecordsExitStatus);
+    EXPECT_EQ(ExportBestReplay(path, stage + ".none", records::RecordedMode::Normal, std::nullopt,
+                               out, err),
+              records::NoRecordsExitStatus);
+
+    std::FILE* report = std::tmpfile();
+    EXPECT_EQ(PrintWeakSpots(path, stage, report, err), 0);
+    const std::string text = StreamText(report);
+    EXPECT_EQ(text.rfind("last 1 play\nMEASURE  GREAT   GOOD     OK   MISS\n", 0), 0u) << text;
+    EXPECT_NE(text.find("weakest: measure "), std::string::npos) << text;
+    std::fclose(report);
+    std::fclose(out);
+    std::fclose(err);
 }
 
 }  // namespace
