@@ -123,7 +123,6 @@ void DrawResultNotes(Session& session, Canvas& canvas) {
     if (const auto timing = FiguresOfErrors(session.play.hitErrors)) {
         DrawTimingPlace(canvas, PlaceInGreatWindow(timing->median, ChartGreatWindow(session)));
     }
-    canvas.PresentWindow();
 }
 
 std::optional<int> OffsetFromPlay(const Session& session, int playedOffsetMs) {

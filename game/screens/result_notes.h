@@ -46,7 +46,7 @@ void DrawOffsetNote(Canvas& canvas, int offsetMs, bool saved);
 // them, else this play alone.
 records::WeakSpots WeakSpotsOfPlay(Session& session);
 
-// The strip, the weak spots and the timing place of the play just ended; presented at once.
+// The strip, the weak spots and the timing place of the play just ended, not yet presented.
 void DrawResultNotes(Session& session, Canvas& canvas);
 
 // The offset O takes from this play: the one it was played with, moved so that the play's
