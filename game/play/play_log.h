@@ -25,8 +25,9 @@ struct KeyChange {
 
 // A play of the longest chart presses each of its at most 2001 notes once: 4002 changes. A
 // player who mashes the keys throughout makes more; beyond this bound the play keeps no key
-// changes at all (a part would replay as another play).
-inline constexpr std::size_t MaxLoggedKeyChanges = 16000;
+// changes at all (a part would replay as another play). At most 17 bytes a line, the bound's
+// key file stays within the records' bound for a play's key presses (256 KB).
+inline constexpr std::size_t MaxLoggedKeyChanges = 15000;
 
 struct PlayLog {
     std::vector<MeasureJudgements> measures;  // measure m: positions 16m..16m+15

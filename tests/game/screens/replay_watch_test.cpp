@@ -159,6 +159,13 @@ TEST(Replays, AStoredPlayPlayedBackIsJudgedExactlyAsItWas) {
     }
 }
 
+TEST(Replays, TheLongestKeptPressesFitTheRecordsBound) {
+    // Nine digits of ms, a lane and "down": the longest line of a play's key file.
+    const std::vector<KeyChange> longest(MaxLoggedKeyChanges,
+                                         KeyChange{999999999, 5, KeyChange::Edge::Down});
+    EXPECT_LE(KeyScriptText(longest).size(), records::MaxRecordedKeyPressBytes);
+}
+
 TEST(Replays, TheStoredPressesAreAKeyFileOfTheLaneChanges) {
     ReplayGame g;
     g.Play(PlayMode::Normal);
