@@ -19,17 +19,25 @@ WeakSpots FindWeakSpots(const RecentMeasures& recent) {
             spots.measures[m].miss += play[m].miss;
         }
     }
-    std::vector<std::size_t> missed;
+    // The two most missed in one pass; of equals the earlier stays first.
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> second;
     for (std::size_t m = 0; m < spots.measures.size(); ++m) {
-        if (spots.measures[m].miss > 0) {
-            missed.push_back(m);
+        const std::int64_t misses = spots.measures[m].miss;
+        if (misses <= 0) {
+            continue;
+        }
+        if (!first || misses > spots.measures[*first].miss) {
+            second = first;
+            first = m;
+        } else if (!second || misses > spots.measures[*second].miss) {
+            second = m;
         }
     }
-    std::stable_sort(missed.begin(), missed.end(), [&](std::size_t a, std::size_t b) {
-        return spots.measures[a].miss > spots.measures[b].miss;
-    });
-    missed.resize(std::min<std::size_t>(missed.size(), 2));
-    spots.weakest = std::move(missed);
+    if (first) {
+        spots.weakest =
+            second ? std::vector<std::size_t>{*first, *second} : std::vector<std::size_t>{*first};
+    }
     return spots;
 }
 
