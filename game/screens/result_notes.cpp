@@ -54,7 +54,7 @@ void DrawMeasureStrip(Canvas& canvas, const std::vector<MeasureJudgements>& meas
     }
 }
 
-void DrawWeakSpots(Canvas& canvas, const records::WeakSpots& spots) {
+void DrawWeakSpots(Canvas& canvas, const records::WeakSpots& spots, PractiseKey key) {
     SetNoteText(canvas, Cyan);
     canvas.PrintAt(NotesX, WeakSpotsY, "WEAK SPOTS");
     SetNoteText(canvas, White);
@@ -70,8 +70,10 @@ void DrawWeakSpots(Canvas& canvas, const records::WeakSpots& spots) {
                        "M" + std::to_string(m + 1) + " x" + std::to_string(spots.measures[m].miss));
         y += 12;
     }
-    SetNoteText(canvas, White);
-    canvas.PrintAt(NotesX, y + 2, "W:PRACTISE");
+    if (key == PractiseKey::Offered) {
+        SetNoteText(canvas, White);
+        canvas.PrintAt(NotesX, y + 2, "W:PRACTISE");
+    }
 }
 
 std::string TimingPlaceWord(TimingPlace place) {
@@ -119,7 +121,12 @@ void DrawResultNotes(Session& session, Canvas& canvas) {
     const int positions = std::max<int>(session.chart.positionCount, 1);
     DrawMeasureStrip(canvas, session.play.log.measures,
                      (positions + stage::PositionsPerMeasure - 1) / stage::PositionsPerMeasure);
-    DrawWeakSpots(canvas, WeakSpotsOfPlay(session));
+    // W leads back to the music select screen: not after a play of the command line, nor from
+    // a replay's result.
+    DrawWeakSpots(canvas, WeakSpotsOfPlay(session),
+                  session.afterResult == AfterResult::MusicSelect && !session.replayKeys
+                      ? PractiseKey::Offered
+                      : PractiseKey::Hidden);
     if (const auto timing = FiguresOfErrors(session.play.hitErrors)) {
         DrawTimingPlace(canvas, PlaceInGreatWindow(timing->median, ChartGreatWindow(session)));
     }

@@ -32,8 +32,9 @@ void DrawMeasureStrip(Canvas& canvas, const std::vector<MeasureJudgements>& meas
                       int measureCount);
 
 // "WEAK SPOTS", "LAST 10", then "M12 x9" per measure missed most (counted from 1), or "NO MISS",
-// and "W:PRACTISE" when there is a section to practise.
-void DrawWeakSpots(Canvas& canvas, const records::WeakSpots& spots);
+// and "W:PRACTISE" when there is a section to practise and W is offered.
+enum class PractiseKey { Hidden, Offered };
+void DrawWeakSpots(Canvas& canvas, const records::WeakSpots& spots, PractiseKey key);
 
 // "EARLY", "CENTRED" or "LATE" under "MEDIAN".
 std::string TimingPlaceWord(TimingPlace place);

@@ -178,7 +178,7 @@ TEST_F(ResultScreenTest, EveryTextStandsClearOfTheOthersWithTheWidestFigures) {
         spots.plays = 10;
         spots.measures.assign(126, records::MeasureCounts{0, 0, 0, 160});
         spots.weakest = {124, 125};
-        DrawWeakSpots(canvas, spots);
+        DrawWeakSpots(canvas, spots, PractiseKey::Offered);
         DrawTimingPlace(canvas, TimingPlace::Centred);
         DrawOffsetNote(canvas, -300, false);
         struct Box {
