@@ -66,8 +66,12 @@ void DrawWeakSpots(Canvas& canvas, const records::WeakSpots& spots, PractiseKey 
     }
     SetNoteText(canvas, Yellow);
     for (const std::size_t m : spots.weakest) {
-        canvas.PrintAt(NotesX, y,
-                       "M" + std::to_string(m + 1) + " x" + std::to_string(spots.measures[m].miss));
+        // Appended, not "M" + ...: GCC 12 at -O3 warns wrongly inside that concatenation.
+        std::string line = "M";
+        line += std::to_string(m + 1);
+        line += " x";
+        line += std::to_string(spots.measures[m].miss);
+        canvas.PrintAt(NotesX, y, line);
         y += 12;
     }
     if (key == PractiseKey::Offered) {
