@@ -308,8 +308,11 @@ TEST(ResultNotes, TheStripAndTheWeakSpotsShowTheRecordedPlays) {
     }
     ASSERT_GE(column.size(), 5u);
     EXPECT_NE(std::find(column.begin(), column.end(), "LAST 3"), column.end());
-    const std::string first = "M" + std::to_string(spots.weakest[0] + 1) + " x" +
-                              std::to_string(spots.measures[spots.weakest[0]].miss);
+    // Appended: GCC 12 at -O3 warns wrongly inside "M" + std::string.
+    std::string first = "M";
+    first += std::to_string(spots.weakest[0] + 1);
+    first += " x";
+    first += std::to_string(spots.measures[spots.weakest[0]].miss);
     EXPECT_NE(std::find(column.begin(), column.end(), first), column.end());
     // The strip: a red box for a measure with a miss, across the bottom band.
     const Surface& window = g.platform.WindowImage();
