@@ -35,6 +35,10 @@ records::PlayRecord PlayOf(int n) {
         .rank = "SS",
         .timingMedianMs = 1.5,
         .timingMeanMs = -0.25,
+        .ratePercent = records::NormalRatePercent,
+        .paused = records::Paused::No,
+        .keyPresses = {},
+        .measures = {},
     };
 }
 

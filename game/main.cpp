@@ -15,6 +15,8 @@
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/play_run.h"
+#include "game/screens/replay_commands.h"
+#include "game/screens/replay_watch.h"
 #include "game/screens/stage_loading.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/window_keys.h"
@@ -22,6 +24,7 @@
 #include "game/settings/command_line.h"
 #include "game/settings/key_config.h"
 #include "stage/single_instance.h"
+#include "stage/terminal_text.h"
 #include "stage/user_folders.h"
 #include "stage/version.h"
 
@@ -92,13 +95,34 @@ int main(int argc, char** argv) {
         return ArgumentErrorExitStatus;
     }
     if (const auto* report = std::get_if<RecordsRequest>(&commandLine)) {
+        if (report->weakStage) {
+            return PrintWeakSpots(records::RecordsPathOfEnvironment(), *report->weakStage, stdout,
+                                  stderr);
+        }
         return records::PrintRecordsReport(report->format, records::RecordsPathOfEnvironment(),
                                            stdout, stderr);
     }
+    if (const auto* exported = std::get_if<ExportReplayRequest>(&commandLine)) {
+        return ExportBestReplay(records::RecordsPathOfEnvironment(), exported->stage,
+                                exported->mode, exported->output, stdout, stderr);
+    }
     const auto& overrides = std::get<RunOverrides>(commandLine);
     std::optional<ChartData> directChart;
-    if (overrides.directPlay) {
-        auto read = ReadDirectPlayStage(*overrides.directPlay);
+    // The replay is found before any window: a stage without one answers on the terminal.
+    std::optional<records::BestReplay> replay;
+    if (overrides.replayBest) {
+        const CommandLineReplay found = FindBestReplay(
+            records::RecordsPathOfEnvironment(), overrides.replayBest->file,
+            overrides.replayBest->mode == PlayMode::Easy ? records::RecordedMode::Easy
+                                                         : records::RecordedMode::Normal);
+        if (!found.replay) {
+            std::fprintf(stderr, "tovar_orb: %s\n", stage::TerminalSafe(found.whyNone).c_str());
+            return 1;
+        }
+        replay = found.replay;
+    }
+    if (const auto& direct = overrides.replayBest ? overrides.replayBest : overrides.directPlay) {
+        auto read = ReadDirectPlayStage(*direct);
         if (const auto* wrong = std::get_if<ArgumentError>(&read)) {
             std::fprintf(stderr, "tovar_orb: %s\n%s\n", wrong->reason.c_str(), GameUsage);
             return ArgumentErrorExitStatus;
@@ -136,13 +160,19 @@ int main(int argc, char** argv) {
     }
     try {
         if (directChart) {
+            const DirectPlay& direct =
+                overrides.replayBest ? *overrides.replayBest : *overrides.directPlay;
             PrepareDirectPlay(
-                session, *overrides.directPlay,
+                session, direct,
                 LoadKeyConfig(KeySettingsPlaceOfEnvironment(platform.DefaultStageFolder())));
             ApplyControllerKeys(session);
             session.chart = std::move(*directChart);
             platform.SetWindowIcon(NoteIcon(session.surfaces));
-            StartPlay(session, PlayFrom{overrides.directPlay->from});
+            if (replay) {
+                WatchReplay(session, *replay, direct.mode);
+            } else {
+                StartPlay(session, PlayFrom{direct.from});
+            }
         } else {
             StartUp(session);
             platform.SetWindowIcon(NoteIcon(session.surfaces));

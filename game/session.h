@@ -15,6 +15,7 @@
 #include "game/play/play_observer.h"
 #include "game/play/play_state.h"
 #include "game/play/practice_section.h"
+#include "game/replay/key_script.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/stage_library.h"
 #include "game/settings/key_config.h"
@@ -62,6 +63,8 @@ struct Session {
     std::int32_t playRate = NormalRate;
     // Set: the plays loop this section of the chart and are never bests.
     std::optional<PracticeSection> practice;
+    // Set: the play is a replay, its lane keys taken from these stored presses (never recorded).
+    std::optional<KeyScript> replayKeys;
     AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
     // The file of stage headers kept between runs (header_cache.h); none: every scan reads all.

@@ -12,6 +12,7 @@
 #include "stage/user_folders.h"
 
 inline constexpr std::int32_t ClickIntervalMs = 500;  // 120 BPM
+inline constexpr std::int32_t ClickBpm = 60000 / ClickIntervalMs;
 // The clicks begin after a short lead-in, so that the first one is not lost to the player's
 // surprise or to the synthesiser's start.
 inline constexpr std::int32_t FirstClickMs = 2 * ClickIntervalMs;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/play/chart_data.h"
+#include "game/play/play_log.h"
 #include "stage/chart_time.h"
 #include "stage/stage_text.h"
 
@@ -109,4 +110,6 @@ struct PlayState {
     std::vector<std::int32_t> hitErrors;
     // How often the player paused this play; a paused play is kept with a mark, never a best.
     std::int32_t pauses = 0;
+    // The judgements per measure and the key changes, kept with the play's record.
+    PlayLog log;
 };

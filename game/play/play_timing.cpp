@@ -1,5 +1,8 @@
 #include "game/play/play_timing.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The step of the BPM just set, and the great window, which is taken from that first step.
@@ -11,6 +14,36 @@ void TakeNewStep(PlayClock& clock) {
 }
 
 }  // namespace
+
+std::int32_t GreatWindowAtBpm(std::int32_t bpm) {
+    PlayClock clock;
+    if (ApplyBpm(clock, bpm) == BpmOutcome::Refused) {
+        return 0;
+    }
+    return clock.greatWindow;
+}
+
+TimingPlace PlaceInGreatWindow(std::int32_t medianMs, std::int32_t greatWindow) {
+    // In quarters, so that a window of any length splits without rounding.
+    const std::int64_t quarters = std::int64_t{medianMs} * 4;
+    if (quarters < greatWindow) {
+        return TimingPlace::Early;
+    }
+    if (quarters >= std::int64_t{greatWindow} * 3) {
+        return TimingPlace::Late;
+    }
+    return TimingPlace::Centred;
+}
+
+std::int32_t CentringOffsetMs(std::int32_t offsetMs, std::int32_t medianMs,
+                              std::int32_t greatWindow) {
+    // Presses `medianMs` after the notes' time want the notes that much later, less half the
+    // window, so that they land in its middle.
+    const std::int64_t offset = std::int64_t{offsetMs} + medianMs - greatWindow / 2;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(offset, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+}
 
 BpmOutcome ApplyBpm(PlayClock& clock, std::int32_t bpm) {
     if (stage::SetBpm(clock.schedule, bpm) == BpmOutcome::Refused) {

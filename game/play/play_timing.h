@@ -16,6 +16,21 @@ using stage::BpmOutcome;
 // 0 or less is refused and the clock keeps the BPM in force.
 BpmOutcome ApplyBpm(PlayClock& clock, std::int32_t bpm);
 
+// The GREAT window at a BPM: a press earns GREAT from its note's time up to this many ms after
+// it (never before it); 0 for a BPM the schedule refuses.
+std::int32_t GreatWindowAtBpm(std::int32_t bpm);
+
+// Where a median press error (ms, late positive) lies in the GREAT window of `greatWindow` ms:
+// the middle half of the window is centred; before it early, after it late.
+enum class TimingPlace { Early, Centred, Late };
+TimingPlace PlaceInGreatWindow(std::int32_t medianMs, std::int32_t greatWindow);
+
+// The offset that moves a player whose presses fell `medianMs` late (with `offsetMs` applied)
+// to the middle of the GREAT window: every note due that much later or earlier. Held within the
+// offset's range by the caller.
+std::int32_t CentringOffsetMs(std::int32_t offsetMs, std::int32_t medianMs,
+                              std::int32_t greatWindow);
+
 // Moves the schedule on by one position.
 void AdvancePosition(PlayClock& clock);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace {
 
 // Schema version n + 1 is reached by running Migrations[n] on version n; PRAGMA user_version
 // holds the version. A later schema appends its step here and never edits an earlier one.
-constexpr std::array<const char*, 1> Migrations = {
+constexpr std::array<const char*, 2> Migrations = {
     R"sql(
 CREATE TABLE plays (
     id INTEGER PRIMARY KEY,
@@ -45,6 +46,17 @@ CREATE TABLE plays (
 );
 -- The select screen's and the result screen's look-up: the best of one stage and mode.
 CREATE INDEX plays_best ON plays (stage_id, mode, score DESC, id);
+)sql",
+    // The rate and the pause mark (plays of the first schema were all whole plays at 100 %),
+    // the key presses in tovar-replay's key file form and the judgements per measure (none kept
+    // before: empty).
+    R"sql(
+ALTER TABLE plays ADD COLUMN rate_percent INTEGER NOT NULL DEFAULT 100;
+ALTER TABLE plays ADD COLUMN paused INTEGER NOT NULL DEFAULT 0 CHECK (paused IN (0, 1));
+ALTER TABLE plays ADD COLUMN key_presses TEXT NOT NULL DEFAULT '';
+ALTER TABLE plays ADD COLUMN measures TEXT NOT NULL DEFAULT '';
+-- The weak spots' look-up: a stage's latest plays.
+CREATE INDEX plays_recent ON plays (stage_id, id DESC);
 )sql",
 };
 
@@ -256,11 +268,14 @@ DbResult<Connection> OpenForWriting(const std::string& path) {
 }
 
 constexpr const char* BestQuery =
-    "SELECT score, rank FROM plays WHERE stage_id = ?1 AND mode = ?2 "
+    "SELECT score, rank, offset_ms, key_presses, played_at FROM plays "
+    "WHERE stage_id = ?1 AND mode = ?2 AND rate_percent = 100 AND paused = 0 "
     "ORDER BY score DESC, id LIMIT 1";
 
-DbResult<std::optional<BestOfStage>> QueryBest(Connection& db, const std::string& stageId,
-                                               RecordedMode mode) {
+// The best play's row as a replay; its key presses may be empty (kept by no play of the first
+// schema, or beyond the bound).
+DbResult<std::optional<BestReplay>> QueryBest(Connection& db, const std::string& stageId,
+                                              RecordedMode mode) {
     auto statement = db.Prepare(BestQuery);
     if (!statement) {
         return stage::Fail(statement.error());
@@ -272,18 +287,58 @@ DbResult<std::optional<BestOfStage>> QueryBest(Connection& db, const std::string
         return stage::Fail(step.error());
     }
     if (*step == StepResult::Done) {
-        return std::optional<BestOfStage>();
+        return std::optional<BestReplay>();
     }
-    return std::optional<BestOfStage>(
-        BestOfStage{statement->ColumnInteger(0), statement->ColumnText(1)});
+    return std::optional<BestReplay>(BestReplay{
+        .score = statement->ColumnInteger(0),
+        .rank = statement->ColumnText(1),
+        .offsetMs = statement->ColumnInteger(2),
+        .keyPresses = statement->ColumnText(3),
+        .playedAt = statement->ColumnText(4),
+    });
+}
+
+DbResult<std::optional<BestReplay>> QueryBestReplay(Connection& db, const std::string& stageId,
+                                                    RecordedMode mode) {
+    auto best = QueryBest(db, stageId, mode);
+    if (best && best->has_value() && best->value().keyPresses.empty()) {
+        return std::optional<BestReplay>();
+    }
+    return best;
+}
+
+DbResult<RecentMeasures> QueryRecentMeasures(Connection& db, const std::string& stageId,
+                                             int plays) {
+    auto statement = db.Prepare(
+        "SELECT measures FROM plays WHERE stage_id = ?1 AND measures != '' "
+        "ORDER BY id DESC LIMIT ?2");
+    if (!statement) {
+        return stage::Fail(statement.error());
+    }
+    statement->Bind(1, stageId);
+    statement->Bind(2, std::int64_t{std::max(plays, 0)});
+    RecentMeasures recent;
+    for (;;) {
+        auto step = statement->Step();
+        if (!step) {
+            return stage::Fail(step.error());
+        }
+        if (*step == StepResult::Done) {
+            return recent;
+        }
+        // A text this game did not write is passed over, not taken for a play of no notes.
+        if (auto measures = ParseMeasuresText(statement->ColumnText(0))) {
+            recent.push_back(std::move(*measures));
+        }
+    }
 }
 
 DbStatus InsertPlay(Connection& db, const PlayRecord& play) {
     auto statement = db.Prepare(
         "INSERT INTO plays (played_at, stage_id, file_name, title, mode, key_type, offset_ms, "
         "ending, score, great, good, ok, bad, max_combo, great_ratio, rank, timing_median_ms, "
-        "timing_mean_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
-        "?15, ?16, ?17, ?18)");
+        "timing_mean_ms, rate_percent, paused, key_presses, measures) VALUES (?1, ?2, ?3, ?4, ?5, "
+        "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)");
     if (!statement) {
         return stage::Fail(statement.error());
     }
@@ -305,6 +360,13 @@ DbStatus InsertPlay(Connection& db, const PlayRecord& play) {
     insert.Bind(16, play.rank);
     insert.Bind(17, play.timingMedianMs);
     insert.Bind(18, play.timingMeanMs);
+    insert.Bind(19, play.ratePercent);
+    insert.Bind(20, std::int64_t{play.paused == Paused::Yes ? 1 : 0});
+    // An empty text, not NULL: the column holds "" for presses not kept.
+    insert.Bind(21, play.keyPresses.size() <= MaxRecordedKeyPressBytes ? play.keyPresses
+                                                                       : std::string_view(""));
+    insert.Bind(22, play.measures.size() <= MaxRecordedMeasures ? MeasuresText(play.measures)
+                                                                : std::string());
     auto step = insert.Step();
     if (!step) {
         return stage::Fail(step.error());
@@ -340,29 +402,54 @@ class SqliteRecordBook final : public RecordBook {
             return stage::Fail(committed.error());
         }
         const std::int64_t before = best->has_value() ? best->value().score : 0;
-        return play.score > before ? NewRecord::Yes : NewRecord::No;
+        return CountsAsBest(play) && play.score > before ? NewRecord::Yes : NewRecord::No;
     }
 
     DbResult<std::optional<BestOfStage>> BestOf(const std::string& stageId,
                                                 RecordedMode mode) override {
-        // A look-up before the first recorded play finds nothing, and need not make the file.
+        auto best = Looked([&](Connection& db) { return QueryBest(db, stageId, mode); },
+                           std::optional<BestReplay>());
+        if (!best) {
+            return stage::Fail(best.error());
+        }
+        if (!best->has_value()) {
+            return std::optional<BestOfStage>();
+        }
+        return std::optional<BestOfStage>(BestOfStage{best->value().score, best->value().rank});
+    }
+
+    DbResult<std::optional<BestReplay>> BestReplayOf(const std::string& stageId,
+                                                     RecordedMode mode) override {
+        return Looked([&](Connection& db) { return QueryBestReplay(db, stageId, mode); },
+                      std::optional<BestReplay>());
+    }
+
+    DbResult<RecentMeasures> RecentMeasuresOf(const std::string& stageId, int plays) override {
+        return Looked([&](Connection& db) { return QueryRecentMeasures(db, stageId, plays); },
+                      RecentMeasures());
+    }
+
+  private:
+    // A look-up before the first recorded play finds nothing (`none`), and need not make the
+    // file.
+    template <typename Query, typename Value>
+    DbResult<Value> Looked(const Query& query, Value none) {
         if (!connection_) {
             auto state = InspectRecordsFile(path_);
             if (!state) {
                 return stage::Fail(state.error());
             }
             if (*state == RecordsFileState::Missing) {
-                return std::optional<BestOfStage>();
+                return none;
             }
         }
         auto db = Opened();
         if (!db) {
             return stage::Fail(db.error());
         }
-        return QueryBest(*db.value(), stageId, mode);
+        return query(*db.value());
     }
 
-  private:
     // A failed open is tried again at the next call: the player may free the disk or the
     // folder in the meantime.
     DbResult<Connection*> Opened() {
@@ -422,29 +509,29 @@ bool WriterFilesPresent(const std::string& path) {
     return true;
 }
 
-constexpr const char* SummaryQuery = R"sql(
+// Each stage and mode with its best counted play; a stage played only at other rates or
+// paused shows score 0 and no rank. The first schema knew no rates and no pauses.
+std::string SummaryQuery(std::int64_t version) {
+    const std::string counted = version >= 2 ? " AND rate_percent = 100 AND paused = 0" : "";
+    return R"sql(
 SELECT
     (SELECT title FROM plays AS latest WHERE latest.stage_id = groups.stage_id
         ORDER BY latest.id DESC LIMIT 1),
-    groups.mode, best.score, best.rank, groups.plays, groups.last_played
+    groups.mode, COALESCE(best.score, 0), COALESCE(best.rank, ''), groups.plays,
+    groups.last_played
 FROM (SELECT stage_id, mode, COUNT(*) AS plays, MAX(played_at) AS last_played
       FROM plays GROUP BY stage_id, mode) AS groups
-JOIN plays AS best ON best.id = (
-    SELECT id FROM plays WHERE stage_id = groups.stage_id AND mode = groups.mode
+LEFT JOIN plays AS best ON best.id = (
+    SELECT id FROM plays WHERE stage_id = groups.stage_id AND mode = groups.mode)sql" +
+           counted + R"sql(
     ORDER BY score DESC, id LIMIT 1)
 ORDER BY 1, groups.mode DESC, groups.stage_id
 )sql";
+}
 
-DbResult<std::vector<StageSummary>> QuerySummaries(Connection& db) {
-    auto found = FindOurSchema(db);
-    if (!found) {
-        return stage::Fail(found.error());
-    }
+DbResult<std::vector<StageSummary>> QuerySummaries(Connection& db, std::int64_t version) {
     std::vector<StageSummary> summaries;
-    if (found->version == 0) {
-        return summaries;  // created, but no play was ever written
-    }
-    auto statement = db.Prepare(SummaryQuery);
+    auto statement = db.Prepare(SummaryQuery(version));
     if (!statement) {
         return stage::Fail(statement.error());
     }
@@ -467,8 +554,11 @@ DbResult<std::vector<StageSummary>> QuerySummaries(Connection& db) {
     }
 }
 
-// The schema check and the query in one read transaction, so both see the same file.
-DbResult<std::vector<StageSummary>> ReadSummariesWith(const std::string& path, OpenMode mode) {
+// The schema check and the query in one read transaction, so both see the same file. A file
+// with no schema yet answers `none`; the query is told the schema's version.
+template <typename Query, typename Value>
+DbResult<Value> ReadWith(const std::string& path, OpenMode mode, const Query& query,
+                         const Value& none) {
     auto db = Connection::Open(path, mode, RecordsBusyTimeoutMs);
     if (!db) {
         return stage::Fail(db.error());
@@ -476,9 +566,47 @@ DbResult<std::vector<StageSummary>> ReadSummariesWith(const std::string& path, O
     if (auto begun = db->Execute("BEGIN"); !begun) {
         return stage::Fail(begun.error());
     }
-    auto summaries = QuerySummaries(*db);
+    auto found = FindOurSchema(*db);
+    DbResult<Value> read = none;
+    if (!found) {
+        read = stage::Fail(found.error());
+    } else if (found->version > 0) {  // else created, but no play was ever written
+        read = query(*db, found->version);
+    }
     (void)db->Execute("COMMIT");
-    return summaries;
+    return read;
+}
+
+// Reads without writing: see ReadStageSummaries.
+template <typename Query, typename Value>
+DbResult<Value> ReadUnchanged(const std::string& path, const Query& query, const Value& none) {
+    // A game that has the file open keeps its log and the log's index beside it; reading
+    // through them sees its latest plays and creates nothing. Without them every play is in the
+    // file itself, which a read as an unchanging file sees whole without making them.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto before = Fingerprint(path);
+        if (!before) {
+            return stage::Fail(before.error());
+        }
+        if (WriterFilesPresent(path)) {
+            auto shared = ReadWith(path, OpenMode::ReadOnly, query, none);
+            if (shared) {
+                return shared;
+            }
+            // The index cannot be used (left read-only, or in a folder that cannot be
+            // written): what the game last wrote into the file itself is all there is to read.
+        }
+        auto read = ReadWith(path, OpenMode::ReadOnlyUnchanging, query, none);
+        auto after = Fingerprint(path);
+        if (!after) {
+            return stage::Fail(after.error());
+        }
+        if (*before == *after) {
+            return read;
+        }
+        // A game wrote its log into the file during the read: read again.
+    }
+    return stage::Fail(DbError{SQLITE_BUSY, "the records kept changing while they were read"});
 }
 
 }  // namespace
@@ -500,33 +628,89 @@ DbResult<RecordsFileState> InspectRecordsFile(const std::string& path) {
 }
 
 DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path) {
-    // A game that has the file open keeps its log and the log's index beside it; reading
-    // through them sees its latest plays and creates nothing. Without them every play is in the
-    // file itself, which a read as an unchanging file sees whole without making them.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        auto before = Fingerprint(path);
-        if (!before) {
-            return stage::Fail(before.error());
-        }
-        if (WriterFilesPresent(path)) {
-            auto shared = ReadSummariesWith(path, OpenMode::ReadOnly);
-            if (shared) {
-                return shared;
+    return ReadUnchanged(path, QuerySummaries, std::vector<StageSummary>());
+}
+
+DbResult<std::optional<BestReplay>> ReadBestReplay(const std::string& path,
+                                                   const std::string& stageId, RecordedMode mode) {
+    return ReadUnchanged(
+        path,
+        [&](Connection& db, std::int64_t version) -> DbResult<std::optional<BestReplay>> {
+            if (version < 2) {
+                return std::optional<BestReplay>();  // the first schema kept no key presses
             }
-            // The index cannot be used (left read-only, or in a folder that cannot be
-            // written): what the game last wrote into the file itself is all there is to read.
+            return QueryBestReplay(db, stageId, mode);
+        },
+        std::optional<BestReplay>());
+}
+
+DbResult<RecentMeasures> ReadRecentMeasures(const std::string& path, const std::string& stageId,
+                                            int plays) {
+    return ReadUnchanged(
+        path,
+        [&](Connection& db, std::int64_t version) -> DbResult<RecentMeasures> {
+            if (version < 2) {
+                return RecentMeasures();  // the first schema kept no measures
+            }
+            return QueryRecentMeasures(db, stageId, plays);
+        },
+        RecentMeasures());
+}
+
+bool CountsAsBest(const PlayRecord& play) {
+    return play.ratePercent == NormalRatePercent && play.paused == Paused::No;
+}
+
+std::string MeasuresText(const std::vector<MeasureCounts>& measures) {
+    std::string text;
+    for (const MeasureCounts& m : measures) {
+        if (!text.empty()) {
+            text += ' ';
         }
-        auto read = ReadSummariesWith(path, OpenMode::ReadOnlyUnchanging);
-        auto after = Fingerprint(path);
-        if (!after) {
-            return stage::Fail(after.error());
-        }
-        if (*before == *after) {
-            return read;
-        }
-        // A game wrote its log into the file during the read: read again.
+        text += std::to_string(m.great) + '/' + std::to_string(m.good) + '/' +
+                std::to_string(m.ok) + '/' + std::to_string(m.miss);
     }
-    return stage::Fail(DbError{SQLITE_BUSY, "the records kept changing while they were read"});
+    return text;
+}
+
+std::optional<std::vector<MeasureCounts>> ParseMeasuresText(std::string_view text) {
+    std::vector<MeasureCounts> measures;
+    std::size_t at = 0;
+    // A count of a measure is at most its 16 notes; four digits leave room and bound the work.
+    const auto number = [&](char end) -> std::optional<std::int64_t> {
+        std::int64_t value = 0;
+        std::size_t digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4) {
+            value = value * 10 + (text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0 || (at < text.size() ? text[at] != end : end != '\0')) {
+            return std::nullopt;
+        }
+        if (at < text.size()) {
+            ++at;
+        }
+        return value;
+    };
+    while (at < text.size()) {
+        if (measures.size() >= MaxRecordedMeasures) {
+            return std::nullopt;
+        }
+        const auto great = number('/');
+        const auto good = great ? number('/') : std::nullopt;
+        const auto ok = good ? number('/') : std::nullopt;
+        const bool last = text.find(' ', at) == std::string_view::npos;
+        const auto miss = ok ? number(last ? '\0' : ' ') : std::nullopt;
+        if (!miss) {
+            return std::nullopt;
+        }
+        measures.push_back({*great, *good, *ok, *miss});
+        if (!last && at >= text.size()) {
+            return std::nullopt;  // a blank at the end
+        }
+    }
+    return measures;
 }
 
 std::optional<std::string> RecordsPath(const stage::UserVariables& variables) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/records/sqlite_db.h"
@@ -24,6 +25,33 @@ namespace records {
 enum class RecordedMode { Normal, Easy };
 
 enum class PlayEnding { Finished, Failed };
+
+// A play the player paused is kept with this mark; like a play at another rate than 100 %, it
+// never counts as a best.
+enum class Paused { No, Yes };
+
+inline constexpr int NormalRatePercent = 100;
+
+// The judgements of one measure (16 positions) of a play; a note never pressed is a miss.
+struct MeasureCounts {
+    std::int64_t great = 0;
+    std::int64_t good = 0;
+    std::int64_t ok = 0;
+    std::int64_t miss = 0;
+    bool operator==(const MeasureCounts&) const = default;
+};
+
+// The longest chart has 2001 positions: 126 measures. A stored text of more is no play's.
+inline constexpr std::size_t MaxRecordedMeasures = 126;
+// The key presses of a play in the key file form of tovar-replay. A play of the longest chart
+// that presses each note once takes some 50 KB; a play beyond this bound (a player who mashed
+// the keys throughout) keeps its judgements but no key presses, so no row grows without end.
+inline constexpr std::size_t MaxRecordedKeyPressBytes = 256 * 1024;
+
+// "G/g/o/m" per measure, separated by blanks: "4/0/0/0 3/1/0/0"; empty for none.
+std::string MeasuresText(const std::vector<MeasureCounts>& measures);
+// None for a text that is not MeasuresText of at most MaxRecordedMeasures measures.
+std::optional<std::vector<MeasureCounts>> ParseMeasuresText(std::string_view text);
 
 // The words the database and the command line use: "normal", "EASY"; "finished", "failed".
 std::string_view ModeName(RecordedMode mode);
@@ -49,6 +77,11 @@ struct PlayRecord {
     // Press tick minus note time over the play's judged presses, in ms; none without a press.
     std::optional<double> timingMedianMs;
     std::optional<double> timingMeanMs;
+    std::int64_t ratePercent = NormalRatePercent;
+    Paused paused = Paused::No;
+    // Empty when not kept (beyond MaxRecordedKeyPressBytes, or a play of an earlier version).
+    std::string keyPresses;
+    std::vector<MeasureCounts> measures;
 
     bool operator==(const PlayRecord&) const = default;
 };
@@ -61,6 +94,25 @@ struct BestOfStage {
 
 enum class NewRecord { No, Yes };
 
+// Whether a play may be a best: only a whole play at 100 %, never paused.
+bool CountsAsBest(const PlayRecord& play);
+
+// The key presses of the best play of a stage and mode, and the offset it was played with, to
+// play it again exactly as it was judged.
+struct BestReplay {
+    std::int64_t score = 0;
+    std::string rank;
+    std::int64_t offsetMs = 0;
+    std::string keyPresses;  // never empty: a best without kept presses has no replay
+    std::string playedAt;
+    bool operator==(const BestReplay&) const = default;
+};
+
+// The judgements per measure of a stage's latest plays (in every mode and at every rate),
+// latest first; plays that kept none are left out.
+inline constexpr int WeakSpotPlays = 10;
+using RecentMeasures = std::vector<std::vector<MeasureCounts>>;
+
 class RecordBook {
   public:
     virtual ~RecordBook() = default;
@@ -69,6 +121,9 @@ class RecordBook {
     virtual DbResult<NewRecord> Add(const PlayRecord& play) = 0;
     virtual DbResult<std::optional<BestOfStage>> BestOf(const std::string& stageId,
                                                         RecordedMode mode) = 0;
+    virtual DbResult<std::optional<BestReplay>> BestReplayOf(const std::string& stageId,
+                                                             RecordedMode mode) = 0;
+    virtual DbResult<RecentMeasures> RecentMeasuresOf(const std::string& stageId, int plays) = 0;
 };
 
 inline constexpr const char* RecordsFileName = "records.sqlite3";
@@ -76,7 +131,8 @@ inline constexpr const char* RecordsFileName = "records.sqlite3";
 // file, takes several synced writes), short enough that a file locked for good costs a play's
 // end no more than a second.
 inline constexpr int RecordsBusyTimeoutMs = 1000;
-// A play takes under 300 bytes with its index entry: three million plays fit. A larger file is
+// A play takes under 300 bytes with its index entry, and its key presses some kilobytes:
+// hundreds of thousands of plays fit. A larger file is
 // no records file of this game, and none is opened.
 inline constexpr std::int64_t MaxRecordsFileBytes = std::int64_t{1} << 30;
 
@@ -106,6 +162,11 @@ struct StageSummary {
 // it was. So it works in a folder the user cannot write and on a full disk, leaves no "-wal" or
 // "-shm" file behind, and a missing file is an error, never created.
 DbResult<std::vector<StageSummary>> ReadStageSummaries(const std::string& path);
+// The same reading for the command line's --replay-best, --export-replay and --weak.
+DbResult<std::optional<BestReplay>> ReadBestReplay(const std::string& path,
+                                                   const std::string& stageId, RecordedMode mode);
+DbResult<RecentMeasures> ReadRecentMeasures(const std::string& path, const std::string& stageId,
+                                            int plays);
 
 // "tovar_orb/records.sqlite3" in the user's data folder (stage::UserFolder::Data); none without
 // one.

@@ -114,6 +114,18 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
     return script;
 }
 
+std::string KeyScriptText(std::span<const KeyChange> changes, std::span<const std::string> header) {
+    std::string text;
+    for (const std::string& line : header) {
+        text += "# " + line + "\n";
+    }
+    for (const KeyChange& change : changes) {
+        text += std::to_string(change.ms) + ' ' + std::to_string(change.lane) +
+                (change.edge == KeyChange::Edge::Down ? " down\n" : " up\n");
+    }
+    return text;
+}
+
 std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path) {
     auto text = stage::ReadWholeFile(path, KeyScriptMaxBytes);
     if (!text) {

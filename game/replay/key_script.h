@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "game/play/play_log.h"
 
 // A hand-written or generated key file presses each of a chart's at most 2001 notes once, about
 // 30 bytes a note; a file beyond this bound is no key file, and reading it would only cost time
@@ -23,8 +26,7 @@ struct KeySpan {
 };
 
 struct KeyScript {
-    std::vector<KeySpan> spans;  // sorted by key, then by start; those of one key never overlap  //
-                                 // sorted by key, then by start; those of one key never overlap
+    std::vector<KeySpan> spans;  // sorted by key, then by start; those of one key never overlap
 
     bool Down(int key, std::uint32_t ms) const;
 };
@@ -41,3 +43,9 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text);
 // Reads only a regular file of at most KeyScriptMaxBytes: a named pipe or a device is refused
 // without waiting for it.
 std::variant<KeyScript, KeyScriptError> ReadKeyScript(const std::string& path);
+
+// The key file of a play's lane key changes, one "MS KEY down|up" line each in time order, after
+// the comment lines `header` (each without its "# "); ParseKeyScript reads it back as the keys
+// the play saw.
+std::string KeyScriptText(std::span<const KeyChange> changes,
+                          std::span<const std::string> header = {});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/play/calibration.h"
+#include "game/play/play_timing.h"
 #include "game/screens/figure_text.h"
 #include "game/screens/key_polls.h"
 #include "game/screens/waits.h"
@@ -29,8 +30,12 @@ bool NewPress(const LaneKeys& now, const LaneKeys& before) {
     return false;
 }
 
+// The offset that puts the median press in the middle of the GREAT window at the clicks' BPM:
+// GREAT begins at a note's time, so an offset of the median alone would leave half of a
+// steady player's presses early, and GOOD.
 CalibrationEnd Keep(Session& session, std::int32_t median) {
-    session.preferences.values.offsetMs = ClampedOffsetMs(median);
+    session.preferences.values.offsetMs =
+        ClampedOffsetMs(CentringOffsetMs(0, median, GreatWindowAtBpm(ClickBpm)));
     session.preferences.unsaved = true;
     WritePreferencesIfChanged(session);
     return CalibrationEnd::Kept;

@@ -14,6 +14,7 @@
 #include "game/screens/loading_screen.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
+#include "game/screens/replay_watch.h"
 #include "game/screens/select_preview.h"
 #include "game/screens/select_search.h"
 #include "game/screens/waits.h"
@@ -303,6 +304,14 @@ void JumpKeys(Session& session) {
     }
 }
 
+void WatchBest(Session& session) {
+    WaitForRelease(session, 'R');
+    WatchShownBestReplay(session);
+    ClearWindow(session);
+    SetCaption(session, WindowCaption());
+    WaitForLaneKeysUp(session);
+}
+
 bool Decided(Session& session) {
     return LaneKeyDown(session, DecideLane) && !session.library.entries.empty();
 }
@@ -366,6 +375,10 @@ void RunMusicSelect(Session& session) {
             Calibrate(session);
         }
         JumpKeys(session);
+        if (KeyDown(session, 'R')) {
+            EndPreview(session, preview);
+            WatchBest(session);
+        }
         if (KeyDown(session, Vk::Slash) || KeyDown(session, Vk::F3)) {
             OpenSearch(session, search);
             backspaceWasDown = false;

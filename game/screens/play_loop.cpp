@@ -5,6 +5,7 @@
 #include "game/play/song_clock.h"
 #include "game/screens/key_polls.h"
 #include "game/screens/playfield.h"
+#include "game/screens/replay_watch.h"
 #include "game/screens/waits.h"
 
 namespace {
@@ -29,9 +30,12 @@ bool StepIfDue(Session& session, Tick now) {
 
 }  // namespace
 
-void PollLaneKeys(Session& session) {
-    const LaneKeys first = QueryLaneKeys(session);
-    const LaneKeys again = QueryLaneKeys(session);
+void PollLaneKeys(Session& session, Tick turnTick) {
+    // Kept at the turn's tick, as a replay asks its keys at it: the play costs no extra reading
+    // of the clock, and the replay sees each key at the turn the play did.
+    const LaneKeys first = PlayedLaneKeys(session, turnTick);
+    LogLaneKeys(session.play.log, first, MsOfPlayAt(session, turnTick));
+    const LaneKeys again = PlayedLaneKeys(session, turnTick);
     PollLaneKeys(session.play, session.playMode, first, again);
 }
 
@@ -44,6 +48,7 @@ void JudgeTurn(Session& session) {
     // In the order the turn judged them: the press, then the miss.
     for (const auto& note : {judged.press, judged.miss}) {
         if (note) {
+            LogJudgement(session.play.log, note->position, note->judgement);
             session.playObserver->NoteJudged(session.play, *note);
         }
     }
@@ -55,7 +60,7 @@ PlayEnd RunPlayLoop(Session& session) {
         session.playObserver->TurnStarted(session.play);
         const Tick now = session.platform.Ticks();
         const bool stepped = StepIfDue(session, SongTick(session.play.song, now));
-        PollLaneKeys(session);
+        PollLaneKeys(session, now);
         JudgeTurn(session);
         if (KeyDown(session, Vk::Escape) && clock.endReason == EndReason::Running) {
             clock.endReason = EndReason::Quit;

@@ -9,5 +9,6 @@
 PlayEnd RunPlayLoop(Session& session);
 
 // One turn's key work on the game's platform: the lane keys read into a press, then judged.
-void PollLaneKeys(Session& session);
+// turnTick: the tick read at the top of the turn.
+void PollLaneKeys(Session& session, Tick turnTick);
 void JudgeTurn(Session& session);

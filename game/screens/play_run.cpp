@@ -180,6 +180,7 @@ std::optional<PlayFailure> ResetPlay(Session& session) {
     play.tally = PlayTally{};
     play.flash = JudgementFlash{};
     play.hitErrors.clear();
+    play.log = PlayLog{};
     return std::nullopt;
 }
 

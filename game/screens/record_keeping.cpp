@@ -5,6 +5,7 @@
 
 #include "game/play/play_result.h"
 #include "game/play/timing_figures.h"
+#include "game/replay/key_script.h"
 #include "game/session.h"
 
 std::optional<records::RecordedMode> RecordedModeOf(PlayMode mode) {
@@ -37,7 +38,19 @@ std::optional<std::string> IdentityOfFile(Session& session, const std::string& f
     return session.records.identities.IdentityOf(session.stageFolder + fileName);
 }
 
+std::string KeyPressesOf(const PlayLog& log) {
+    return log.keys == PlayLog::Keys::Complete ? KeyScriptText(log.keyChanges) : std::string();
+}
+
 }  // namespace
+
+std::vector<records::MeasureCounts> MeasuresOf(const PlayLog& log) {
+    std::vector<records::MeasureCounts> measures;
+    for (const MeasureJudgements& counts : log.measures) {
+        measures.push_back({counts[0], counts[1], counts[2], counts[3]});
+    }
+    return measures;
+}
 
 std::string CurrentUtcTime() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -74,14 +87,20 @@ records::PlayRecord BuildPlayRecord(const Session& session, PlayEnd end, std::st
         .rank = std::string(RankLetters(figures.rank)),
         .timingMedianMs = timing ? std::optional<double>(timing->median) : std::nullopt,
         .timingMeanMs = timing ? std::optional<double>(timing->mean) : std::nullopt,
+        .ratePercent = session.playRate,
+        .paused = session.play.pauses > 0 ? records::Paused::Yes : records::Paused::No,
+        .keyPresses = KeyPressesOf(session.play.log),
+        .measures = MeasuresOf(session.play.log),
     };
 }
 
 void DecidePlayRecording(Session& session, int fromPosition) {
-    session.records.currentPlay =
-        fromPosition == 0 && session.playRate == NormalRate && session.records.run == Recording::On
-            ? Recording::On
-            : Recording::Off;
+    // A play at another rate is kept with its rate (never a best); a replay is no play of the
+    // player's, and a practice loop is no whole play.
+    session.records.currentPlay = fromPosition == 0 && !session.replayKeys && !session.practice &&
+                                          session.records.run == Recording::On
+                                      ? Recording::On
+                                      : Recording::Off;
 }
 
 RecordedPlayEnd RecordPlayEnd(Session& session, PlayEnd end) {

@@ -47,11 +47,14 @@ struct RecordKeeping {
 records::PlayRecord BuildPlayRecord(const Session& session, PlayEnd end, std::string stageId,
                                     std::string playedAt);
 
+// A play's judgements per measure as the records keep them.
+std::vector<records::MeasureCounts> MeasuresOf(const PlayLog& log);
+
 // The play set-up's decision before each play, retries included: the records hold only whole
 // plays of the stage as it was loaded, so a play from a later position than 0 (a chart author's
-// test) is never recorded, nor one at another rate than 100 % (practice), nor any play of a run
-// with recording off. Such plays are judged
-// and shown as any other.
+// test) is never recorded, nor a practice loop, nor the replay of a stored play, nor any play of
+// a run with recording off. Such plays are judged and shown as any other. A play at another rate
+// than 100 % and a paused play are recorded with their marks, and are never bests.
 void DecidePlayRecording(Session& session, int fromPosition);
 
 // Records a finished or failed play that the set-up decided to record and that was not in AUTO

@@ -6,6 +6,7 @@
 #include "game/screens/key_polls.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/records_warning.h"
+#include "game/screens/result_notes.h"
 #include "game/screens/waits.h"
 
 namespace {
@@ -47,6 +48,13 @@ std::string ResultPrompt(const std::string& leaveKeyName, AfterResult after) {
 void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
                 std::int32_t noteCount, const std::optional<TimingFigures>& timing,
                 const std::string& prompt) {
+    DrawResultPage(canvas, tally, figures, noteCount, timing, prompt);
+    canvas.PresentWindow();
+}
+
+void DrawResultPage(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
+                    std::int32_t noteCount, const std::optional<TimingFigures>& timing,
+                    const std::string& prompt) {
     canvas.ClearWindow();
 
     canvas.SetTextSize(18);
@@ -85,7 +93,6 @@ void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figur
         canvas.SetTextColour(White);
     }
     canvas.PrintAt(40, 290, prompt);
-    canvas.PresentWindow();
 }
 
 void DrawNewRecord(Canvas& canvas) {
@@ -106,16 +113,24 @@ AfterPlay ShowResult(Session& session, records::NewRecord newRecord) {
     // A key still held from the last note does not end the screen before it is seen.
     WaitForLaneRelease(session, 0);
     Canvas canvas = CanvasOf(session);
-    DrawResult(canvas, session.play.tally, FiguresFor(session.play.tally, session.chart.noteCount),
-               session.chart.noteCount, FiguresOfErrors(session.play.hitErrors),
-               ResultPrompt(KeyName(session.keyConfig, 0), session.afterResult));
+    // The page and its notes in one frame.
+    DrawResultPage(canvas, session.play.tally,
+                   FiguresFor(session.play.tally, session.chart.noteCount), session.chart.noteCount,
+                   FiguresOfErrors(session.play.hitErrors),
+                   ResultPrompt(KeyName(session.keyConfig, 0), session.afterResult));
+    DrawResultNotes(session, canvas);
+    canvas.PresentWindow();
     if (newRecord == records::NewRecord::Yes) {
         DrawNewRecord(canvas);
     }
+    const int playedOffsetMs = AppliedOffsetMs(session.preferences.values);
 
     while (!LaneKeyDown(session, 0)) {
         if (RetryKeyDown(session)) {
             return AfterPlay::Retry;
+        }
+        if (HandleResultNoteKeys(session, canvas, playedOffsetMs) == ResultNoteKey::Practise) {
+            return AfterPlay::MusicSelect;
         }
         WaitMs(session, 1);
     }

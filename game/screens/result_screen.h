@@ -36,6 +36,11 @@ void DrawResult(Canvas& canvas, const PlayTally& tally, const PlayFigures& figur
                 std::int32_t noteCount, const std::optional<TimingFigures>& timing,
                 const std::string& prompt);
 
+// The same page, not yet presented: the result screen adds its notes (result_notes.h) first.
+void DrawResultPage(Canvas& canvas, const PlayTally& tally, const PlayFigures& figures,
+                    std::int32_t noteCount, const std::optional<TimingFigures>& timing,
+                    const std::string& prompt);
+
 // "Push  [Z]  Key To Music Select", or where that key ends the program "... Key To Quit".
 std::string ResultPrompt(const std::string& leaveKeyName, AfterResult after);
 

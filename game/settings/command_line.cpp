@@ -21,12 +21,68 @@ namespace {
 // options make no sense with it.
 CommandLine ParseRecordsRequest(const std::vector<std::string>& args) {
     RecordsRequest request;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--csv") {
             request.format = records::ReportFormat::Csv;
+        } else if (arg == "--weak") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                return ArgumentError{"--weak needs a stage file"};
+            }
+            request.weakStage = args[++i];
         } else if (arg != "--records") {
-            return ArgumentError{"--records takes only --csv, not " + Quoted(arg)};
+            return ArgumentError{"--records takes only --csv or --weak STAGE, not " + Quoted(arg)};
         }
+    }
+    if (request.weakStage && request.format == records::ReportFormat::Csv) {
+        return ArgumentError{"--weak prints a table only, not --csv"};
+    }
+    return request;
+}
+
+// The mode of a recorded play: normal or easy (AUTO plays are never recorded).
+std::optional<records::RecordedMode> ParseRecordedMode(std::string_view text) {
+    const std::optional<PlayMode> mode = ParsePlayMode(text);
+    if (mode == PlayMode::Normal) {
+        return records::RecordedMode::Normal;
+    }
+    if (mode == PlayMode::Easy) {
+        return records::RecordedMode::Easy;
+    }
+    return std::nullopt;
+}
+
+// "--export-replay STAGE" with at most "--mode MODE" and an output file beside it.
+CommandLine ParseExportReplay(const std::vector<std::string>& args) {
+    ExportReplayRequest request;
+    bool haveStage = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--export-replay") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                return ArgumentError{"--export-replay needs a stage file"};
+            }
+            request.stage = args[++i];
+            haveStage = true;
+        } else if (arg == "--mode") {
+            const auto mode = i + 1 < args.size() ? ParseRecordedMode(args[++i]) : std::nullopt;
+            if (!mode) {
+                return ArgumentError{"--mode of a replay is normal or easy"};
+            }
+            request.mode = *mode;
+        } else if (arg != "-" && arg.starts_with("-")) {
+            return ArgumentError{"--export-replay takes only --mode and a file, not " +
+                                 Quoted(arg)};
+        } else if (request.output) {
+            return ArgumentError{"--export-replay writes one file, not also " + Quoted(arg)};
+        } else if (arg != "-") {
+            request.output = arg;
+        } else {
+            request.output = std::nullopt;
+        }
+    }
+    if (!haveStage) {
+        return ArgumentError{"--export-replay needs a stage file"};
     }
     return request;
 }
@@ -174,6 +230,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--records") {
             return ParseRecordsRequest(args);
         }
+        if (arg == "--export-replay") {
+            return ParseExportReplay(args);
+        }
     }
     RunOverrides overrides;
     DirectPlayOptions direct;
@@ -184,6 +243,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (wrong) {
                 return *wrong;
             }
+        } else if (const OptionValue best = TakeValue(args, i, "--replay-best"); best.present) {
+            if (!best.value || best.value->empty()) {
+                return ArgumentError{"--replay-best needs a stage file"};
+            }
+            overrides.replayBest.emplace();
+            overrides.replayBest->file = std::string(*best.value);
         } else if (arg == "--no-record") {
             overrides.recording = Recording::Off;
         } else if (arg == "--fullscreen") {
@@ -211,6 +276,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             return ArgumentError{"unexpected argument " + Quoted(arg)};
         }
+    }
+    if (overrides.replayBest) {
+        if (direct.file || direct.from || direct.rate || direct.mediaFolder ||
+            direct.mode == PlayMode::Auto) {
+            return ArgumentError{"--replay-best takes only --mode normal or easy beside it"};
+        }
+        overrides.replayBest->mode = direct.mode.value_or(PlayMode::Normal);
+        return overrides;
     }
     if (direct.file) {
         overrides.directPlay = DirectPlay{*direct.file, direct.from.value_or(0),

@@ -20,7 +20,9 @@ inline constexpr const char* GameUsage =
     "usage: tovar_orb [--scale K] [--fullscreen | --windowed] [--play FILE [--from POSITION]\n"
     "                 [--mode normal|easy|auto] [--rate PERCENT] [--media-folder DIR]]\n"
     "                 [--no-record] [-h | --help]\n"
-    "       tovar_orb --records [--csv]\n"
+    "       tovar_orb --records [--csv] | --records --weak STAGE\n"
+    "       tovar_orb --replay-best STAGE [--mode normal|easy] [--scale K] [--fullscreen]\n"
+    "       tovar_orb --export-replay STAGE [--mode normal|easy] [FILE]\n"
     "       tovar_orb --version";
 
 // What --help prints after the usage line.
@@ -44,7 +46,8 @@ inline constexpr const char* GameHelp =
     "  --rate PERCENT with --play: plays the song and the chart at that rate, 50 to 150 in\n"
     "                 steps of 5 (100, the written tempo, is the default), the music's pitch\n"
     "                 kept; the judgement keeps the song's time, so its windows are wider at a\n"
-    "                 lower rate. A play at another rate than 100 is practice: never recorded\n"
+    "                 lower rate. A play at another rate than 100 is kept with its rate but\n"
+    "                 is never a best\n"
     "  --media-folder DIR\n"
     "                 with --play: takes the stage's music and pictures from the folder DIR\n"
     "                 instead of the stage file's (the editor's test plays of a stage in a\n"
@@ -57,10 +60,21 @@ inline constexpr const char* GameHelp =
     "                 The records are records.sqlite3 in the data folder\n"
     "                 ($XDG_DATA_HOME/tovar_orb/, else ~/.local/share/tovar_orb/); every whole\n"
     "                 play in normal or EASY mode that ends in its result or fails is kept\n"
-    "                 there. Never recorded: a play from a later position than 0 (--from) or\n"
-    "                 at another rate than 100 (--rate), a play of a run with --no-record\n"
-    "                 (every test play the editor starts), an AUTO play, and a play left\n"
-    "                 with Escape or retried\n"
+    "                 there. Never recorded: a play from a later position than 0 (--from),\n"
+    "                 a practice loop, a replay, a play of a run with --no-record (every\n"
+    "                 test play the editor starts), an AUTO play, and a play left with\n"
+    "                 Escape or retried. A play at another rate or paused is kept with its\n"
+    "                 mark but is never a best\n"
+    "  --records --weak STAGE\n"
+    "                 prints the stage file's judgements per measure (GREAT, GOOD, OK, MISS)\n"
+    "                 summed over its last 10 recorded plays, and the two measures missed most\n"
+    "  --replay-best STAGE\n"
+    "                 shows the best recorded play of that stage file in a window, judged as\n"
+    "                 it was played (with --mode easy: the best EASY play), and ends\n"
+    "  --export-replay STAGE [FILE]\n"
+    "                 writes the key presses of that best play as a key file for tovar-replay\n"
+    "                 (--keys) to FILE, or to standard output without one; its first line\n"
+    "                 names the --offset it was played with\n"
     "  -h, --help     prints this help\n"
     "  --version      prints the version and the licence\n"
     "\n"
@@ -72,8 +86,8 @@ inline constexpr const char* GameHelp =
     "configuration folder ($XDG_CONFIG_HOME/tovar_orb/, else ~/.config/tovar_orb/); the\n"
     "options above hold for this run only.\n"
     "\n"
-    "Exit status: 0, 1 when --records finds no records or cannot read them, or 2 for a wrong\n"
-    "argument.\n";
+    "Exit status: 0, 1 when --records, --replay-best or --export-replay find no records or no\n"
+    "replay, or cannot read them, or 2 for a wrong argument.\n";
 
 inline constexpr int ArgumentErrorExitStatus = 2;
 
@@ -94,7 +108,10 @@ struct RunOverrides {
     std::optional<int> scale;
     std::optional<WindowMode> windowMode;
     std::optional<DirectPlay> directPlay = std::nullopt;  // --play
-    Recording recording = Recording::On;                  // Off: --no-record
+    // --replay-best STAGE [--mode]: the window shows the stage's best play in that mode as it
+    // was played, then the game ends (the file and the mode; the rest stays at its default).
+    std::optional<DirectPlay> replayBest = std::nullopt;
+    Recording recording = Recording::On;  // Off: --no-record
 };
 
 // Print GameUsage and GameHelp to standard output and end with status 0.
@@ -132,10 +149,20 @@ std::optional<ArgumentError> CheckPlayStart(int from, int positionCount);
 // report may be read while a game is running.
 struct RecordsRequest {
     records::ReportFormat format = records::ReportFormat::Table;
+    // --weak STAGE: that stage's judgements per measure over its latest plays instead.
+    std::optional<std::string> weakStage = std::nullopt;
 };
 
-using CommandLine =
-    std::variant<RunOverrides, HelpRequest, VersionRequest, ArgumentError, RecordsRequest>;
+// --export-replay STAGE [--mode normal|easy] [FILE]: the key file of the stage's best play in
+// the mode, for tovar-replay, into FILE or (none, or "-") onto standard output. Reads only.
+struct ExportReplayRequest {
+    std::string stage;
+    records::RecordedMode mode = records::RecordedMode::Normal;
+    std::optional<std::string> output;
+};
+
+using CommandLine = std::variant<RunOverrides, HelpRequest, VersionRequest, ArgumentError,
+                                 RecordsRequest, ExportReplayRequest>;
 
 // `args` are the arguments after the program's name. A help request anywhere wins over
 // everything else on the line, as people add it to the command they are unsure of; then a

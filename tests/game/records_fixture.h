@@ -12,7 +12,8 @@
 #include "game/records/sqlite_db.h"
 #include "tests/common/temp_folder.h"
 
-// Every field set to something no default holds, so a field lost on the way shows.
+// Every field set to something no default holds, so a field lost on the way shows; only the
+// rate and the pause mark are those of a play that may be a best.
 inline records::PlayRecord SamplePlay(std::int64_t score = 4321) {
     return records::PlayRecord{
         .playedAt = "2026-12-13T08:30:05Z",
@@ -33,6 +34,11 @@ inline records::PlayRecord SamplePlay(std::int64_t score = 4321) {
         .rank = "AA",
         .timingMedianMs = -4.5,
         .timingMeanMs = 2.25,
+        // A best, as most tests need: at 100 % and never paused.
+        .ratePercent = 100,
+        .paused = records::Paused::No,
+        .keyPresses = "# offset -37\n120 1 down\n180 1 up\n",
+        .measures = {{1, 2, 3, 4}, {0, 0, 0, 16}},
     };
 }
 
@@ -46,8 +52,8 @@ inline std::vector<records::PlayRecord> ReadAllPlays(const std::string& path) {
     }
     auto statement = db->Prepare(
         "SELECT played_at, stage_id, file_name, title, mode, key_type, offset_ms, ending, score, "
-        "great, good, ok, bad, max_combo, great_ratio, rank, timing_median_ms, timing_mean_ms "
-        "FROM plays ORDER BY id");
+        "great, good, ok, bad, max_combo, great_ratio, rank, timing_median_ms, timing_mean_ms, "
+        "rate_percent, paused, key_presses, measures FROM plays ORDER BY id");
     EXPECT_TRUE(statement.ok());
     while (statement.ok()) {
         auto step = statement->Step();
@@ -77,6 +83,11 @@ inline std::vector<records::PlayRecord> ReadAllPlays(const std::string& path) {
             .rank = row.ColumnText(15),
             .timingMedianMs = row.ColumnReal(16),
             .timingMeanMs = row.ColumnReal(17),
+            .ratePercent = row.ColumnInteger(18),
+            .paused = row.ColumnInteger(19) != 0 ? records::Paused::Yes : records::Paused::No,
+            .keyPresses = row.ColumnText(20),
+            .measures = records::ParseMeasuresText(row.ColumnText(21))
+                            .value_or(std::vector<records::MeasureCounts>{{-1, -1, -1, -1}}),
         });
     }
     return plays;

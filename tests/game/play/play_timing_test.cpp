@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -236,6 +237,39 @@ TEST(ClockAtPosition, TheTimeOfAPositionFollowsTheBpmChanges) {
         EXPECT_EQ(TicksSince(clock.stepStart, start.stepStart), c.ms);
         EXPECT_EQ(clock.schedule.bpm, c.bpm);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimingCentre, TheGreatWindowAtABpmIsTheClocksAndItsMiddleIsCentred) {
+    EXPECT_EQ(GreatWindowAtBpm(120), 70);  // 56 % of a 125 ms step
+    EXPECT_EQ(GreatWindowAtBpm(60), 75);   // at most 75
+    EXPECT_EQ(GreatWindowAtBpm(0), 0);
+    EXPECT_EQ(GreatWindowAtBpm(-5), 0);
+    struct Case {
+        std::int32_t median;
+        TimingPlace place;
+    };
+    // A 70 ms window: centred from 17.5 ms to before 52.5 ms.
+    for (const Case& c :
+         {Case{-200, TimingPlace::Early}, Case{0, TimingPlace::Early}, Case{17, TimingPlace::Early},
+          Case{18, TimingPlace::Centred}, Case{35, TimingPlace::Centred},
+          Case{52, TimingPlace::Centred}, Case{53, TimingPlace::Late},
+          Case{2000000000, TimingPlace::Late}, Case{-2000000000, TimingPlace::Early}}) {
+        EXPECT_EQ(PlaceInGreatWindow(c.median, 70), c.place) << c.median;
+    }
+}
+
+TEST(TimingCentre, TheCentringOffsetMovesTheMedianToTheWindowsMiddle) {
+    // On the beat with no offset: notes 35 ms earlier, so the presses fall 35 ms after them.
+    EXPECT_EQ(CentringOffsetMs(0, 0, 70), -35);
+    // 40 ms late with an offset of 10: presses now 40 after the notes; 5 more later.
+    EXPECT_EQ(CentringOffsetMs(10, 40, 70), 15);
+    EXPECT_EQ(CentringOffsetMs(0, 35, 70), 0);
+    EXPECT_EQ(CentringOffsetMs(2000000000, 2000000000, 0),
+              std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

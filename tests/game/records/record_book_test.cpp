@@ -49,7 +49,7 @@ TEST(RecordBook, TheFirstPlayCreatesTheFileWithItsFolderInWalModeWithASchemaVers
     ASSERT_TRUE(std::filesystem::exists(path));
     auto db = records::Connection::Open(path, records::OpenMode::ReadOnly, 0);
     ASSERT_TRUE(db.ok());
-    EXPECT_EQ(db->QueryInteger("PRAGMA user_version").value(), 1);
+    EXPECT_EQ(db->QueryInteger("PRAGMA user_version").value(), 2);
     auto mode = db->Prepare("PRAGMA journal_mode");
     ASSERT_TRUE(mode.ok());
     ASSERT_EQ(mode->Step().value(), records::StepResult::Row);
@@ -97,6 +97,93 @@ TEST(RecordBook, TheBestIsPerStageAndModeAndNewRecordsBeatIt) {
         ASSERT_TRUE(best.ok());
         EXPECT_EQ(*best, look.best) << look.stage << " " << records::ModeName(look.mode);
     }
+}
+
+// Plays at another rate and paused plays are kept with their marks, but are never a best, a new
+// record or a replay; the report counts them among the plays.
+TEST(RecordBook, RatePlaysAndPausedPlaysAreKeptButNeverBests) {
+    RecordsFolder f;
+    auto book = records::OpenSqliteRecordBook(f.path);
+    PlayRecord slow = PlayOf("s", RecordedMode::Normal, 900, "S");
+    slow.ratePercent = 75;
+    PlayRecord paused = PlayOf("s", RecordedMode::Normal, 950, "S");
+    paused.paused = records::Paused::Yes;
+    PlayRecord fast = PlayOf("s", RecordedMode::Normal, 990, "MAX");
+    fast.ratePercent = 150;
+    for (const PlayRecord& play : {slow, paused, fast}) {
+        EXPECT_EQ(book->Add(play).value(), NewRecord::No);
+    }
+    EXPECT_EQ(book->BestOf("s", RecordedMode::Normal).value(), std::nullopt);
+    EXPECT_EQ(book->BestReplayOf("s", RecordedMode::Normal).value(), std::nullopt);
+    PlayRecord whole = PlayOf("s", RecordedMode::Normal, 100, "F");
+    whole.keyPresses = "5 2 down\n";
+    EXPECT_EQ(book->Add(whole).value(), NewRecord::Yes);
+    EXPECT_EQ(book->BestOf("s", RecordedMode::Normal).value(), (BestOfStage{100, "F"}));
+    const auto replay = book->BestReplayOf("s", RecordedMode::Normal).value();
+    ASSERT_TRUE(replay.has_value());
+    EXPECT_EQ(replay->keyPresses, "5 2 down\n");
+    EXPECT_EQ(replay->offsetMs, -37);
+    EXPECT_EQ(ReadAllPlays(f.path), (std::vector<PlayRecord>{slow, paused, fast, whole}));
+    const auto summaries = records::ReadStageSummaries(f.path).value();
+    ASSERT_EQ(summaries.size(), 1U);
+    EXPECT_EQ(summaries[0].bestScore, 100);
+    EXPECT_EQ(summaries[0].plays, 4);
+}
+
+// A key file beyond the bound is not kept (the play is); a best without kept presses has no
+// replay.
+TEST(RecordBook, KeyPressesBeyondTheBoundAreNotKept) {
+    RecordsFolder f;
+    auto book = records::OpenSqliteRecordBook(f.path);
+    PlayRecord huge = PlayOf("s", RecordedMode::Easy, 10);
+    huge.keyPresses = std::string(records::MaxRecordedKeyPressBytes + 1, '#');
+    ASSERT_TRUE(book->Add(huge).ok());
+    EXPECT_EQ(ReadAllPlays(f.path).at(0).keyPresses, "");
+    EXPECT_EQ(book->BestReplayOf("s", RecordedMode::Easy).value(), std::nullopt);
+}
+
+// The latest plays' measures of one stage in every mode, latest first, at most as many as
+// asked; plays that kept none, and texts this game did not write, are passed over.
+TEST(RecordBook, RecentMeasuresAreTheStagesLatestPlays) {
+    RecordsFolder f;
+    auto book = records::OpenSqliteRecordBook(f.path);
+    for (int i = 0; i < 5; ++i) {
+        PlayRecord play = PlayOf(i == 2 ? "other" : "s",
+                                 i % 2 == 0 ? RecordedMode::Normal : RecordedMode::Easy, i);
+        play.measures = {records::MeasureCounts{i, 0, 0, 1}};
+        play.ratePercent = i == 4 ? 50 : 100;
+        ASSERT_TRUE(book->Add(play).ok());
+    }
+    PlayRecord none = PlayOf("s", RecordedMode::Normal, 5);
+    none.measures.clear();
+    ASSERT_TRUE(book->Add(none).ok());
+    ASSERT_TRUE(f.Other().Execute("UPDATE plays SET measures = '1/2' WHERE score = 3").ok());
+    using M = records::MeasureCounts;
+    EXPECT_EQ(book->RecentMeasuresOf("s", 10).value(),
+              (records::RecentMeasures{{M{4, 0, 0, 1}}, {M{1, 0, 0, 1}}, {M{0, 0, 0, 1}}}));
+    EXPECT_EQ(book->RecentMeasuresOf("s", 1).value(), (records::RecentMeasures{{M{4, 0, 0, 1}}}));
+    // Of the last two plays one holds a text of another program: one play's measures.
+    EXPECT_EQ(records::ReadRecentMeasures(f.path, "s", 2).value(),
+              (records::RecentMeasures{{M{4, 0, 0, 1}}}));
+    EXPECT_EQ(records::ReadRecentMeasures(f.path, "s", 3).value(),
+              (records::RecentMeasures{{M{4, 0, 0, 1}}, {M{1, 0, 0, 1}}}));
+}
+
+TEST(RecordBook, MeasuresTextRoundTripsAndRefusesOtherTexts) {
+    using M = records::MeasureCounts;
+    const std::vector<M> measures = {{16, 0, 0, 0}, {0, 1, 2, 3}};
+    EXPECT_EQ(records::MeasuresText(measures), "16/0/0/0 0/1/2/3");
+    EXPECT_EQ(records::ParseMeasuresText("16/0/0/0 0/1/2/3"), measures);
+    EXPECT_EQ(records::ParseMeasuresText(""), std::vector<M>{});
+    for (const char* wrong : {"1/2/3", "1/2/3/4 ", " 1/2/3/4", "1/2/3/x", "1/2/3/4/5", "-1/2/3/4",
+                              "99999/0/0/0", "1/2/3/4  1/2/3/4"}) {
+        EXPECT_EQ(records::ParseMeasuresText(wrong), std::nullopt) << wrong;
+    }
+    std::string tooMany;
+    for (std::size_t i = 0; i <= records::MaxRecordedMeasures; ++i) {
+        tooMany += i == 0 ? "0/0/0/0" : " 0/0/0/0";
+    }
+    EXPECT_EQ(records::ParseMeasuresText(tooMany), std::nullopt);
 }
 
 TEST(RecordBook, OfEqualBestsTheEarliestGivesTheRank) {

@@ -213,14 +213,33 @@ TEST(RecordsFile, FilesOfTheFirstVersionKeepWorkingAndGainTheApplicationId) {
         const auto read = records::ReadStageSummaries(f.path);
         ASSERT_TRUE(read.ok()) << read.error().reason;
         EXPECT_EQ(read->size(), c.plays);
+        const auto replay = records::ReadBestReplay(f.path, "old", records::RecordedMode::Normal);
+        ASSERT_TRUE(replay.ok()) << replay.error().reason;
+        EXPECT_EQ(*replay, std::nullopt);
         EXPECT_EQ(ReadFileBytes(f.path), before) << "the reader changed the file";
 
         auto book = records::OpenSqliteRecordBook(f.path);
         const auto added = book->Add(SamplePlay());
         ASSERT_TRUE(added.ok()) << added.error().reason;
-        EXPECT_EQ(ReadAllPlays(f.path).size(), c.plays + 1);
+        const std::vector<records::PlayRecord> plays = ReadAllPlays(f.path);
+        ASSERT_EQ(plays.size(), c.plays + 1);
+        EXPECT_EQ(plays.back(), SamplePlay());
         EXPECT_EQ(IntegerOf(f.path, "PRAGMA application_id"), GameApplicationId);
-        EXPECT_EQ(IntegerOf(f.path, "PRAGMA user_version"), 1);
+        EXPECT_EQ(IntegerOf(f.path, "PRAGMA user_version"), 2);
+        if (c.plays == 1) {
+            // The old play is a whole play at 100 %, with no key presses or measures kept: it
+            // stays the best, has no replay and adds nothing to the weak spots.
+            EXPECT_EQ(plays[0].score, 777);
+            EXPECT_EQ(plays[0].ratePercent, 100);
+            EXPECT_EQ(plays[0].paused, records::Paused::No);
+            EXPECT_EQ(plays[0].keyPresses, "");
+            EXPECT_EQ(plays[0].measures, std::vector<records::MeasureCounts>{});
+            EXPECT_EQ(book->BestOf("old", records::RecordedMode::Normal).value(),
+                      (records::BestOfStage{777, "MAX"}));
+            EXPECT_EQ(book->BestReplayOf("old", records::RecordedMode::Normal).value(),
+                      std::nullopt);
+            EXPECT_EQ(book->RecentMeasuresOf("old", 10).value(), records::RecentMeasures{});
+        }
     }
 }
 
@@ -230,7 +249,7 @@ TEST(RecordsFile, ANewFileCarriesTheApplicationIdAndALaterVersionsFileIsLeftAlon
     EXPECT_EQ(IntegerOf(f.path, "PRAGMA application_id"), GameApplicationId);
     {
         records::Connection db = f.Other();
-        ASSERT_TRUE(db.Execute("PRAGMA user_version = 2").ok());
+        ASSERT_TRUE(db.Execute("PRAGMA user_version = 3").ok());
     }
     const std::string before = ReadFileBytes(f.path);
     const auto added = records::OpenSqliteRecordBook(f.path)->Add(SamplePlay());

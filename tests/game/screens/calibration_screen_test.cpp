@@ -1,6 +1,7 @@
 // The timing calibration: the click track it writes, how presses are counted against the clicks,
 // and the screen on the simulated platform: its median, spread and ignored presses from a scripted
-// run; Space keeps the median as the offset in the preferences file, Escape keeps nothing.
+// run; Space keeps the offset that puts the median in the middle of the GREAT window at the
+// clicks' 120 BPM (70 ms: 35 ms after the beat) in the preferences file, Escape keeps nothing.
 #include "game/play/calibration.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,7 @@ struct CalibrationScreenTest : PlayFixture, testing::Test {
 // 16 errors: sorted -30 -10 0 5 10 12 14 15 | 16 18 20 22 25 30 40 90, median 15.5 -> 16.
 const std::vector<int> Errors = {20, 15, -10, 16, 22, 90, 0, 5, 10, 12, 14, 18, 25, 30, -30, 40};
 
-TEST_F(CalibrationScreenTest, SpaceKeepsTheMedianOfSixteenCountedPresses) {
+TEST_F(CalibrationScreenTest, SpaceKeepsTheMedianOfSixteenCountedPressesCentredInTheWindow) {
     // The click starts right after the set-up's key waits; nothing is held, so at once.
     const Tick start = sim.Now();
     ScriptPresses(start, Errors);
@@ -207,8 +208,9 @@ TEST_F(CalibrationScreenTest, SpaceKeepsTheMedianOfSixteenCountedPresses) {
     EXPECT_EQ(LastText("SPREAD")->text, "SPREAD :24ms");
     EXPECT_NE(LastText("Space Key   - KEEP AS OFFSET"), nullptr);
 
-    EXPECT_EQ(session.preferences.values.offsetMs, 16);
-    EXPECT_NE(PreferencesFile().find("offset_ms = 16"), std::string::npos) << PreferencesFile();
+    // The median 16 ms late, the window's middle 35 ms after the beat: notes 19 ms earlier.
+    EXPECT_EQ(session.preferences.values.offsetMs, 16 - 35);
+    EXPECT_NE(PreferencesFile().find("offset_ms = -19"), std::string::npos) << PreferencesFile();
 }
 
 TEST_F(CalibrationScreenTest, EscapeLeavesTheOffsetAndTheFileAlone) {
@@ -254,7 +256,7 @@ TEST_F(CalibrationScreenTest, AVeryLatePlayerIsKeptAsMeasured) {
     ScriptPresses(start, std::vector<int>(16, 240));
     sim.PressKey(Vk::Space, start + 13000, start + 13100);
     EXPECT_EQ(RunCalibration(session), CalibrationEnd::Kept);
-    EXPECT_EQ(session.preferences.values.offsetMs, 240);
+    EXPECT_EQ(session.preferences.values.offsetMs, 240 - 35);
     EXPECT_EQ(LastText("SPREAD")->text, "SPREAD :0ms");
 }
 

@@ -484,6 +484,13 @@ class BreakingBook : public records::RecordBook {
     records::DbResult<records::NewRecord> Add(const records::PlayRecord&) override {
         return records::NewRecord::No;
     }
+    records::DbResult<std::optional<records::BestReplay>> BestReplayOf(
+        const std::string&, records::RecordedMode) override {
+        return stage::Fail(records::DbError{11, "database disk image is malformed"});
+    }
+    records::DbResult<records::RecentMeasures> RecentMeasuresOf(const std::string&, int) override {
+        return stage::Fail(records::DbError{11, "database disk image is malformed"});
+    }
     records::DbResult<std::optional<records::BestOfStage>> BestOf(const std::string&,
                                                                   records::RecordedMode) override {
         if (++asked_ == 1) {

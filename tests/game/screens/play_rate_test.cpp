@@ -1,6 +1,6 @@
 // A play at a rate runs in song time: a key script whose times are scaled by 100/R is judged
 // exactly as the unscaled one at 100 %, the frames come 100/R times as far apart, the music is
-// told the rate before it starts, and such a play is never recorded.
+// told the rate before it starts, and such a play is recorded with its rate.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -196,14 +196,14 @@ TEST(PlayRate, TheMusicIsToldTheRateBeforeItStarts) {
     }
 }
 
-TEST(PlayRate, APlayAtAnotherRateIsNeverRecorded) {
+// Kept in the history with its rate; the records never make it a best (record_book_test).
+TEST(PlayRate, APlayAtAnotherRateIsRecordedWithItsRate) {
     for (const std::int32_t rate : {50, 95, 100, 105, 150}) {
         PlayFixture f;
         f.session.playRate = rate;
         DecidePlayRecording(f.session, 0);
-        EXPECT_EQ(f.session.records.currentPlay,
-                  rate == NormalRate ? Recording::On : Recording::Off)
-            << rate;
+        EXPECT_EQ(f.session.records.currentPlay, Recording::On) << rate;
+        EXPECT_EQ(BuildPlayRecord(f.session, PlayEnd::Finished, "id", "now").ratePercent, rate);
     }
 }
 

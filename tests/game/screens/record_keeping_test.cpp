@@ -153,9 +153,17 @@ TEST(RecordsPlay, AFinishedPlayIsRecordedWithEveryFieldOfThePlay) {
         // The hitter presses as each note's position begins; the play sees it 10 ms later.
         .timingMedianMs = 10.0,
         .timingMeanMs = 10.0,
+        .ratePercent = 100,
+        .paused = records::Paused::No,
+        // Lane 1 down as each note's position begins, for the hitter's 30 ms.
+        .keyPresses = plays[0].keyPresses,
+        .measures = {records::MeasureCounts{2, 0, 0, 0}},
     };
     EXPECT_GT(tally.shownScore, 0);
     EXPECT_EQ(plays[0], expected);
+    const std::string& presses = plays[0].keyPresses;
+    EXPECT_EQ(std::count(presses.begin(), presses.end(), '\n'), 4) << presses;
+    EXPECT_NE(presses.find(" 1 down\n"), std::string::npos) << presses;
 }
 
 TEST(RecordsPlay, EasyPlaysAndUnhitPlaysAreRecordedWithTheirModeAndFigures) {
@@ -435,6 +443,13 @@ class FailingBook : public records::RecordBook {
   public:
     records::DbResult<records::NewRecord> Add(const records::PlayRecord&) override {
         return stage::Fail(records::DbError{5, "database is locked"});
+    }
+    records::DbResult<std::optional<records::BestReplay>> BestReplayOf(
+        const std::string&, records::RecordedMode) override {
+        return stage::Fail(records::DbError{26, "file is not a database"});
+    }
+    records::DbResult<records::RecentMeasures> RecentMeasuresOf(const std::string&, int) override {
+        return stage::Fail(records::DbError{26, "file is not a database"});
     }
     records::DbResult<std::optional<records::BestOfStage>> BestOf(const std::string&,
                                                                   records::RecordedMode) override {

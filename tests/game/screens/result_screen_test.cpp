@@ -6,11 +6,19 @@
 
 #include "game/platform/common/text_renderer.h"
 #include "game/play/play_result.h"
+#include "game/screens/result_notes.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
 
 struct ResultScreenTest : PlayFixture, testing::Test {};
+
+// The page's own texts, without the practice notes of the right column.
+std::vector<SimText> PageTexts(const SimPlatform& sim) {
+    std::vector<SimText> texts = WindowTexts(sim);
+    std::erase_if(texts, [](const SimText& t) { return t.x == NotesX; });
+    return texts;
+}
 
 TEST_F(ResultScreenTest, FailedIsSpelledOutLetterByLetter) {
     const std::uint32_t start = sim.Now();
@@ -75,7 +83,7 @@ TEST_F(ResultScreenTest, TheTallyWithNumbersSevenWide) {
         {32, 250, "GR.RATIO"},
         {160, 250, "     58%"},
     };
-    const std::vector<SimText> texts = WindowTexts(sim);
+    const std::vector<SimText> texts = PageTexts(sim);
     ASSERT_EQ(texts.size(), std::size(expected) + 1);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -164,6 +172,15 @@ TEST_F(ResultScreenTest, EveryTextStandsClearOfTheOthersWithTheWidestFigures) {
         DrawResult(canvas, tally, FiguresFor(tally, 9999999), 9999999, c.timing,
                    ResultPrompt(KeyName(session.keyConfig, 0), c.after));
         DrawNewRecord(canvas);
+        // The right column at its fullest: two measures missed by every note of ten plays of
+        // the longest chart, a timing place and the offset note.
+        records::WeakSpots spots;
+        spots.plays = 10;
+        spots.measures.assign(126, records::MeasureCounts{0, 0, 0, 160});
+        spots.weakest = {124, 125};
+        DrawWeakSpots(canvas, spots, PractiseKey::Offered);
+        DrawTimingPlace(canvas, TimingPlace::Centred);
+        DrawOffsetNote(canvas, -300, false);
         struct Box {
             int left, top, right, bottom;
             std::string text;
@@ -174,7 +191,7 @@ TEST_F(ResultScreenTest, EveryTextStandsClearOfTheOthersWithTheWidestFigures) {
                              shown.x + fonts.value()->Measure(shown.style, shown.text),
                              shown.y + shown.style.points * 4 / 3, shown.text});
         }
-        ASSERT_EQ(boxes.size(), 20u);
+        ASSERT_EQ(boxes.size(), 20u + 5u + 2u + 3u);
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const Box& a = boxes[i];
             EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= WindowSize &&
@@ -199,8 +216,8 @@ TEST_F(ResultScreenTest, ThePromptSaysWhereTheKeyLeads) {
     session.chart.noteCount = 1;
     sim.PressKey('Z', sim.Now() + 1500, sim.Now() + 1600);
     EXPECT_EQ(ShowResult(session), AfterPlay::MusicSelect);
-    EXPECT_EQ(WindowTexts(sim).back().text, "Push  [Z]  Key To Quit");
-    EXPECT_EQ(WindowTexts(sim).back().y, 290);
+    EXPECT_EQ(PageTexts(sim).back().text, "Push  [Z]  Key To Quit");
+    EXPECT_EQ(PageTexts(sim).back().y, 290);
 }
 
 }  // namespace
