@@ -14,6 +14,7 @@
 #include "game/play/play_mode.h"
 #include "game/play/play_observer.h"
 #include "game/play/play_state.h"
+#include "game/play/practice_loop.h"
 #include "game/play/practice_section.h"
 #include "game/screens/record_keeping.h"
 #include "game/screens/stage_library.h"
@@ -62,6 +63,11 @@ struct Session {
     std::int32_t playRate = NormalRate;
     // Set: the plays loop this section of the chart and are never bests.
     std::optional<PracticeSection> practice;
+    // The finished passes of the practice play in progress, or of the last one.
+    PracticePasses practicePasses;
+    // The rate the platform's music was last told (it starts at 100): a play tells it again
+    // only when the player chose another since.
+    std::int32_t musicRateTold = NormalRate;
     AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
     ChartData chart;

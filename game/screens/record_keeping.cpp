@@ -78,10 +78,10 @@ records::PlayRecord BuildPlayRecord(const Session& session, PlayEnd end, std::st
 }
 
 void DecidePlayRecording(Session& session, int fromPosition) {
-    session.records.currentPlay =
-        fromPosition == 0 && session.playRate == NormalRate && session.records.run == Recording::On
-            ? Recording::On
-            : Recording::Off;
+    session.records.currentPlay = fromPosition == 0 && session.playRate == NormalRate &&
+                                          !session.practice && session.records.run == Recording::On
+                                      ? Recording::On
+                                      : Recording::Off;
 }
 
 RecordedPlayEnd RecordPlayEnd(Session& session, PlayEnd end) {

@@ -48,7 +48,8 @@ records::PlayRecord BuildPlayRecord(const Session& session, PlayEnd end, std::st
 
 // The play set-up's decision before each play, retries included: the records hold only whole
 // plays of the stage as it was loaded, so a play from a later position than 0 (a chart author's
-// test) is never recorded, nor one at another rate than 100 % (practice), nor any play of a run
+// test) is never recorded, nor one at another rate than 100 % (practice), nor a practice loop
+// of a section (session.practice), nor any play of a run
 // with recording off. Such plays are judged
 // and shown as any other.
 void DecidePlayRecording(Session& session, int fromPosition);

@@ -1,0 +1,28 @@
+#include "game/play/scroll_speed.h"
+
+#include <algorithm>
+
+std::int32_t ScrollInUse(std::int32_t scrollMs) {
+    if (scrollMs == MeasureScroll) {
+        return MeasureScroll;
+    }
+    return std::clamp(scrollMs, MinScrollMs, MaxScrollMs);
+}
+
+std::int32_t StepScroll(std::int32_t scrollMs, ScrollStep step, std::int32_t measureMs) {
+    const std::int32_t from = ScrollInUse(scrollMs) == MeasureScroll
+                                  ? std::clamp(measureMs, MinScrollMs, MaxScrollMs)
+                                  : ScrollInUse(scrollMs);
+    // Onto the grid first: a value from the file between two steps moves to the nearer side.
+    const std::int32_t below = from / ScrollStepMs * ScrollStepMs;
+    const std::int32_t next = step == ScrollStep::Longer
+                                  ? below + ScrollStepMs
+                                  : (below == from ? from - ScrollStepMs : below);
+    return std::clamp(next, MinScrollMs, MaxScrollMs);
+}
+
+std::string ScrollText(std::int32_t scrollMs) {
+    const std::int32_t inUse = ScrollInUse(scrollMs);
+    return inUse == MeasureScroll ? std::string("SCROLL 1 MEASURE")
+                                  : "SCROLL " + std::to_string(inUse) + "ms";
+}
