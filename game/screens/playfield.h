@@ -49,7 +49,7 @@ struct PlayfieldView {
     std::int32_t scrollMs = MeasureScroll;  // the player's scroll time (ScrollInUse)
     std::int32_t rate = NormalRate;         // shown in the bottom band when not 100
     // A line of the play beside its figures (a practice pass's tally); empty for none.
-    std::string_view note;
+    std::string_view note = {};
 };
 
 // Composes the track on composing (the playfield image), draws the frame on the canvas and
