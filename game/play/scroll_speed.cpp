@@ -23,6 +23,5 @@ std::int32_t StepScroll(std::int32_t scrollMs, ScrollStep step, std::int32_t mea
 
 std::string ScrollText(std::int32_t scrollMs) {
     const std::int32_t inUse = ScrollInUse(scrollMs);
-    return inUse == MeasureScroll ? std::string("SCROLL 1 MEASURE")
-                                  : "SCROLL " + std::to_string(inUse) + "ms";
+    return inUse == MeasureScroll ? std::string("1 MEASURE") : std::to_string(inUse) + "ms";
 }

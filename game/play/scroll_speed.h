@@ -23,6 +23,5 @@ std::int32_t ScrollInUse(std::int32_t scrollMs);
 // where a step from the default starts, so the first step changes the look by one step only.
 std::int32_t StepScroll(std::int32_t scrollMs, ScrollStep step, std::int32_t measureMs);
 
-// "SCROLL 1 MEASURE" for the default, else "SCROLL 1500ms": what the select screen and the play
-// show.
+// "1 MEASURE" for the default, else "1500ms": what the select screen shows.
 std::string ScrollText(std::int32_t scrollMs);

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <optional>
 
+#include "game/play/practice_loop.h"
+#include "game/play/scroll_speed.h"
+#include "game/play/song_clock.h"
 #include "game/screens/calibration_screen.h"
 #include "game/screens/canvas.h"
 #include "game/screens/caption.h"
@@ -46,12 +49,21 @@ ModeLook LookOf(PlayMode mode) {
     return {"MUSIC SELECT", Cyan};
 }
 
-PlayMode NextMode(PlayMode mode) {
-    return static_cast<PlayMode>((static_cast<int>(mode) + 1) % 3);
+// The mode key's cycle: normal, EASY, AUTO, PRACTICE (a normal play that loops a section).
+void StepMode(Session& session) {
+    if (session.practice) {
+        session.practice.reset();
+        session.playMode = PlayMode::Normal;
+    } else if (session.playMode == PlayMode::Auto) {
+        session.playMode = PlayMode::Normal;
+        session.practice = PracticeSection{.firstMeasure = 0, .lastMeasure = 3};
+    } else {
+        session.playMode = static_cast<PlayMode>(static_cast<int>(session.playMode) + 1);
+    }
 }
 
-void DrawModeTitle(Canvas& canvas, PlayMode mode) {
-    const ModeLook look = LookOf(mode);
+void DrawModeTitle(Canvas& canvas, PlayMode mode, bool practice) {
+    const ModeLook look = practice ? ModeLook{"MUSIC SELECT [PRACTICE]", Yellow} : LookOf(mode);
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Normal);
     canvas.SetTextColour(look.colour);
@@ -154,13 +166,39 @@ void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOf
     canvas.PrintText(SevenWide(static_cast<std::int32_t>(best->score)));
 }
 
-void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys,
+// Right of the last help lines, the keys with what they chose: the rate (F8, the help nearest
+// to F7's that the best's place leaves), the scroll time (1 and 2) and, in PRACTICE, the
+// section in measures counted from 0 (3 to 6).
+void DrawPlayChoices(Canvas& canvas, const Session& session) {
+    constexpr int X = 254;
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(9);
+    canvas.SetTextColour(White);
+    canvas.PrintAt(X, 256, "F8 - RATE");
+    canvas.PrintAt(X, 280, "1/2 SCROLL");
+    canvas.SetTextColour(session.playRate == NormalRate ? White : Yellow);
+    canvas.PrintAt(X, 268, std::to_string(session.playRate) + "%");
+    canvas.SetTextColour(session.preferences.values.scrollMs == MeasureScroll ? White : Yellow);
+    canvas.PrintAt(X, 292, ScrollText(session.preferences.values.scrollMs));
+    if (session.practice) {
+        canvas.SetTextColour(Yellow);
+        canvas.PrintAt(X, 306,
+                       "MEAS. " + std::to_string(session.practice->firstMeasure) + "-" +
+                           std::to_string(session.practice->lastMeasure));
+    }
+}
+
+void DrawTurn(Canvas& canvas, const Session& session,
               const std::optional<records::BestOfStage>& best) {
+    const StageLibrary& library = session.library;
+    const PlayMode mode = session.playMode;
+    const KeyConfig& keys = session.keyConfig;
+    const std::optional<PracticeSection>& practice = session.practice;
     // The whole window, not only the panel: the best beside the help lines changes with the
     // stage and the mode too, and a text drawn over the one before would mix the two.
     canvas.ClearWindow();
     canvas.FrameBox(20, 50, 299, 214, White);
-    DrawModeTitle(canvas, mode);
+    DrawModeTitle(canvas, mode, practice.has_value());
     if (library.entries.empty()) {
         DrawNoStage(canvas, library);
     } else {
@@ -170,6 +208,7 @@ void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const 
     if (!library.entries.empty()) {
         DrawBest(canvas, mode, best);
     }
+    DrawPlayChoices(canvas, session);
     canvas.SetTextSize(12);
     canvas.SetTextColour(White);
     canvas.SetTextWeight(FontWeight::Normal);
@@ -195,14 +234,63 @@ void StepSelection(Session& session) {
 }
 
 void ChangeMode(Session& session) {
-    session.playMode = NextMode(session.playMode);
+    StepMode(session);
     Canvas canvas = CanvasOf(session);
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Normal);
-    // Erases the "[EASY]" or "[AUTO]" of the title before.
+    // Erases the "[EASY]", "[AUTO]" or "[PRACTICE]" of the title before.
     canvas.FillBox(200, 16, 320, 45, Black);
-    DrawModeTitle(canvas, session.playMode);
+    DrawModeTitle(canvas, session.playMode, session.practice.has_value());
     WaitForLaneRelease(session, ModeLane);
+}
+
+// F8 steps the rate up, Shift+F8 down, within MinRate..MaxRate.
+void StepRate(Session& session) {
+    const std::int32_t step = KeyDown(session, Vk::Shift) ? -RateStep : RateStep;
+    session.playRate = std::clamp(session.playRate + step, MinRate, MaxRate);
+    WaitForRelease(session, Vk::F8);
+}
+
+void StepScrollChoice(Session& session, ScrollStep step, int key) {
+    int& scrollMs = session.preferences.values.scrollMs;
+    // One measure at 120 BPM: where a first step from the default starts without a chart.
+    constexpr std::int32_t MeasureAt120Bpm = 2000;
+    scrollMs = StepScroll(scrollMs, step, MeasureAt120Bpm);
+    session.preferences.unsaved = true;
+    WaitForRelease(session, key);
+}
+
+// In PRACTICE, 3 and 4 move the section's first measure, 5 and 6 its last, a press a step.
+void StepSectionChoice(Session& session) {
+    struct SectionKey {
+        int key;
+        SectionEnd end;
+        MeasureStep step;
+    };
+    constexpr SectionKey keys[] = {{'3', SectionEnd::First, MeasureStep::Earlier},
+                                   {'4', SectionEnd::First, MeasureStep::Later},
+                                   {'5', SectionEnd::Last, MeasureStep::Earlier},
+                                   {'6', SectionEnd::Last, MeasureStep::Later}};
+    for (const SectionKey& key : keys) {
+        if (session.practice && KeyDown(session, key.key)) {
+            session.practice = StepSection(*session.practice, key.end, key.step);
+            WaitForRelease(session, key.key);
+        }
+    }
+}
+
+// The play's own keys of this screen.
+void ActOnPlayChoiceKeys(Session& session) {
+    if (KeyDown(session, Vk::F8)) {
+        StepRate(session);
+    }
+    if (KeyDown(session, ScrollShorterKey)) {
+        StepScrollChoice(session, ScrollStep::Shorter, ScrollShorterKey);
+    }
+    if (KeyDown(session, ScrollLongerKey)) {
+        StepScrollChoice(session, ScrollStep::Longer, ScrollLongerKey);
+    }
+    StepSectionChoice(session);
 }
 
 void ChangeKeyConfig(Session& session) {
@@ -272,7 +360,7 @@ void RunMusicSelect(Session& session) {
             ShowRecordsWarning(session, *shown.failureToTell);
         }
         Canvas canvas = CanvasOf(session);
-        DrawTurn(canvas, session.library, session.playMode, session.keyConfig, shown.best);
+        DrawTurn(canvas, session, shown.best);
         StepSelection(session);
         if (LaneKeyDown(session, ModeLane)) {
             ChangeMode(session);
@@ -286,6 +374,7 @@ void RunMusicSelect(Session& session) {
         if (KeyDown(session, Vk::F7)) {
             Calibrate(session);
         }
+        ActOnPlayChoiceKeys(session);
         WaitMs(session, 100);
     }
 }
