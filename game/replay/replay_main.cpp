@@ -338,6 +338,14 @@ int Replay(const Options& options) {
         }
         script = std::get<KeyScript>(std::move(read));
     }
+    // On the simulated platform nothing but the script ends a loop.
+    const auto hasEscape = [&] {
+        return script && std::any_of(script->spans.begin(), script->spans.end(),
+                                     [](const KeySpan& span) { return span.key == ScriptEscape; });
+    };
+    if (options.practice && options.where == Where::Simulated && !hasEscape()) {
+        return Fail(2, "--practice loops until an esc of the key file: --keys needs one");
+    }
     if (!options.framesDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.framesDir, error);
