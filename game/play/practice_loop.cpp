@@ -45,7 +45,13 @@ PracticeSection StepSection(PracticeSection section, SectionEnd end, MeasureStep
     return next;
 }
 
-void AddPass(PracticePasses& passes, const PlayTally& pass) {
+void AddPass(PracticePasses& passes, const PlayTally& pass,
+             const std::vector<std::int32_t>& hitErrors) {
+    // A loop left running for hours keeps its first figures rather than grow without bound.
+    constexpr std::size_t MaxKeptErrors = 1'000'000;
+    if (passes.hitErrors.size() + hitErrors.size() <= MaxKeptErrors) {
+        passes.hitErrors.insert(passes.hitErrors.end(), hitErrors.begin(), hitErrors.end());
+    }
     passes.passes += 1;
     passes.lastPass = pass;
     PlayTally& total = passes.total;

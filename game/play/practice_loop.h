@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/play/play_state.h"
 #include "game/play/practice_section.h"
@@ -39,10 +40,12 @@ struct PracticePasses {
     std::int32_t passes = 0;
     std::int32_t sectionNotes = 0;  // the notes of one pass
     std::optional<PlayTally> lastPass;
-    PlayTally total{.gauge = 0};  // counts and scores summed, max combo the best pass's
+    PlayTally total{.gauge = 0};          // counts and scores summed, max combo the best pass's
+    std::vector<std::int32_t> hitErrors;  // of every finished pass, in the order judged
 };
 
-void AddPass(PracticePasses& passes, const PlayTally& pass);
+void AddPass(PracticePasses& passes, const PlayTally& pass,
+             const std::vector<std::int32_t>& hitErrors);
 
 // The judged notes a pass's tally leaves unjudged: its BAD count.
 std::int32_t BadOfPass(const PlayTally& pass, std::int32_t sectionNotes);

@@ -280,7 +280,8 @@ void PrintOutcome(const Session& session, const char* end) {
     std::printf("gauge: %d\n", tally.gauge);
     std::printf("ratio: %d\n", figures.greatRatio);
     std::printf("rank: \"%s\"\n", RankText(figures.rank).c_str());
-    const std::optional<TimingFigures> timing = FiguresOfErrors(session.play.hitErrors);
+    const std::optional<TimingFigures> timing =
+        FiguresOfErrors(session.practice ? passes.hitErrors : session.play.hitErrors);
     if (timing) {
         std::printf("timing_median: %d\n", timing->median);
         std::printf("timing_mean: %d\n", timing->mean);

@@ -273,7 +273,7 @@ PlayEnd RunPractice(Session& session, const PracticeSpan& span, std::uint32_t st
         if (end != PlayEnd::Finished || span.passEnd <= span.leadIn) {
             return end;
         }
-        AddPass(session.practicePasses, session.play.tally);
+        AddPass(session.practicePasses, session.play.tally, session.play.hitErrors);
         StartNextPass(session, span, startMs);
     }
 }

@@ -68,8 +68,11 @@ TEST(PracticeLoop, TheSelectScreensStepsKeepTheSectionWhole) {
 TEST(PracticeLoop, ThePassesAddUpAndNeverWrap) {
     PracticePasses passes;
     passes.sectionNotes = 10;
-    AddPass(passes, PlayTally{.shownScore = 500, .maxCombo = 4, .greatCount = 6, .goodCount = 2});
-    AddPass(passes, PlayTally{.shownScore = 900, .maxCombo = 9, .greatCount = 9, .okCount = 1});
+    AddPass(passes, PlayTally{.shownScore = 500, .maxCombo = 4, .greatCount = 6, .goodCount = 2},
+            {3, -4});
+    AddPass(passes, PlayTally{.shownScore = 900, .maxCombo = 9, .greatCount = 9, .okCount = 1},
+            {7});
+    EXPECT_EQ(passes.hitErrors, (std::vector<std::int32_t>{3, -4, 7}));
     EXPECT_EQ(passes.passes, 2);
     EXPECT_EQ(passes.total.shownScore, 1400);
     EXPECT_EQ(passes.total.greatCount, 15);
@@ -80,7 +83,7 @@ TEST(PracticeLoop, ThePassesAddUpAndNeverWrap) {
     EXPECT_EQ(BadOfPass(*passes.lastPass, passes.sectionNotes), 0);
     EXPECT_EQ(BadOfPass(PlayTally{.greatCount = 6, .goodCount = 2}, 10), 2);
     for (int i = 0; i < 5000; ++i) {
-        AddPass(passes, PlayTally{.shownScore = 1'000'000, .greatCount = 10});
+        AddPass(passes, PlayTally{.shownScore = 1'000'000, .greatCount = 10}, {});
     }
     EXPECT_EQ(passes.total.greatCount, INT16_MAX);
     EXPECT_EQ(passes.total.shownScore, INT32_MAX);
