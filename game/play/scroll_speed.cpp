@@ -23,5 +23,9 @@ std::int32_t StepScroll(std::int32_t scrollMs, ScrollStep step, std::int32_t mea
 
 std::string ScrollText(std::int32_t scrollMs) {
     const std::int32_t inUse = ScrollInUse(scrollMs);
-    return inUse == MeasureScroll ? std::string("1 MEASURE") : std::to_string(inUse) + "ms";
+    if (inUse == MeasureScroll) {
+        return "1 MEAS";
+    }
+    // Tenths of a second: the steps' grain, and short enough for the select screen's corner.
+    return std::to_string(inUse / 1000) + "." + std::to_string(inUse % 1000 / 100) + "s";
 }

@@ -23,5 +23,6 @@ std::int32_t ScrollInUse(std::int32_t scrollMs);
 // where a step from the default starts, so the first step changes the look by one step only.
 std::int32_t StepScroll(std::int32_t scrollMs, ScrollStep step, std::int32_t measureMs);
 
-// "1 MEASURE" for the default, else "1500ms": what the select screen shows.
+// "1 MEAS" (one measure ahead) for the default, else the time in tenths of a second ("1.5s"):
+// what the select screen shows.
 std::string ScrollText(std::int32_t scrollMs);

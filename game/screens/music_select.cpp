@@ -166,24 +166,25 @@ void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOf
     canvas.PrintText(SevenWide(static_cast<std::int32_t>(best->score)));
 }
 
-// Right of the last help lines, the keys with what they chose: the rate (F8, the help nearest
-// to F7's that the best's place leaves), the scroll time (1 and 2) and, in PRACTICE, the
-// section in measures counted from 0 (3 to 6).
+// Right of the last help lines, under the best, the keys with what they chose: the rate (F8,
+// the help nearest to F7's that the place leaves), the scroll time (1 and 2) and, in PRACTICE,
+// the section in measures counted from 0 (3 to 6). Smaller than the best's text: three lines
+// fit only so, the first reaching further left beside the shorter fourth help line.
 void DrawPlayChoices(Canvas& canvas, const Session& session) {
-    constexpr int X = 254;
+    constexpr int FirstX = 246;
+    constexpr int X = 257;  // right of the fifth help line
+    constexpr int Y = 283;  // under the best's place
+    constexpr int Line = 10;
     canvas.SetTextWeight(FontWeight::Normal);
-    canvas.SetTextSize(9);
-    canvas.SetTextColour(White);
-    canvas.PrintAt(X, 256, "F8 - RATE");
-    canvas.PrintAt(X, 280, "1/2 SCROLL");
+    canvas.SetTextSize(8);
     canvas.SetTextColour(session.playRate == NormalRate ? White : Yellow);
-    canvas.PrintAt(X, 268, std::to_string(session.playRate) + "%");
+    canvas.PrintAt(FirstX, Y, "F8 RATE " + std::to_string(session.playRate) + "%");
     canvas.SetTextColour(session.preferences.values.scrollMs == MeasureScroll ? White : Yellow);
-    canvas.PrintAt(X, 292, ScrollText(session.preferences.values.scrollMs));
+    canvas.PrintAt(X, Y + Line, "1/2 " + ScrollText(session.preferences.values.scrollMs));
     if (session.practice) {
         canvas.SetTextColour(Yellow);
-        canvas.PrintAt(X, 306,
-                       "MEAS. " + std::to_string(session.practice->firstMeasure) + "-" +
+        canvas.PrintAt(X, Y + 2 * Line,
+                       "M. " + std::to_string(session.practice->firstMeasure) + "-" +
                            std::to_string(session.practice->lastMeasure));
     }
 }

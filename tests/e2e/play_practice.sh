@@ -75,7 +75,7 @@ Cyan="rgb(0,255,255)"
 # The select screen's frame and its title in the colour of the mode.
 is_select() { (($(count "$1" 20 60 1 140 white 3) > 130)) && (($(count "$1" 50 16 200 28 "$2" 8) > 40)); }
 # The choices right of the help: 75 % in yellow, and the section's line.
-has_choices() { (($(count "$1" 254 268 40 11 "$Yellow") > 15)) && (($(count "$1" 254 306 64 12 "$Yellow") > 20)); }
+has_choices() { (($(count "$1" 246 283 74 10 "$Yellow") > 15)) && (($(count "$1" 257 303 63 10 "$Yellow") > 15)); }
 # The playfield's lane marks, and "RATE:75%" in the bottom band.
 is_play() { (($(count "$1" 16 64 288 32 "rgb(0,255,0)" 15) > 100)) && (($(count "$1" 16 296 90 18 white 10) > 30)); }
 # A finished pass's tally in yellow above the bottom band ("PASS 1 ..."), left of where the

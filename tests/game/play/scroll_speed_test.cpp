@@ -40,8 +40,11 @@ TEST(ScrollSpeed, TheTimeInUseAndItsText) {
     EXPECT_EQ(ScrollInUse(MeasureScroll), MeasureScroll);
     EXPECT_EQ(ScrollInUse(1), MinScrollMs);
     EXPECT_EQ(ScrollInUse(99999), MaxScrollMs);
-    EXPECT_EQ(ScrollText(MeasureScroll), "1 MEASURE");
-    EXPECT_EQ(ScrollText(1500), "1500ms");
+    EXPECT_EQ(ScrollText(MeasureScroll), "1 MEAS");
+    EXPECT_EQ(ScrollText(1500), "1.5s");
+    EXPECT_EQ(ScrollText(200), "0.2s");
+    EXPECT_EQ(ScrollText(4000), "4.0s");
+    EXPECT_EQ(ScrollText(1234), "1.2s");
 }
 
 }  // namespace
