@@ -14,6 +14,7 @@
 #include "game/play/play_mode.h"
 #include "game/play/play_observer.h"
 #include "game/play/play_state.h"
+#include "game/play/practice_loop.h"
 #include "game/play/practice_section.h"
 #include "game/replay/key_script.h"
 #include "game/screens/record_keeping.h"
@@ -65,6 +66,11 @@ struct Session {
     std::optional<PracticeSection> practice;
     // Set: the play is a replay, its lane keys taken from these stored presses (never recorded).
     std::optional<KeyScript> replayKeys;
+    // The finished passes of the practice play in progress, or of the last one.
+    PracticePasses practicePasses;
+    // The rate the platform's music was last told (it starts at 100): a play tells it again
+    // only when the player chose another since.
+    std::int32_t musicRateTold = NormalRate;
     AfterResult afterResult = AfterResult::MusicSelect;
     StageLibrary library;
     // The file of stage headers kept between runs (header_cache.h); none: every scan reads all.

@@ -73,10 +73,12 @@ struct PlayTally {
 inline constexpr std::int32_t NormalRate = 100;  // song time is real time
 
 // The map from the platform's ticks to the play's song ticks (SongTick): at the tick `anchor`
-// the song tick is `anchor` too, so that at 100 % a song tick is the real tick.
+// the song tick is `anchor` + `shift`, so that at 100 % and without a pause a song tick is the
+// real tick. A resumed pause moves the anchor and keeps the song ticks where the music is.
 struct SongClock {
     Tick anchor = 0;
     std::int32_t percent = NormalRate;
+    std::int32_t shift = 0;
 };
 
 struct JudgementFlash {

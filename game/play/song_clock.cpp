@@ -25,5 +25,5 @@ std::int64_t RealMsOf(std::int64_t songMs, std::int32_t percent) {
 
 Tick SongTick(const SongClock& clock, Tick now) {
     const std::int64_t song = SongMsAfter(TicksSince(now, clock.anchor), clock.percent);
-    return clock.anchor + static_cast<Tick>(song);
+    return clock.anchor + static_cast<Tick>(clock.shift) + static_cast<Tick>(song);
 }

@@ -33,6 +33,9 @@ std::optional<int> ParseKey(const std::string& word) {
     if (word == "esc") {
         return ScriptEscape;
     }
+    if (word == "p") {
+        return ScriptPause;
+    }
     if (word.size() == 1 && word[0] >= '1' && word[0] <= '5') {
         return word[0] - '0';
     }
@@ -81,7 +84,7 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
         }
         const auto key = ParseKey(parts[1]);
         if (!key) {
-            return KeyScriptError{number, Quoted(parts[1]) + " is not a lane 1..5 or esc"};
+            return KeyScriptError{number, Quoted(parts[1]) + " is not a lane 1..5, esc or p"};
         }
         if (parts[2] != "down" && parts[2] != "up") {
             return KeyScriptError{number, Quoted(parts[2]) + " is neither down nor up"};
@@ -92,7 +95,7 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
     std::stable_sort(events.begin(), events.end(),
                      [](const Event& a, const Event& b) { return a.ms < b.ms; });
     KeyScript script;
-    std::array<std::optional<std::uint32_t>, 6> downSince{};
+    std::array<std::optional<std::uint32_t>, ScriptKeyCount> downSince{};
     for (const Event& event : events) {
         auto& since = downSince[static_cast<std::size_t>(event.key)];
         if (event.down && !since) {
@@ -102,7 +105,7 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(const std::string& text) 
             since.reset();
         }
     }
-    for (int key = 0; key < 6; ++key) {
+    for (int key = 0; key < ScriptKeyCount; ++key) {
         if (const auto since = downSince[static_cast<std::size_t>(key)]) {
             script.spans.push_back({key, *since, std::numeric_limits<std::uint32_t>::max()});
         }

@@ -16,8 +16,10 @@
 // and memory.
 inline constexpr std::size_t KeyScriptMaxBytes = 4 * 1024 * 1024;
 
-// Lanes 1..5 are keys 1..5; Escape is key 0.
+// Lanes 1..5 are keys 1..5; Escape is key 0, the pause key ("p") key 6.
 inline constexpr int ScriptEscape = 0;
+inline constexpr int ScriptPause = 6;
+inline constexpr int ScriptKeyCount = 7;
 
 struct KeySpan {
     int key = 0;

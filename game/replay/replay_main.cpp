@@ -33,7 +33,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: tovar-replay STAGEFILE [--mode normal|easy|auto] [--from POSITION] [--keytype 0|1|2] "
-    "[--keys KEYFILE] [--frames DIR] [--offset MS] [--rate PERCENT] [--real] [--scale K] "
+    "[--keys KEYFILE] [--frames DIR] [--offset MS] [--rate PERCENT] [--scroll MS] "
+    "[--practice FIRST-LAST] [--real] [--scale K] "
     "[--turn-gaps FILE] [--version]";
 
 // What --help prints after the usage line.
@@ -48,8 +49,8 @@ constexpr const char* Help =
     "                    keys' times count from that position's time\n"
     "  --keytype N       the key set 0 (the default), 1 or 2\n"
     "  --keys KEYFILE    the keys pressed, as lines \"MS KEY down|up\": MS after the play's\n"
-    "                    start, KEY a lane 1 to 5 or esc; without it no key is pressed\n"
-    "                    (with --real: the keyboard)\n"
+    "                    start, KEY a lane 1 to 5, esc or p (pause); without it no key\n"
+    "                    is pressed (with --real: the keyboard)\n"
     "  --frames DIR      saves the frame of every position and the last screen as PNG files\n"
     "  --offset MS       every note due MS ms later (earlier if negative), -300 to 300, as\n"
     "                    the game's timing offset does; the key file's MS still count from\n"
@@ -59,6 +60,11 @@ constexpr const char* Help =
     "                    and the timing figures song time, so a key file whose times are all\n"
     "                    scaled by 100/PERCENT (rounded up) is judged as the unscaled one at\n"
     "                    100 (above 100: where they scale to whole ms)\n"
+    "  --scroll MS       notes come into view MS ms before their marks, 200 to 4000, at every\n"
+    "                    BPM; without it one measure ahead, as the game's default\n"
+    "  --practice F-L    loops measures F to L (counted from 1, 16 positions each) with a\n"
+    "                    measure of lead-in until an esc of the key file, the gauge never\n"
+    "                    failing; prints passes: N and the tally over the finished passes\n"
     "  --real            plays in a window, in real time, with the music; also prints the\n"
     "                    play's start tick and where the music's first sample lies in the\n"
     "                    sound output: its frame, the tick the mixer handed it over, the rate\n"
@@ -81,6 +87,8 @@ struct Options {
     std::string turnGapsFile;  // the real time between turns of the play loop, one a line (µs)
     int scale = 1;
     int offsetMs = 0;
+    int scrollMs = MeasureScroll;
+    std::optional<PracticeSection> practice;
     Where where = Where::Simulated;
 };
 
@@ -101,7 +109,7 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
             options.where = Where::Real;
         } else if (arg == "--mode" || arg == "--keytype" || arg == "--keys" || arg == "--frames" ||
                    arg == "--turn-gaps" || arg == "--scale" || arg == "--offset" ||
-                   arg == "--from" || arg == "--rate") {
+                   arg == "--from" || arg == "--rate" || arg == "--scroll" || arg == "--practice") {
             if (!hasValue) {
                 return ArgumentError{arg + " needs a value"};
             }
@@ -126,6 +134,21 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
                     return ArgumentError{RateError(value)};
                 }
                 options.play.rate = *rate;
+            } else if (arg == "--scroll") {
+                const std::optional<int> scroll = ParseScrollMs(value);
+                if (!scroll) {
+                    return ArgumentError{"--scroll is an integer from " +
+                                         std::to_string(MinScrollMs) + " to " +
+                                         std::to_string(MaxScrollMs) + ", not " + Quoted(value)};
+                }
+                options.scrollMs = *scroll;
+            } else if (arg == "--practice") {
+                options.practice = ParsePracticeSection(value);
+                if (!options.practice) {
+                    return ArgumentError{"--practice is FIRST-LAST, measures from 1 to " +
+                                         std::to_string(LastPossibleMeasure + 1) +
+                                         " with FIRST <= LAST, not " + Quoted(value)};
+                }
             } else if (arg == "--keytype") {
                 if (value != "0" && value != "1" && value != "2") {
                     return ArgumentError{"--keytype is 0, 1 or 2, not " + Quoted(value)};
@@ -163,6 +186,9 @@ std::variant<Options, HelpRequest, ArgumentError> ParseArguments(
     }
     if (options.play.file.empty()) {
         return ArgumentError{"no stage file"};
+    }
+    if (options.practice && options.play.from != 0) {
+        return ArgumentError{"--practice chooses where the play starts: not with --from"};
     }
     return options;
 }
@@ -226,13 +252,24 @@ std::string MusicStartLines(const Session& session, const std::optional<MusicSta
     return lines;
 }
 
+// A practice loop's outcome is its finished passes' together: the notes of every pass and the
+// sum of their tallies.
 void PrintOutcome(const Session& session, const char* end) {
-    const PlayTally& tally = session.play.tally;
+    const PracticePasses& passes = session.practicePasses;
+    const PlayTally& tally = session.practice ? passes.total : session.play.tally;
     const ChartData& chart = session.chart;
-    const PlayFigures figures = FiguresFor(tally, chart.noteCount);
+    const std::int64_t notes = session.practice
+                                   ? static_cast<std::int64_t>(passes.sectionNotes) * passes.passes
+                                   : chart.noteCount;
+    const std::int32_t noteCount =
+        static_cast<std::int32_t>(std::min<std::int64_t>(notes, INT32_MAX));
+    const PlayFigures figures = FiguresFor(tally, noteCount);
     std::printf("title: %s\n", stage::TerminalSafe(chart.displayTitle).c_str());
     std::printf("positions: %d\n", chart.positionCount);
-    std::printf("notes: %d\n", chart.noteCount);
+    if (session.practice) {
+        std::printf("passes: %d\n", passes.passes);
+    }
+    std::printf("notes: %d\n", noteCount);
     std::printf("end: %s\n", end);
     std::printf("great: %d\n", tally.greatCount);
     std::printf("good: %d\n", tally.goodCount);
@@ -243,7 +280,8 @@ void PrintOutcome(const Session& session, const char* end) {
     std::printf("gauge: %d\n", tally.gauge);
     std::printf("ratio: %d\n", figures.greatRatio);
     std::printf("rank: \"%s\"\n", RankText(figures.rank).c_str());
-    const std::optional<TimingFigures> timing = FiguresOfErrors(session.play.hitErrors);
+    const std::optional<TimingFigures> timing =
+        FiguresOfErrors(session.practice ? passes.hitErrors : session.play.hitErrors);
     if (timing) {
         std::printf("timing_median: %d\n", timing->median);
         std::printf("timing_mean: %d\n", timing->mean);
@@ -301,6 +339,14 @@ int Replay(const Options& options) {
         }
         script = std::get<KeyScript>(std::move(read));
     }
+    // On the simulated platform nothing but the script ends a loop.
+    const auto hasEscape = [&] {
+        return script && std::any_of(script->spans.begin(), script->spans.end(),
+                                     [](const KeySpan& span) { return span.key == ScriptEscape; });
+    };
+    if (options.practice && options.where == Where::Simulated && !hasEscape()) {
+        return Fail(2, "--practice loops until an esc of the key file: --keys needs one");
+    }
     if (!options.framesDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.framesDir, error);
@@ -321,10 +367,12 @@ int Replay(const Options& options) {
     Session session(platform);
     platform.Watch(session);
     session.preferences.values.offsetMs = options.offsetMs;
+    session.preferences.values.scrollMs = options.scrollMs;
     // The game's own start-up of a --play; the key set is the command line's, not the player's.
     PrepareDirectPlay(
         session, options.play,
         KeyConfig{KeyStringOfType(options.keyType), static_cast<std::int16_t>(options.keyType)});
+    session.practice = options.practice;
     // The stage is read as the music select screen's choice is, with the game's messages for a
     // file that is no stage.
     LibraryEntry entry;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/platform/common/picture_saver.h"
+#include "game/screens/key_polls.h"
 #include "stage/terminal_text.h"
 
 ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
@@ -25,6 +26,9 @@ ReplayPlatform::Phase ReplayPlatform::CurrentPhase() const {
 int ReplayPlatform::ScriptKeyOf(int virtualKey) const {
     if (virtualKey == Vk::Escape) {
         return ScriptEscape;
+    }
+    if (virtualKey == PauseKey) {
+        return ScriptPause;
     }
     const std::string& keys = session_->keyConfig.keyString;
     for (std::size_t lane = 0; lane < keys.size() && lane < LaneCount; ++lane) {
@@ -73,7 +77,12 @@ std::uint16_t ReplayPlatform::KeyState(int virtualKey) {
         return 0;
     }
     const int key = ScriptKeyOf(virtualKey);
-    const std::uint32_t ms = Ticks() - *session_->play.startTick;
+    // The first pass's start: a practice play starts its clock again at every pass, and the
+    // script counts from the start of the whole play.
+    if (!scriptStart_) {
+        scriptStart_ = *session_->play.startTick;
+    }
+    const std::uint32_t ms = Ticks() - *scriptStart_;
     return key >= 0 && script_->Down(key, ms) ? KeyDownState : 0;
 }
 

@@ -51,6 +51,7 @@ class ReplayPlatform : public PlatformRelay, public PlayObserver {
     std::optional<KeyScript> script_;
     std::string framesDir_;
     const Session* session_ = nullptr;
+    std::optional<Tick> scriptStart_;  // the tick the script's milliseconds count from
     bool playEnded_ = false;
     bool laneOneSeenUp_ = false;  // asked for once after the play ended, and answered up
     std::set<int> savedPositions_;

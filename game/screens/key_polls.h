@@ -17,6 +17,12 @@ bool AnyKeyDown(Session& session, std::span<const int> keys);
 inline constexpr int RetryKeys[] = {Vk::F5, Vk::Backspace};
 bool RetryKeyDown(Session& session);
 
+// The play's own keys: P pauses and resumes (Escape keeps its meaning), 1 and 2 make the scroll
+// time shorter and longer.
+inline constexpr int PauseKey = 'P';
+inline constexpr int ScrollShorterKey = '1';
+inline constexpr int ScrollLongerKey = '2';
+
 // The key state of lane 0..4's key from the key string; 0 when up. A lane beyond the key
 // string is never down.
 std::uint16_t LaneKeyState(Session& session, int lane);

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <optional>
 
+#include "game/play/practice_loop.h"
+#include "game/play/scroll_speed.h"
+#include "game/play/song_clock.h"
 #include "game/screens/calibration_screen.h"
 #include "game/screens/canvas.h"
 #include "game/screens/caption.h"
@@ -50,12 +53,21 @@ ModeLook LookOf(PlayMode mode) {
     return {"MUSIC SELECT", Cyan};
 }
 
-PlayMode NextMode(PlayMode mode) {
-    return static_cast<PlayMode>((static_cast<int>(mode) + 1) % 3);
+// The mode key's cycle: normal, EASY, AUTO, PRACTICE (a normal play that loops a section).
+void StepMode(Session& session) {
+    if (session.practice) {
+        session.practice.reset();
+        session.playMode = PlayMode::Normal;
+    } else if (session.playMode == PlayMode::Auto) {
+        session.playMode = PlayMode::Normal;
+        session.practice = PracticeSection{.firstMeasure = 0, .lastMeasure = 3};
+    } else {
+        session.playMode = static_cast<PlayMode>(static_cast<int>(session.playMode) + 1);
+    }
 }
 
-void DrawModeTitle(Canvas& canvas, PlayMode mode) {
-    const ModeLook look = LookOf(mode);
+void DrawModeTitle(Canvas& canvas, PlayMode mode, bool practice) {
+    const ModeLook look = practice ? ModeLook{"MUSIC SELECT [PRACTICE]", Yellow} : LookOf(mode);
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Normal);
     canvas.SetTextColour(look.colour);
@@ -158,14 +170,42 @@ void DrawBest(Canvas& canvas, PlayMode mode, const std::optional<records::BestOf
     canvas.PrintText(SevenWide(static_cast<std::int32_t>(best->score)));
 }
 
-void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const KeyConfig& keys,
+// Right of the last help lines, under the best, the keys with what they chose: the rate (F8,
+// the help nearest to F7's that the place leaves), the scroll time (1 and 2) and, in PRACTICE,
+// the section in measures counted from 1 as the result screen counts them (3 to 6). Smaller than
+// the best's text: three lines fit only so, the first reaching further left beside the shorter
+// fourth help line.
+void DrawPlayChoices(Canvas& canvas, const Session& session) {
+    constexpr int FirstX = 246;
+    constexpr int X = 257;  // right of the fifth help line
+    constexpr int Y = 283;  // under the best's place
+    constexpr int Line = 10;
+    canvas.SetTextWeight(FontWeight::Normal);
+    canvas.SetTextSize(8);
+    canvas.SetTextColour(session.playRate == NormalRate ? White : Yellow);
+    canvas.PrintAt(FirstX, Y, "F8 RATE " + std::to_string(session.playRate) + "%");
+    canvas.SetTextColour(session.preferences.values.scrollMs == MeasureScroll ? White : Yellow);
+    canvas.PrintAt(X, Y + Line, "1/2 " + ScrollText(session.preferences.values.scrollMs));
+    if (session.practice) {
+        canvas.SetTextColour(Yellow);
+        canvas.PrintAt(X, Y + 2 * Line,
+                       "M. " + std::to_string(session.practice->firstMeasure + 1) + "-" +
+                           std::to_string(session.practice->lastMeasure + 1));
+    }
+}
+
+void DrawTurn(Canvas& canvas, const Session& session,
               const std::optional<records::BestOfStage>& best,
               const std::optional<SearchLine>& search) {
+    const StageLibrary& library = session.library;
+    const PlayMode mode = session.playMode;
+    const KeyConfig& keys = session.keyConfig;
+    const std::optional<PracticeSection>& practice = session.practice;
     // The whole window, not only the panel: the best beside the help lines changes with the
     // stage and the mode too, and a text drawn over the one before would mix the two.
     canvas.ClearWindow();
     canvas.FrameBox(20, 50, 299, 214, White);
-    DrawModeTitle(canvas, mode);
+    DrawModeTitle(canvas, mode, practice.has_value());
     if (library.entries.empty()) {
         DrawNoStage(canvas, library);
     } else {
@@ -176,6 +216,7 @@ void DrawTurn(Canvas& canvas, const StageLibrary& library, PlayMode mode, const 
         DrawBest(canvas, mode, best);
     }
     DrawTopBand(canvas, search, library.order);
+    DrawPlayChoices(canvas, session);
     canvas.SetTextSize(12);
     canvas.SetTextColour(White);
     canvas.SetTextWeight(FontWeight::Normal);
@@ -201,14 +242,63 @@ void StepSelection(Session& session) {
 }
 
 void ChangeMode(Session& session) {
-    session.playMode = NextMode(session.playMode);
+    StepMode(session);
     Canvas canvas = CanvasOf(session);
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Normal);
-    // Erases the "[EASY]" or "[AUTO]" of the title before.
+    // Erases the "[EASY]", "[AUTO]" or "[PRACTICE]" of the title before.
     canvas.FillBox(200, 16, 320, 45, Black);
-    DrawModeTitle(canvas, session.playMode);
+    DrawModeTitle(canvas, session.playMode, session.practice.has_value());
     WaitForLaneRelease(session, ModeLane);
+}
+
+// F8 steps the rate up, Shift+F8 down, within MinRate..MaxRate.
+void StepRate(Session& session) {
+    const std::int32_t step = KeyDown(session, Vk::Shift) ? -RateStep : RateStep;
+    session.playRate = std::clamp(session.playRate + step, MinRate, MaxRate);
+    WaitForRelease(session, Vk::F8);
+}
+
+void StepScrollChoice(Session& session, ScrollStep step, int key) {
+    int& scrollMs = session.preferences.values.scrollMs;
+    // One measure at 120 BPM: where a first step from the default starts without a chart.
+    constexpr std::int32_t MeasureAt120Bpm = 2000;
+    scrollMs = StepScroll(scrollMs, step, MeasureAt120Bpm);
+    session.preferences.unsaved = true;
+    WaitForRelease(session, key);
+}
+
+// In PRACTICE, 3 and 4 move the section's first measure, 5 and 6 its last, a press a step.
+void StepSectionChoice(Session& session) {
+    struct SectionKey {
+        int key;
+        SectionEnd end;
+        MeasureStep step;
+    };
+    constexpr SectionKey keys[] = {{'3', SectionEnd::First, MeasureStep::Earlier},
+                                   {'4', SectionEnd::First, MeasureStep::Later},
+                                   {'5', SectionEnd::Last, MeasureStep::Earlier},
+                                   {'6', SectionEnd::Last, MeasureStep::Later}};
+    for (const SectionKey& key : keys) {
+        if (session.practice && KeyDown(session, key.key)) {
+            session.practice = StepSection(*session.practice, key.end, key.step);
+            WaitForRelease(session, key.key);
+        }
+    }
+}
+
+// The play's own keys of this screen.
+void ActOnPlayChoiceKeys(Session& session) {
+    if (KeyDown(session, Vk::F8)) {
+        StepRate(session);
+    }
+    if (KeyDown(session, ScrollShorterKey)) {
+        StepScrollChoice(session, ScrollStep::Shorter, ScrollShorterKey);
+    }
+    if (KeyDown(session, ScrollLongerKey)) {
+        StepScrollChoice(session, ScrollStep::Longer, ScrollLongerKey);
+    }
+    StepSectionChoice(session);
 }
 
 void ChangeKeyConfig(Session& session) {
@@ -350,7 +440,7 @@ void RunMusicSelect(Session& session) {
             ShowRecordsWarning(session, *shown.failureToTell);
         }
         Canvas canvas = CanvasOf(session);
-        DrawTurn(canvas, session.library, session.playMode, session.keyConfig, shown.best, search);
+        DrawTurn(canvas, session, shown.best, search);
         if (search) {
             // A shorter turn: typing shows at once.
             if (!SearchTurn(session, *search, backspaceWasDown)) {
@@ -374,6 +464,7 @@ void RunMusicSelect(Session& session) {
             EndPreview(session, preview);
             Calibrate(session);
         }
+        ActOnPlayChoiceKeys(session);
         JumpKeys(session);
         if (KeyDown(session, 'R')) {
             EndPreview(session, preview);

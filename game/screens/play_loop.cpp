@@ -2,8 +2,10 @@
 
 #include "game/play/judgement.h"
 #include "game/play/play_timing.h"
+#include "game/play/scroll_speed.h"
 #include "game/play/song_clock.h"
 #include "game/screens/key_polls.h"
+#include "game/screens/play_pause.h"
 #include "game/screens/playfield.h"
 #include "game/screens/replay_watch.h"
 #include "game/screens/waits.h"
@@ -19,13 +21,42 @@ bool StepIfDue(Session& session, Tick now) {
     }
     AdvancePosition(clock);
     ApplyDueBpmChange(clock, session.chart.bpmChanges);
-    FailIfGaugeEmpty(session.play, session.playMode);
+    // A practice loop's gauge never fails it.
+    if (!session.practice) {
+        FailIfGaugeEmpty(session.play, session.playMode);
+    }
     DrawPlayFrame(session);
     // The window's events are let through once per frame. The loop does not wait here: it
     // sleeps in the turns between frames, so a frame costs no more than its drawing and no
     // millisecond goes unpolled.
     LetWindowEventsThrough(session);
     return true;
+}
+
+struct PlayKeyLatch {
+    bool pause = false;
+    bool shorter = false;
+    bool longer = false;
+};
+
+PlayKeyLatch ReadPlayKeys(Session& session) {
+    return {.pause = KeyDown(session, PauseKey),
+            .shorter = KeyDown(session, ScrollShorterKey),
+            .longer = KeyDown(session, ScrollLongerKey)};
+}
+
+// A new press of 1 or 2 changes the scroll time from the next frame on; the choice is kept in
+// the preferences, written at the next wait (never in the middle of a play).
+void ActOnScrollKeys(Session& session, const PlayKeyLatch& before, const PlayKeyLatch& now) {
+    const bool shorter = now.shorter && !before.shorter;
+    const bool longer = now.longer && !before.longer;
+    if (shorter == longer) {
+        return;
+    }
+    int& scrollMs = session.preferences.values.scrollMs;
+    const std::int32_t measureMs = stage::PositionsPerMeasure * session.play.clock.stepLength;
+    scrollMs = StepScroll(scrollMs, shorter ? ScrollStep::Shorter : ScrollStep::Longer, measureMs);
+    session.preferences.unsaved = true;
 }
 
 }  // namespace
@@ -54,9 +85,12 @@ void JudgeTurn(Session& session) {
     }
 }
 
-PlayEnd RunPlayLoop(Session& session) {
+PlayEnd RunPlayLoop(Session& session, const PlayLoopPlan& plan) {
     PlayClock& clock = session.play.clock;
-    while (clock.position < session.chart.positionCount && clock.endReason == EndReason::Running) {
+    const PlayLoopStart start{.first = clock, .musicStartMs = plan.musicStartMs};
+    // Each of the play's own keys acts once per press: a key held from before does nothing.
+    PlayKeyLatch latch = ReadPlayKeys(session);
+    while (clock.position < plan.endPosition && clock.endReason == EndReason::Running) {
         session.playObserver->TurnStarted(session.play);
         const Tick now = session.platform.Ticks();
         const bool stepped = StepIfDue(session, SongTick(session.play.song, now));
@@ -68,6 +102,17 @@ PlayEnd RunPlayLoop(Session& session) {
         if (clock.endReason == EndReason::Running && RetryKeyDown(session)) {
             clock.endReason = EndReason::Retry;
         }
+        const PlayKeyLatch keys = ReadPlayKeys(session);
+        ActOnScrollKeys(session, latch, keys);
+        if (clock.endReason == EndReason::Running && keys.pause && !latch.pause) {
+            const PauseEnd paused = PausePlay(session, start);
+            clock.endReason = paused == PauseEnd::Quit    ? EndReason::Quit
+                              : paused == PauseEnd::Retry ? EndReason::Retry
+                                                          : EndReason::Running;
+            latch = ReadPlayKeys(session);
+            continue;
+        }
+        latch = keys;
         // Between frames the loop sleeps until the next tick instead of spinning: every
         // millisecond is still polled and judged, at a few percent of one core.
         if (!stepped && session.platform.Ticks() == now) {
@@ -80,4 +125,8 @@ PlayEnd RunPlayLoop(Session& session) {
                                                               : PlayEnd::Finished;
     session.playObserver->PlayEnded(session.play, end);
     return end;
+}
+
+PlayEnd RunPlayLoop(Session& session) {
+    return RunPlayLoop(session, PlayLoopPlan{.endPosition = session.chart.positionCount});
 }

@@ -6,6 +6,15 @@
 
 #include "game/session.h"
 
+// Where a run of the loop ends, and the music's time at its first position (for the resume
+// after a pause).
+struct PlayLoopPlan {
+    int endPosition = 0;  // the chart's end, or a practice pass's
+    std::uint32_t musicStartMs = 0;
+};
+
+PlayEnd RunPlayLoop(Session& session, const PlayLoopPlan& plan);
+// The whole chart, its music from 0.
 PlayEnd RunPlayLoop(Session& session);
 
 // One turn's key work on the game's platform: the lane keys read into a press, then judged.

@@ -12,6 +12,7 @@
 #include "game/screens/key_polls.h"
 #include "game/screens/message_boxes.h"
 #include "game/screens/play_loop.h"
+#include "game/screens/play_music.h"
 #include "game/screens/result_screen.h"
 #include "game/screens/waits.h"
 #include "stage/field_reader.h"
@@ -109,46 +110,6 @@ void TypeHereWeGo(Session& session) {
     WaitMs(session, 1000);
 }
 
-enum class MusicStart { Started, Mp3Failed };
-
-// The player is chosen by the path's last three characters; another ending plays nothing.
-// Starts the stage's music at `startMs` of it (the play's first position): the start goes to
-// the platform right before the call that starts the music, which uses it up.
-MusicStart StartMusic(Session& session, std::uint32_t startMs) {
-    const std::string& musicFile = session.chart.header.musicFile;
-    const std::string path = session.stageFolder + musicFile;
-    const auto setStart = [&] {
-        if (startMs > 0) {
-            session.platform.SetMusicStart(startMs);
-        }
-    };
-    if (stage::EndsWithIgnoringCase(path, "mid")) {
-        // A name outside the stage folder is a missing file: MIDI failures are silent.
-        if (IsPlainMediaName(musicFile)) {
-            setStart();
-            session.platform.SetMidiMusic(path);
-        }
-        return MusicStart::Started;
-    }
-    if (!stage::EndsWithIgnoringCase(path, "mp3")) {
-        return MusicStart::Started;
-    }
-    Mp3OpenResult opened{false, Mp3FileNotFoundErrorNo};
-    // Only spaces are taken off the MP3's name, as it has always been read: a tab stays in it.
-    if (IsPlainMediaName(std::string(stage::Trimmed(musicFile, " ")))) {
-        opened = session.platform.Mp3Open(std::string(stage::Trimmed(path, " ")));
-    }
-    if (!opened.opened) {
-        ShowMessage(session, "ErrNo : " + std::to_string(opened.errorNo) + " Open Error",
-                    MessageIcon::None, MessageButtons::Ok);
-        return MusicStart::Mp3Failed;
-    }
-    setStart();
-    session.platform.Mp3Play();
-    session.platform.Mp3SetVolume(100, 100);
-    return MusicStart::Started;
-}
-
 // The clock at a play's start, before its first position: the first BPM applied.
 BpmOutcome ClockAtStart(const Session& session, PlayClock& clock) {
     clock = PlayClock{};
@@ -181,6 +142,7 @@ std::optional<PlayFailure> ResetPlay(Session& session) {
     play.flash = JudgementFlash{};
     play.hitErrors.clear();
     play.log = PlayLog{};
+    play.pauses = 0;
     return std::nullopt;
 }
 
@@ -204,8 +166,7 @@ void MoveToPosition(Session& session, PlayFrom from, std::uint32_t startMs) {
     if (session.platform.SeekMusic(startMs) == MusicSeek::Done) {
         return;
     }
-    session.platform.SetMidiMusic("");
-    session.platform.Mp3Stop();
+    StopMusic(session);
 }
 
 // What the set-up ends in: the play ready to run, an MP3 that did not open (no play), or a
@@ -213,7 +174,25 @@ void MoveToPosition(Session& session, PlayFrom from, std::uint32_t startMs) {
 struct PlaySetUp {
     MusicStart music = MusicStart::Started;
     std::optional<PlayFailure> failure;
+    std::uint32_t musicStartMs = 0;  // the music's time at the play's first position
 };
+
+void TakeStartTick(Session& session);
+
+// A practice pass holds the section's notes only: the lead-in and what follows are played
+// without notes, and the result's counts are the section's.
+void KeepSectionNotes(Session& session) {
+    const PracticeSpan span = SpanOfSection(*session.practice, session.chart.positionCount);
+    std::int32_t kept = 0;
+    for (int p = 0; p < stage::PositionSlots; ++p) {
+        if (p < span.first || p >= span.end) {
+            session.play.lanes.Erase(p);
+        } else if (session.play.lanes.At(p) != 0) {
+            kept += 1;
+        }
+    }
+    session.chart.noteCount = kept;
+}
 
 // Everything from the cleared window to the start tick; a failure stops it where it is.
 PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
@@ -232,9 +211,10 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     TypeHereWeGo(session);
     SetCaption(session, session.playMode == PlayMode::Auto ? "[Auto]" + session.chart.displayTitle
                                                            : session.chart.displayTitle);
-    // The platform plays at 100 % until told otherwise, and a run keeps one rate.
-    if (session.playRate != NormalRate) {
+    // The platform plays at 100 % until told otherwise.
+    if (session.playRate != session.musicRateTold) {
         session.platform.SetMusicRate(session.playRate);
+        session.musicRateTold = session.playRate;
     }
     const std::uint32_t startMs = MusicStartMs(session, from);
     if (StartMusic(session, startMs) == MusicStart::Mp3Failed) {
@@ -244,6 +224,14 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
         return {.music = MusicStart::Started, .failure = failure};
     }
     MoveToPosition(session, from, startMs);
+    if (session.practice) {
+        KeepSectionNotes(session);
+    }
+    TakeStartTick(session);
+    return {.music = MusicStart::Started, .failure = std::nullopt, .musicStartMs = startMs};
+}
+
+void TakeStartTick(Session& session) {
     // Taken after everything slow, so that none of it eats into the first positions; at the
     // moment the sound of the music's first time is heard, which the platform knows, not when
     // it started: the same rule from every position.
@@ -258,7 +246,37 @@ PlaySetUp SetUpPlay(Session& session, PlayFrom from) {
     // of the player's sound output, stays in real milliseconds.
     session.play.song =
         SongClock{.anchor = session.play.clock.stepStart, .percent = session.playRate};
-    return {.music = MusicStart::Started, .failure = std::nullopt};
+}
+
+// The next pass of a practice play, at once after the last: its notes back, the tally new, and
+// the music and the clock from the lead-in again.
+void StartNextPass(Session& session, const PracticeSpan& span, std::uint32_t startMs) {
+    StopMusic(session);
+    session.play.lanes.cells = session.chart.lanes;
+    if (ResetPlay(session)) {
+        return;  // the first BPM was refused before the first pass already
+    }
+    session.play.clock = ClockAtPosition(session.play.clock, span.leadIn, session.chart.bpmChanges);
+    KeepSectionNotes(session);
+    StartMusic(session, startMs);
+    TakeStartTick(session);
+}
+
+// Passes of the section until the player leaves it: Escape (or a retry key) ends the practice,
+// its gauge never fails it.
+PlayEnd RunPractice(Session& session, const PracticeSpan& span, std::uint32_t startMs) {
+    session.practicePasses = PracticePasses{};
+    session.practicePasses.sectionNotes = session.chart.noteCount;
+    for (;;) {
+        const PlayEnd end = RunPlayLoop(
+            session, PlayLoopPlan{.endPosition = span.passEnd, .musicStartMs = startMs});
+        // A section of no positions would loop without a turn: it is played once.
+        if (end != PlayEnd::Finished || span.passEnd <= span.leadIn) {
+            return end;
+        }
+        AddPass(session.practicePasses, session.play.tally, session.play.hitErrors);
+        StartNextPass(session, span, startMs);
+    }
 }
 
 }  // namespace
@@ -275,7 +293,9 @@ PlayOutcome StartPlay(Session& session, PlayFrom from) {
             return PlayOutcome::NotPlayed;
         }
         DecidePlayRecording(session, from.position);
-        const PlaySetUp setUp = SetUpPlay(session, from);
+        const PracticeSpan span = SpanOfSection(session.practice.value_or(PracticeSection{}),
+                                                session.chart.positionCount);
+        const PlaySetUp setUp = SetUpPlay(session, session.practice ? PlayFrom{span.leadIn} : from);
         if (setUp.failure) {
             session.platform.ShowMessageBox(setUp.failure->description,
                                             "エラー" + std::to_string(setUp.failure->number),
@@ -285,12 +305,15 @@ PlayOutcome StartPlay(Session& session, PlayFrom from) {
         if (setUp.music == MusicStart::Mp3Failed) {
             return PlayOutcome::NotPlayed;
         }
-        const PlayEnd end = RunPlayLoop(session);
+        const PlayEnd end =
+            session.practice
+                ? RunPractice(session, span, setUp.musicStartMs)
+                : RunPlayLoop(session, PlayLoopPlan{.endPosition = session.chart.positionCount,
+                                                    .musicStartMs = setUp.musicStartMs});
         if (ShowPlayEnd(session, end) == AfterPlay::MusicSelect) {
             return PlayOutcome::Played;
         }
         // Nothing of this play may sound into the next: an MP3 plays on into the result screen.
-        session.platform.SetMidiMusic("");
-        session.platform.Mp3Stop();
+        StopMusic(session);
     }
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "game/play/judgement.h"
+#include "game/play/scroll_speed.h"
+#include "game/play/song_clock.h"
 #include "game/screens/canvas.h"
 #include "game/session.h"
 
@@ -43,7 +45,11 @@ struct PlayfieldView {
     const Surface& mask;   // the built-in mask of the chosen key type
     // The real keys: AUTO's own presses leave the lane marks unlit.
     LaneKeys keysHeld{};
-    bool judgementShown = false;  // the last judgement's text is still up
+    bool judgementShown = false;            // the last judgement's text is still up
+    std::int32_t scrollMs = MeasureScroll;  // the player's scroll time (ScrollInUse)
+    std::int32_t rate = NormalRate;         // shown in the bottom band when not 100
+    // A line of the play beside its figures (a practice pass's tally); empty for none.
+    std::string_view note = {};
 };
 
 // Composes the track on composing (the playfield image), draws the frame on the canvas and
@@ -52,4 +58,13 @@ void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view
 
 // The play loop's frame of the game's play: reads from the platform what the frame shows beside
 // the play (the lane keys, then the clock while there is a judgement text to time) and draws it.
+// "PASS 2  GREAT 12 GOOD 3 OK 1 BAD 0": a practice play's last finished pass; empty before
+// the first and outside practice.
+std::string PassNote(const Session& session);
+
+// A practice play shows its last pass's tally.
 void DrawPlayFrame(Session& session);
+
+// Big text in the middle of the playfield over the frame last drawn, and the window presented:
+// the pause's "PAUSE" and the count-in's "3", "2", "1". hint: a smaller line under it, or empty.
+void DrawPlayOverlay(Session& session, std::string_view text, std::string_view hint);

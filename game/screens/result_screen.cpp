@@ -104,6 +104,21 @@ void DrawNewRecord(Canvas& canvas) {
     canvas.PresentWindow();
 }
 
+// Top right, beside the heading: the rate of a play at another rate than 100 % and how often it
+// was paused; nothing for a plain play.
+void DrawPlayMarks(Canvas& canvas, const Session& session) {
+    canvas.SetTextSize(9);
+    canvas.SetTextWeight(FontWeight::Bold);
+    canvas.SetTextColour(Yellow);
+    if (session.playRate != NormalRate) {
+        canvas.PrintAt(256, 34, "RATE " + std::to_string(session.playRate) + "%");
+    }
+    if (session.play.pauses > 0) {
+        canvas.PrintAt(256, 46, "PAUSED " + std::to_string(session.play.pauses));
+    }
+    canvas.PresentWindow();
+}
+
 AfterPlay ShowResult(Session& session, records::NewRecord newRecord) {
     session.platform.SetMidiMusic("");
     if (WaitMsUnlessKey(session, 1000, RetryKeys) == WaitEnd::KeyDown) {
@@ -124,6 +139,9 @@ AfterPlay ShowResult(Session& session, records::NewRecord newRecord) {
         DrawNewRecord(canvas);
     }
     const int playedOffsetMs = AppliedOffsetMs(session.preferences.values);
+    if (session.playRate != NormalRate || session.play.pauses > 0) {
+        DrawPlayMarks(canvas, session);
+    }
 
     while (!LaneKeyDown(session, 0)) {
         if (RetryKeyDown(session)) {

@@ -187,6 +187,40 @@ std::optional<std::int32_t> ParsePlayRate(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// Decimal digits only, within min..max.
+std::optional<std::int32_t> DigitsWithin(std::string_view text, std::int32_t min,
+                                         std::int32_t max) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+        text.starts_with('-') || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseScrollMs(std::string_view text) {
+    return DigitsWithin(text, MinScrollMs, MaxScrollMs);
+}
+
+std::optional<PracticeSection> ParsePracticeSection(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Counted from 1, as the result screen and the records name measures.
+    const auto first = DigitsWithin(text.substr(0, dash), 1, LastPossibleMeasure + 1);
+    const auto last = DigitsWithin(text.substr(dash + 1), 1, LastPossibleMeasure + 1);
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return PracticeSection{.firstMeasure = *first - 1, .lastMeasure = *last - 1};
+}
+
 std::string RateError(std::string_view text) {
     return "--rate is a percentage from " + std::to_string(MinRate) + " to " +
            std::to_string(MaxRate) + " in steps of " + std::to_string(RateStep) + ", not " +

@@ -12,6 +12,7 @@
 
 #include "game/play/play_mode.h"
 #include "game/play/play_state.h"
+#include "game/play/practice_loop.h"
 #include "game/records/record_book.h"
 #include "game/records/records_report.h"
 #include "game/settings/preferences.h"
@@ -138,6 +139,13 @@ std::optional<std::int32_t> ParsePlayRate(std::string_view text);
 
 // What an error says of a rate that ParsePlayRate refused: "--rate is ..., not "text"".
 std::string RateError(std::string_view text);
+
+// A scroll time in decimal digits, MinScrollMs to MaxScrollMs; nothing for any other text.
+std::optional<std::int32_t> ParseScrollMs(std::string_view text);
+
+// "FIRST-LAST", measures in decimal digits from 0 to LastPossibleMeasure with FIRST <= LAST;
+// nothing for any other text.
+std::optional<PracticeSection> ParsePracticeSection(std::string_view text);
 
 // "normal", "easy" or "auto"; nothing for any other text.
 std::optional<PlayMode> ParsePlayMode(std::string_view text);

@@ -27,6 +27,7 @@
 
 #include "game/platform/game_window.h"
 #include "game/settings/controller_bindings.h"
+#include "game/play/scroll_speed.h"
 #include "game/settings/key_config.h"
 #include "game/settings/window_choice.h"
 #include "stage/result.h"
@@ -41,6 +42,8 @@ struct Preferences {
     // Milliseconds every note of a play is due later than the music's schedule (earlier when
     // negative): what the player's ears and hands need on this machine. 0 keeps the schedule.
     int offsetMs = 0;
+    // How long a note is in view before its mark (ScrollInUse); MeasureScroll: one measure.
+    int scrollMs = MeasureScroll;
     // The stage folder the player last chose with Enter, an absolute path ending in "/"; empty:
     // the demo stage folder. A path with control characters or blanks at either end, or longer
     // than a path can be, is not kept.

@@ -30,7 +30,7 @@ printf '100 %s]0;owned%s down\n' "$esc" "$bel" >"$WORK/title.keys"
 run "$WORK/stage.sdt" --keys "$WORK/title.keys"
 [ $status -eq 2 ] || fail "an escape sequence as a key: exit $status"
 clean "escape sequence as a key" "$WORK/err"
-grep -qF '"?]0;owned?" is not a lane 1..5 or esc' "$WORK/err" || fail "not named: $(cat "$WORK/err")"
+grep -qF '"?]0;owned?" is not a lane 1..5, esc or p' "$WORK/err" || fail "not named: $(cat "$WORK/err")"
 
 { printf '100 1 '; head -c 3000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >"$WORK/long.keys"
 run "$WORK/stage.sdt" --keys "$WORK/long.keys"

@@ -37,6 +37,7 @@ struct TurnFrame {
     std::size_t selected = 0;
     PlayMode mode = PlayMode::Normal;
     Surface image;
+    std::optional<PracticeSection> practice;  // PRACTICE, a normal play that loops a section
 };
 
 // Whether the frame shows the select screen's panel (the loading screen does not).
@@ -94,13 +95,15 @@ struct BestsGame : LibraryGame {
 
 // The first turn of a select screen opened on the stage and mode, in a game of its own over the
 // same stage folder and records.
-Surface FreshTurn(const BestsGame& shown, std::size_t selected, PlayMode mode) {
+Surface FreshTurn(const BestsGame& shown, std::size_t selected, PlayMode mode,
+                  std::optional<PracticeSection> practice) {
     SimPlatform platform{OptionsFor(shown.folder)};
     Session session{platform, shown.folder.Text()};
     ScanStageFolder(session);
     session.records.book = records::OpenSqliteRecordBook(shown.records.path);
     session.library.selected = selected;
     session.playMode = mode;
+    session.practice = practice;
     platform.PressKey('Z', platform.Now() + 50, platform.Now() + 300);
     RunMusicSelect(session);
     for (const SimFrame& frame : platform.Frames()) {
@@ -126,7 +129,8 @@ TEST(MusicSelectBest, EveryTurnShowsWhatAFreshScreenShowsForItsStageAndMode) {
             return;
         }
         // Drawn before the turn's keys act: the stage and mode shown are the game's now.
-        turns.push_back({g.session.library.selected, g.session.playMode, frame.image});
+        turns.push_back(
+            {g.session.library.selected, g.session.playMode, frame.image, g.session.practice});
         const std::size_t turn = turns.size() - 1;
         const int key = turn < keys.size() ? keys[turn] : 'Z';
         g.platform.PressKey(key, frame.tick, frame.tick + (key == 'Z' ? 300 : 3));
@@ -139,7 +143,7 @@ TEST(MusicSelectBest, EveryTurnShowsWhatAFreshScreenShowsForItsStageAndMode) {
         const TurnFrame& turn = turns[n];
         SCOPED_TRACE("turn " + std::to_string(n + 1) + ": stage " + std::to_string(turn.selected) +
                      ", mode " + std::to_string(static_cast<int>(turn.mode)));
-        const Surface fresh = FreshTurn(g, turn.selected, turn.mode);
+        const Surface fresh = FreshTurn(g, turn.selected, turn.mode, turn.practice);
         EXPECT_EQ(FirstDifference(turn.image, fresh, BestArea), "") << "in the best's area";
         EXPECT_EQ(FirstDifference(turn.image, fresh, {0, 0, WindowSize - 1, WindowSize - 1}), "");
         // The area is not blank in every turn: the comparison sees bests and "NO RECORD".

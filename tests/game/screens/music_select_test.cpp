@@ -194,6 +194,8 @@ TEST(RunMusicSelect, ModeStepsOncePerPressWithItsTitleAndColour) {
     const Step steps[] = {
         {PlayMode::Easy, "MUSIC SELECT [EASY]", Green},
         {PlayMode::Auto, "MUSIC SELECT [AUTO]", SpringGreen},
+        // PRACTICE plays in normal mode, looping a section.
+        {PlayMode::Normal, "MUSIC SELECT [PRACTICE]", Yellow},
         {PlayMode::Normal, "MUSIC SELECT", Cyan},
     };
     SelectGame g(2);
@@ -204,6 +206,9 @@ TEST(RunMusicSelect, ModeStepsOncePerPressWithItsTitleAndColour) {
         g.DecideAfterTurn(3);
         RunMusicSelect(g.session);
         EXPECT_EQ(g.session.playMode, step.mode) << step.title;
+        EXPECT_EQ(g.session.practice.has_value(),
+                  std::string_view(step.title).ends_with("[PRACTICE]"))
+            << step.title;
         const std::vector<SimText> titles = g.TextsAt(50, 16);
         ASSERT_FALSE(titles.empty());
         EXPECT_EQ(titles.back().text, step.title);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/play/play_timing.h"
 #include "tests/game/play_fixture.h"
 
@@ -296,3 +298,68 @@ TEST_F(PlayfieldTest, NoGaugeInEasyMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The red box of a lone note `ahead` positions ahead on lane `lane`, at the scroll time.
+Box NoteBoxAt(PlayfieldTest& t, int lane, int ahead, std::int32_t scrollMs) {
+    t.session.preferences.values.scrollMs = scrollMs;
+    t.session.play.lanes = PlayLanes{};
+    t.session.play.lanes.cells[static_cast<std::size_t>(20 + ahead)] =
+        static_cast<std::uint8_t>(lane);
+    DrawPlayFrame(t.session);
+    return BoxOf(t.sim.WindowImage(), Red);
+}
+
+}  // namespace
+
+// At 150 BPM a position lasts 100 ms, so the default looks 1600 ms ahead: that time chosen
+// gives the default's frame, and other times space the same track wider or closer.
+TEST_F(PlayfieldTest, AScrollTimeMovesOnlyHowFarAheadNotesAppear) {
+    UseSquareNotes();
+    for (int lane = 1; lane <= 5; ++lane) {
+        for (int ahead = TrackNear; ahead <= TrackFar; ++ahead) {
+            SCOPED_TRACE(testing::Message() << "lane " << lane << " ahead " << ahead);
+            EXPECT_EQ(NoteBoxAt(*this, lane, ahead, 1600),
+                      NoteBoxAt(*this, lane, ahead, MeasureScroll));
+        }
+    }
+    const struct {
+        std::int32_t scrollMs;
+        int ahead;
+        int sameAsDefaultAhead;  // where the default draws the note; none: not drawn at all
+    } cases[] = {
+        {800, 4, 8},    {800, 8, 16},   {800, 0, 0}, {800, -1, -2}, {3200, 16, 8},  {3200, 30, 15},
+        {3200, 32, 16}, {3200, -6, -3}, {200, 1, 8}, {400, 3, 12},  {4000, 40, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scrollMs << " ms, " << c.ahead << " ahead");
+        EXPECT_EQ(NoteBoxAt(*this, 3, c.ahead, c.scrollMs),
+                  NoteBoxAt(*this, 3, c.sameAsDefaultAhead, MeasureScroll));
+    }
+    // Beyond the look-ahead, or further back than the track's near end, a note is not drawn.
+    for (const auto& [scrollMs, ahead] :
+         {std::pair{800, 9}, std::pair{800, -2}, std::pair{3200, 33}, std::pair{200, 3}}) {
+        SCOPED_TRACE(testing::Message() << scrollMs << " ms, " << ahead << " ahead");
+        EXPECT_EQ(NoteBoxAt(*this, 2, ahead, scrollMs), Box{});
+    }
+}
+
+// A fast BPM with the longest time looks thousands of positions ahead: the drawing stays within
+// the chart's positions and still puts the far notes on the track.
+TEST_F(PlayfieldTest, ALongScrollTimeAtAFastBpmStaysInTheChart) {
+    UseSquareNotes();
+    ApplyBpm(session.play.clock, 30000);
+    const int stepLength = std::max(session.play.clock.stepLength, 1);
+    ASSERT_GT(MaxScrollMs / stepLength, stage::MaxPosition) << "not fast enough to test it";
+    session.play.clock.position = 0;
+    session.preferences.values.scrollMs = MaxScrollMs;
+    session.play.lanes.cells[2000] = 4;
+    DrawPlayFrame(session);
+    const Box far = BoxOf(sim.WindowImage(), Red);
+    const double lookAhead = static_cast<double>(MaxScrollMs) / stepLength;
+    EXPECT_EQ(far.y1, std::lround(2000.0 * TrackFar / lookAhead * RowPitch) + 32 + 32);
+    session.play.lanes.cells[0] = 1;
+    DrawPlayFrame(session);
+    EXPECT_EQ(BoxOf(sim.WindowImage(), Red).x1, FirstLaneX);
+}

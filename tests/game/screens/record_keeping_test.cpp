@@ -150,9 +150,10 @@ TEST(RecordsPlay, AFinishedPlayIsRecordedWithEveryFieldOfThePlay) {
         .maxCombo = 2,
         .greatRatio = 100,
         .rank = "MAX",
-        // The hitter presses as each note's position begins; the play sees it 10 ms later.
-        .timingMedianMs = 10.0,
-        .timingMeanMs = 10.0,
+        // The hitter presses as each note's position begins; the play sees it 12 ms later (the
+        // simulated clock moves on with the key polls of each turn).
+        .timingMedianMs = 12.0,
+        .timingMeanMs = 12.0,
         .ratePercent = 100,
         .paused = records::Paused::No,
         // Lane 1 down as each note's position begins, for the hitter's 30 ms.
