@@ -75,6 +75,10 @@ status=$?
 set -e
 [ $status -eq 2 ] && grep -qF -- "--rate needs --play FILE" "$WORK/game.err" ||
     fail "tovar_orb --rate without --play: exit $status, $(cat "$WORK/game.err")"
-"$replay" --help | grep -qF -- "--rate PERCENT" || fail "tovar-replay --help names no --rate"
-"$BIN/tovar_orb" --help | grep -qF -- "--rate PERCENT" || fail "tovar_orb --help names no --rate"
+# Read whole first: grep -q stops at the first match, and a help longer than a pipe's write
+# would then end the program with SIGPIPE, which pipefail reports as a failure.
+help=$("$replay" --help)
+grep -qF -- "--rate PERCENT" <<<"$help" || fail "tovar-replay --help names no --rate"
+help=$("$BIN/tovar_orb" --help)
+grep -qF -- "--rate PERCENT" <<<"$help" || fail "tovar_orb --help names no --rate"
 echo "replay_rate: $played plays judged alike"
