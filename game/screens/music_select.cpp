@@ -68,10 +68,12 @@ void StepMode(Session& session) {
 
 void DrawModeTitle(Canvas& canvas, PlayMode mode, bool practice) {
     const ModeLook look = practice ? ModeLook{"MUSIC SELECT [PRACTICE]", Yellow} : LookOf(mode);
+    // The longest title starts further left, so that its last bracket stays in the window.
+    const int x = practice ? 40 : 50;
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Normal);
     canvas.SetTextColour(look.colour);
-    canvas.MoveTextPen(50, 16);
+    canvas.MoveTextPen(x, 16);
     canvas.PrintText(look.title);
 }
 
@@ -246,8 +248,9 @@ void ChangeMode(Session& session) {
     Canvas canvas = CanvasOf(session);
     canvas.SetTextSize(18);
     canvas.SetTextWeight(FontWeight::Normal);
-    // Erases the "[EASY]", "[AUTO]" or "[PRACTICE]" of the title before.
-    canvas.FillBox(200, 16, 320, 45, Black);
+    // Erases the title before: the modes' titles differ only after "MUSIC SELECT", but
+    // PRACTICE's starts further left.
+    canvas.FillBox(0, 16, 320, 45, Black);
     DrawModeTitle(canvas, session.playMode, session.practice.has_value());
     WaitForLaneRelease(session, ModeLane);
 }

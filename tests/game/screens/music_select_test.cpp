@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/common/text_renderer.h"
+#include "game/play/practice_loop.h"
+#include "game/play/scroll_speed.h"
+#include "game/play/song_clock.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/music_select.h"
 #include "game/screens/record_keeping.h"
@@ -190,13 +194,14 @@ TEST(RunMusicSelect, ModeStepsOncePerPressWithItsTitleAndColour) {
         PlayMode mode;
         const char* title;
         Pixel colour;
+        int x;
     };
     const Step steps[] = {
-        {PlayMode::Easy, "MUSIC SELECT [EASY]", Green},
-        {PlayMode::Auto, "MUSIC SELECT [AUTO]", SpringGreen},
-        // PRACTICE plays in normal mode, looping a section.
-        {PlayMode::Normal, "MUSIC SELECT [PRACTICE]", Yellow},
-        {PlayMode::Normal, "MUSIC SELECT", Cyan},
+        {PlayMode::Easy, "MUSIC SELECT [EASY]", Green, 50},
+        {PlayMode::Auto, "MUSIC SELECT [AUTO]", SpringGreen, 50},
+        // PRACTICE plays in normal mode, looping a section; its longer title starts further left.
+        {PlayMode::Normal, "MUSIC SELECT [PRACTICE]", Yellow, 40},
+        {PlayMode::Normal, "MUSIC SELECT", Cyan, 50},
     };
     SelectGame g(2);
     for (const Step& step : steps) {
@@ -209,12 +214,51 @@ TEST(RunMusicSelect, ModeStepsOncePerPressWithItsTitleAndColour) {
         EXPECT_EQ(g.session.practice.has_value(),
                   std::string_view(step.title).ends_with("[PRACTICE]"))
             << step.title;
-        const std::vector<SimText> titles = g.TextsAt(50, 16);
+        const std::vector<SimText> titles = g.TextsAt(step.x, 16);
         ASSERT_FALSE(titles.empty());
         EXPECT_EQ(titles.back().text, step.title);
         EXPECT_EQ(titles.back().style.colour, step.colour);
         EXPECT_EQ(titles.back().style.points, 18);
         g.platform.ClearTexts();
+    }
+}
+
+// With the longest choices (PRACTICE, the highest rate, the longest scroll time, the last
+// measures) every text of a turn stays inside the window and clear of the others.
+TEST(RunMusicSelect, EveryTextStandsClearOfTheOthersWithTheWidestChoices) {
+    auto fonts = TextRenderer::Open();
+    ASSERT_TRUE(fonts) << fonts.error();
+    SelectGame g(1);
+    g.session.practice = PracticeSection{LastPossibleMeasure, LastPossibleMeasure};
+    g.session.playRate = MaxRate;
+    g.session.preferences.values.scrollMs = MaxScrollMs;
+    g.DecideAfterTurn(1);
+    RunMusicSelect(g.session);
+    struct Box {
+        int left, top, right, bottom;
+        std::string text;
+    };
+    std::vector<Box> boxes;
+    for (const SimText& shown : WindowTexts(g.platform)) {
+        boxes.push_back({shown.x, shown.y,
+                         shown.x + fonts.value()->Measure(shown.style, shown.text),
+                         shown.y + shown.style.points * 4 / 3, shown.text});
+    }
+    ASSERT_GT(boxes.size(), 10u);
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+                            [](const Box& b) { return b.text.ends_with("[PRACTICE]"); }));
+    constexpr int WindowSize = 320;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= WindowSize && a.bottom <= WindowSize)
+            << '"' << a.text << "\" reaches " << a.right << "," << a.bottom;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            const bool overlap =
+                a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap) << '"' << a.text << "\" at " << a.left << "," << a.top
+                                  << " and \"" << b.text << "\" at " << b.left << "," << b.top;
+        }
     }
 }
 
