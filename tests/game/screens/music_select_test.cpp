@@ -17,6 +17,7 @@
 
 #include <stdlib.h>
 #include "tests/game/library_fixture.h"
+#include "tests/game/text_boxes.h"
 
 namespace {
 
@@ -234,32 +235,11 @@ TEST(RunMusicSelect, EveryTextStandsClearOfTheOthersWithTheWidestChoices) {
     g.session.preferences.values.scrollMs = MaxScrollMs;
     g.DecideAfterTurn(1);
     RunMusicSelect(g.session);
-    struct Box {
-        int left, top, right, bottom;
-        std::string text;
-    };
-    std::vector<Box> boxes;
-    for (const SimText& shown : WindowTexts(g.platform)) {
-        boxes.push_back({shown.x, shown.y,
-                         shown.x + fonts.value()->Measure(shown.style, shown.text),
-                         shown.y + shown.style.points * 4 / 3, shown.text});
-    }
+    const std::vector<TextBox> boxes = WindowTextBoxes(g.platform, *fonts.value());
     ASSERT_GT(boxes.size(), 10u);
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
-                            [](const Box& b) { return b.text.ends_with("[PRACTICE]"); }));
-    constexpr int WindowSize = 320;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Box& a = boxes[i];
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= WindowSize && a.bottom <= WindowSize)
-            << '"' << a.text << "\" reaches " << a.right << "," << a.bottom;
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box& b = boxes[j];
-            const bool overlap =
-                a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            EXPECT_FALSE(overlap) << '"' << a.text << "\" at " << a.left << "," << a.top
-                                  << " and \"" << b.text << "\" at " << b.left << "," << b.top;
-        }
-    }
+                            [](const TextBox& b) { return b.text.ends_with("[PRACTICE]"); }));
+    ExpectInsideAndApart(boxes);
 }
 
 TEST(RunMusicSelect, ChosenModeSurvivesTheNextVisit) {

@@ -8,6 +8,7 @@
 #include "game/play/play_result.h"
 #include "game/screens/result_notes.h"
 #include "tests/game/play_fixture.h"
+#include "tests/game/text_boxes.h"
 
 namespace {
 
@@ -181,30 +182,9 @@ TEST_F(ResultScreenTest, EveryTextStandsClearOfTheOthersWithTheWidestFigures) {
         DrawWeakSpots(canvas, spots, PractiseKey::Offered);
         DrawTimingPlace(canvas, TimingPlace::Centred);
         DrawOffsetNote(canvas, -300, false);
-        struct Box {
-            int left, top, right, bottom;
-            std::string text;
-        };
-        std::vector<Box> boxes;
-        for (const SimText& shown : WindowTexts(sim)) {
-            boxes.push_back({shown.x, shown.y,
-                             shown.x + fonts.value()->Measure(shown.style, shown.text),
-                             shown.y + shown.style.points * 4 / 3, shown.text});
-        }
+        const std::vector<TextBox> boxes = WindowTextBoxes(sim, *fonts.value());
         ASSERT_EQ(boxes.size(), 20u + 5u + 2u + 3u);
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Box& a = boxes[i];
-            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= WindowSize &&
-                        a.bottom <= WindowSize)
-                << '"' << a.text << "\" reaches " << a.right << "," << a.bottom;
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const Box& b = boxes[j];
-                const bool overlap =
-                    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-                EXPECT_FALSE(overlap) << '"' << a.text << "\" at " << a.left << "," << a.top
-                                      << " and \"" << b.text << "\" at " << b.left << "," << b.top;
-            }
-        }
+        ExpectInsideAndApart(boxes);
     }
 }
 
