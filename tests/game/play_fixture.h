@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/gfx/sprites.h"
 #include "game/platform/sim/sim_platform.h"
+#include "game/play/play_timing.h"
 #include "game/screens/stage_loading.h"
 #include "game/session.h"
 #include "tests/game/platform_fixture.h"
@@ -50,3 +53,23 @@ inline int CountPixels(const Surface& image, int x1, int y1, int x2, int y2, Pix
     }
     return count;
 }
+
+// The song time of a position of the stage line's chart, as the play's schedule has it from
+// position 0.
+inline std::int64_t SongMsOfPosition(const std::string& stageLine, int position) {
+    const auto chart = ChartFromStageText(stageLine);
+    PlayClock start;
+    start.schedule.phase = 0;
+    ApplyBpm(start, chart->bpmChanges[0].bpm);
+    start.schedule.nextChange = 1;
+    return TicksSince(ClockAtPosition(start, position, chart->bpmChanges).stepStart,
+                      start.stepStart);
+}
+
+// The judged notes of a play as judgement and position, in the order judged.
+struct JudgementRecorder : PlayObserver {
+    std::vector<std::pair<int, int>> judged;
+    void NoteJudged(const PlayState&, const JudgedNote& note) override {
+        judged.emplace_back(static_cast<int>(note.judgement), note.position);
+    }
+};

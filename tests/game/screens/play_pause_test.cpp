@@ -23,13 +23,7 @@ constexpr const char* PauseStage =
     "----------------Z-X-C-V-B-ZXCVB-ZZXXCCVVBB-Z-X---C-----V---B----Z---------";
 
 std::int64_t SongMsOf(int position) {
-    const auto chart = ChartFromStageText(PauseStage);
-    PlayClock start;
-    start.schedule.phase = 0;
-    ApplyBpm(start, chart->bpmChanges[0].bpm);
-    start.schedule.nextChange = 1;
-    return TicksSince(ClockAtPosition(start, position, chart->bpmChanges).stepStart,
-                      start.stepStart);
+    return SongMsOfPosition(PauseStage, position);
 }
 
 struct Tap {
@@ -58,13 +52,6 @@ struct Outcome {
     SongClock song;
 };
 
-struct Recorder : PlayObserver {
-    std::vector<std::pair<int, int>> judged;
-    void NoteJudged(const PlayState&, const JudgedNote& note) override {
-        judged.emplace_back(static_cast<int>(note.judgement), note.position);
-    }
-};
-
 struct PauseRun {
     std::optional<Tick> start;          // the play's start tick, from a first run
     std::optional<std::int32_t> shift;  // the resumed song clock's, from a run with the pause
@@ -74,7 +61,7 @@ struct PauseRun {
 // PausedFor later, and the taps after it come at their song times on the resumed clock.
 Outcome Play(bool pause, PauseRun& run) {
     PlayFixture f;
-    Recorder recorder;
+    JudgementRecorder recorder;
     f.session.playObserver = &recorder;
     f.LoadStage(PauseStage);
     const Tick start = run.start.value_or(0);

@@ -21,15 +21,8 @@ constexpr const char* RateStage =
     "Rate,,,,tone.mid,,,120,1,,,0,120,40,180,"
     "----------------Z-X-C-V-B-ZXCVB-ZZXXCCVVBB-Z-X---C-----V---B----Z---------";
 
-// The song time of a position, as the play's schedule has it from position 0.
 std::int64_t SongMsOf(int position) {
-    const auto chart = ChartFromStageText(RateStage);
-    PlayClock start;
-    start.schedule.phase = 0;
-    ApplyBpm(start, chart->bpmChanges[0].bpm);
-    start.schedule.nextChange = 1;
-    return TicksSince(ClockAtPosition(start, position, chart->bpmChanges).stepStart,
-                      start.stepStart);
+    return SongMsOfPosition(RateStage, position);
 }
 
 struct Tap {
@@ -53,13 +46,6 @@ struct Outcome {
     EndReason end = EndReason::Running;
 };
 
-struct Recorder : PlayObserver {
-    std::vector<std::pair<int, int>> judged;
-    void NoteJudged(const PlayState&, const JudgedNote& note) override {
-        judged.emplace_back(static_cast<int>(note.judgement), note.position);
-    }
-};
-
 // A song time the keys can be pressed at, at every rate: above 100 % a real millisecond
 // covers more than one song millisecond, and only the song times of whole real milliseconds
 // are a key's. Multiples of 3 are one at 150 %, and at every rate up to 100.
@@ -72,7 +58,7 @@ std::int64_t Whole(std::int64_t songMs, std::int32_t rate) {
 Outcome PlayAt(PlayMode mode, std::int32_t rate, std::int32_t scriptRate, std::int32_t wholeFor,
                std::optional<Tick>* startTick) {
     PlayFixture f;
-    Recorder recorder;
+    JudgementRecorder recorder;
     f.session.playObserver = &recorder;
     f.session.playMode = mode;
     f.session.playRate = rate;
