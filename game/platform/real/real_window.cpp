@@ -160,7 +160,7 @@ void RealWindow::ShowImage() {
         shownLayout_ = layout;
     }
     picture_->Show(image_, layout);
-    shown_ = image_;
+    drawnSinceShown_ = false;
 }
 // Through SDL's window surface, where the picture cannot go to the window straight.
 void RealWindow::ShowOnSurface() {
@@ -199,14 +199,14 @@ void RealWindow::ShowOnSurface() {
         }
     }
     SDL_UpdateWindowSurface(window_);
-    shown_ = image_;
+    drawnSinceShown_ = false;
 }
 void RealWindow::PresentWindow() {
     ShowImage();
 }
 void RealWindow::Repaint(Exposed exposed) {
     // The image reaches the screen here when a screen drew without presenting.
-    if (exposed == Exposed::Yes || !(shown_ == image_)) {
+    if (exposed == Exposed::Yes || drawnSinceShown_) {
         ShowImage();
     }
 }

@@ -38,7 +38,11 @@ class RealWindow final : public GameWindow {
     enum class Exposed { No, Yes };
     void Repaint(Exposed exposed);
 
-    Surface& WindowImage() override { return image_; }
+    // Whoever takes the image may draw on it: it counts as changed until it is shown again.
+    Surface& WindowImage() override {
+        drawnSinceShown_ = true;
+        return image_;
+    }
     void PresentWindow() override;
     void SetCaption(const std::string& caption) override;
     DisplaySize DisplayBounds() override;
@@ -64,7 +68,9 @@ class RealWindow final : public GameWindow {
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     Surface image_;
-    Surface shown_;  // the image as last put on the screen
+    // Whether the image may differ from what the screen shows: a flag, not a copy of the last
+    // picture to compare with, which would cost a picture's memory and a comparison each poll.
+    bool drawnSinceShown_ = false;
     Presentation presentation_;
     // The window surface and layout of the last present: a new one starts all black.
     const void* shownSurface_ = nullptr;
