@@ -90,7 +90,7 @@ void BM_FrameTextsUncached(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTextsUncached)->Unit(benchmark::kMicrosecond);
 
-// One play frame's blits: background, 20 notes, 5 lane marks, then the two copies to the window.
+// One play frame's blits, all on the window: background, 20 notes, 5 lane marks, the top band.
 void BM_PlayFrameBlits(benchmark::State& state) {
     SimPlatform platform;
     GameSurfaces s;
@@ -98,16 +98,15 @@ void BM_PlayFrameBlits(benchmark::State& state) {
     BlitCopy(s.builtInSheets[0], 0, 0, 352, 32, s.spriteSheet, 0, 0);
     Surface window(WindowSize, WindowSize);
     for (auto _ : state) {
-        BlitCopy(s.background, 0, 32, WindowSize, 288, s.playfieldImage, 0, 0);
+        BlitCopy(s.background, 0, 32, WindowSize, 288, window, 0, 32);
         for (int note = 0; note < 20; ++note) {
-            BlitSprite(s.spriteSheet, s.builtInMasks[0], 0, 0, 32, 32, s.playfieldImage,
-                       16 + 64 * (note % LaneCount), -16 + 14 * note);
+            BlitSprite(s.spriteSheet, s.builtInMasks[0], 0, 0, 32, 32, window,
+                       16 + 64 * (note % LaneCount), 16 + 14 * note);
         }
         for (int lane = 0; lane < LaneCount; ++lane) {
-            BlitSprite(s.spriteSheet, s.builtInMasks[0], 32 * (1 + lane), 0, 32, 32,
-                       s.playfieldImage, 16 + 64 * lane, 32);
+            BlitSprite(s.spriteSheet, s.builtInMasks[0], 32 * (1 + lane), 0, 32, 32, window,
+                       16 + 64 * lane, 64);
         }
-        BlitCopy(s.playfieldImage, 0, 0, WindowSize, 288, window, 0, 32);
         BlitCopy(s.background, 0, 0, WindowSize, 32, window, 0, 0);
         benchmark::DoNotOptimize(window.pixels.data());
     }

@@ -14,7 +14,6 @@ inline constexpr int ChipSheetWidth = ChipCellSize * ChipCellCount;  // 352
 
 // The hidden picture surfaces: sources and targets of blits, never shown themselves.
 struct GameSurfaces {
-    Surface playfieldImage{WindowSize, WindowSize};  // the playfield, composed each frame
     Surface background{WindowSize, WindowSize};  // title or play background; takes a picture's size
     Surface stageNotePicture{ChipCellSize, ChipCellSize};  // the stage's own note picture
     Surface spriteSheet{ChipSheetWidth, ChipCellSize};     // the sprite sheet of the current play

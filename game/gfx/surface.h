@@ -1,4 +1,4 @@
-// Pixel surfaces of the game (the window image, playfieldImage, background, the sprite sheets) and
+// Pixel surfaces of the game (the window image, background, the sprite sheets) and
 // the rectangle operations every screen draws with. Pure code: no platform, no allocation per call.
 #pragma once
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-void DrawNote(Surface& composing, const PlayfieldView& view, int x, int y) {
-    BlitSprite(view.sheet, view.mask, 0, 0, ChipCellSize, ChipCellSize, composing, x, y);
+void DrawNote(Surface& window, const PlayfieldView& view, int x, int y) {
+    BlitSprite(view.sheet, view.mask, 0, 0, ChipCellSize, ChipCellSize, window, x, y + TrackTop);
 }
 
 // A chosen scroll time: a note `positions` ahead lies at the track offset positions × TrackFar /
 // lookAhead, so that the far end is lookAhead positions away at the BPM in force; the track's
 // perspective is the default's, only the notes are spaced wider or closer.
-void DrawNotesAtScroll(Surface& composing, const PlayfieldView& view, std::int32_t scrollMs) {
+void DrawNotesAtScroll(Surface& window, const PlayfieldView& view, std::int32_t scrollMs) {
     const int p = view.play.clock.position;
     const double lookAhead =
         static_cast<double>(scrollMs) / std::max<std::int32_t>(view.play.clock.stepLength, 1);
@@ -35,15 +35,15 @@ void DrawNotesAtScroll(Surface& composing, const PlayfieldView& view, std::int32
             const int x = (lane - 1) * LanePitch + FirstLaneX +
                           static_cast<int>(std::lround(offset * (FanBase - lane * FanStep)));
             const int y = static_cast<int>(std::lround(offset * RowPitch)) + 32;
-            DrawNote(composing, view, x, y);
+            DrawNote(window, view, x, y);
         }
     }
 }
 
-void DrawNotes(Surface& composing, const PlayfieldView& view) {
+void DrawNotes(Surface& window, const PlayfieldView& view) {
     const std::int32_t scrollMs = ScrollInUse(view.scrollMs);
     if (scrollMs != MeasureScroll) {
-        DrawNotesAtScroll(composing, view, scrollMs);
+        DrawNotesAtScroll(window, view, scrollMs);
         return;
     }
     const int p = view.play.clock.position;
@@ -54,16 +54,16 @@ void DrawNotes(Surface& composing, const PlayfieldView& view) {
         }
         const int lane = view.play.lanes.At(p + offset);
         if (lane != 0) {
-            DrawNote(composing, view, NoteX(lane, offset), NoteY(offset));
+            DrawNote(window, view, NoteX(lane, offset), NoteY(offset));
         }
     }
 }
 
-void DrawReceptors(Surface& composing, const PlayfieldView& view) {
+void DrawReceptors(Surface& window, const PlayfieldView& view) {
     for (int i = 0; i < LaneCount; ++i) {
         const int cell = view.keysHeld[static_cast<std::size_t>(i)] ? i + 6 : i + 1;
         BlitSprite(view.sheet, view.mask, cell * ChipCellSize, 0, ChipCellSize, ChipCellSize,
-                   composing, LanePitch * i + FirstLaneX, 32);
+                   window, LanePitch * i + FirstLaneX, 32 + TrackTop);
     }
 }
 
@@ -83,14 +83,17 @@ std::string_view JudgementText(Judgement judgement) {
     return "";
 }
 
-void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view) {
+void DrawPlayfield(Canvas& canvas, const PlayfieldView& view) {
     const PlayTally& tally = view.play.tally;
     const JudgementFlash& flash = view.play.flash;
 
-    BlitCopy(view.background, 0, 32, WindowSize, 288, composing, 0, 0);
-    DrawNotes(composing, view);
-    DrawReceptors(composing, view);
-    BlitCopy(composing, 0, 0, WindowSize, 288, canvas.WindowImage(), 0, 32);
+    // The track is drawn straight on the window below the top band. What a note would draw
+    // above the track is covered by the band drawn after it; below, the window ends where the
+    // track does.
+    Surface& window = canvas.WindowImage();
+    BlitCopy(view.background, 0, TrackTop, WindowSize, WindowSize - TrackTop, window, 0, TrackTop);
+    DrawNotes(window, view);
+    DrawReceptors(window, view);
 
     if (view.judgementShown) {
         canvas.SetTextSize(12);
@@ -157,7 +160,7 @@ void DrawPlayFrame(Session& session) {
         .note = note,
     };
     Canvas canvas = CanvasOf(session);
-    DrawPlayfield(canvas, session.surfaces.playfieldImage, view);
+    DrawPlayfield(canvas, view);
 }
 
 void DrawPlayOverlay(Session& session, std::string_view text, std::string_view hint) {

@@ -21,7 +21,11 @@ inline constexpr int RowPitch = 16;
 inline constexpr int LanePitch = 64;
 inline constexpr int FirstLaneX = 16;
 
-// Top-left corner on playfieldImage of a note on lane 1..5 lying offset positions ahead.
+// The track's first row in the window, below the band of score and combo.
+inline constexpr int TrackTop = 32;
+
+// Top-left corner of a note on lane 1..5 lying offset positions ahead, from the track's top-left
+// corner.
 inline int NoteX(int lane, int offset) {
     return (lane - 1) * LanePitch + FirstLaneX + offset * (FanBase - lane * FanStep);
 }
@@ -52,9 +56,8 @@ struct PlayfieldView {
     std::string_view note = {};
 };
 
-// Composes the track on composing (the playfield image), draws the frame on the canvas and
-// presents it.
-void DrawPlayfield(Canvas& canvas, Surface& composing, const PlayfieldView& view);
+// Draws the frame on the canvas and presents it.
+void DrawPlayfield(Canvas& canvas, const PlayfieldView& view);
 
 // The play loop's frame of the game's play: reads from the platform what the frame shows beside
 // the play (the lane keys, then the clock while there is a judgement text to time) and draws it.

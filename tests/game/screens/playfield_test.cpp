@@ -155,7 +155,7 @@ TEST_F(PlayfieldTest, TheViewAloneDecidesTheLaneMarksAndTheJudgementText) {
             .judgementShown = shown,
         };
         Canvas canvas = CanvasOf(session);
-        DrawPlayfield(canvas, session.surfaces.playfieldImage, view);
+        DrawPlayfield(canvas, view);
         const SimText* text = TextAt(72, 44);
         EXPECT_EQ(text != nullptr, shown);
         if (text != nullptr) {
