@@ -1,14 +1,20 @@
 // The least a game must do for a play: a 640 x 640 window and a loop that polls the keyboard
 // every millisecond. With TOVAR_FLOOR_MUSIC the same program also plays a music file through
-// SDL_mixer from start to end. bench/ratios measures the game against these.
+// SDL_mixer from start to end; with TOVAR_FLOOR_TEXT as well, it also shows one line of Japanese
+// text in a face of the game's, as every screen of the game shows text. bench/ratios measures
+// the game against these.
 //
-// usage: floor_sdl [--seconds S] [--gaps FILE] [--music FILE]
+// usage: floor_sdl [--seconds S] [--gaps FILE] [--music FILE] [--text FONT]
 //   --seconds S   run S seconds, then end (default 10; 0 ends once the window is shown)
 //   --gaps FILE   write the microseconds between two polls, one a line, to FILE
-//   --music FILE  (floor_sdl_mixer only) play FILE from its start
+//   --music FILE  (floor_sdl_mixer and floor_sdl_text only) play FILE from its start
+//   --text FONT   (floor_sdl_text only) show one line drawn with the face file FONT
 #include <SDL.h>
 #ifdef TOVAR_FLOOR_MUSIC
 #include <SDL_mixer.h>
+#endif
+#ifdef TOVAR_FLOOR_TEXT
+#include <SDL_ttf.h>
 #endif
 
 #include <cstdio>
@@ -23,6 +29,7 @@ struct Options {
     double seconds = 10.0;
     const char* gaps = nullptr;
     const char* music = nullptr;
+    const char* font = nullptr;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -34,6 +41,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.gaps = argv[++i];
         } else if (std::strcmp(argv[i], "--music") == 0 && hasValue) {
             options.music = argv[++i];
+        } else if (std::strcmp(argv[i], "--text") == 0 && hasValue) {
+            options.font = argv[++i];
         } else {
             return false;
         }
@@ -41,12 +50,38 @@ bool Parse(int argc, char** argv, Options& options) {
     return options.seconds >= 0.0 && options.seconds <= 3600.0;
 }
 
+#ifdef TOVAR_FLOOR_TEXT
+// One line in monochrome glyphs, as the game draws its texts, put on the window's surface.
+bool ShowText(SDL_Window* window, const char* fontFile) {
+    if (TTF_Init() != 0) {
+        return false;
+    }
+    TTF_Font* font = TTF_OpenFont(fontFile, 16);
+    if (font == nullptr) {
+        return false;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_MONO);
+    SDL_Surface* line =
+        TTF_RenderUTF8_Solid(font, "ステージを選んでください", {255, 255, 255, 255});
+    // The window's pixels in plain memory, not through a renderer, as the game shows its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const bool shown = line != nullptr && surface != nullptr &&
+                       SDL_BlitSurface(line, nullptr, surface, nullptr) == 0 &&
+                       SDL_UpdateWindowSurface(window) == 0;
+    SDL_FreeSurface(line);
+    TTF_CloseFont(font);
+    return shown;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--seconds S] [--gaps FILE] [--music FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--seconds S] [--gaps FILE] [--music FILE] [--text FONT]\n",
+                     argv[0]);
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -75,6 +110,17 @@ int main(int argc, char** argv) {
 #else
     if (options.music != nullptr) {
         std::fprintf(stderr, "this floor plays no music: use floor_sdl_mixer\n");
+        return 2;
+    }
+#endif
+#ifdef TOVAR_FLOOR_TEXT
+    if (options.font != nullptr && !ShowText(window, options.font)) {
+        std::fprintf(stderr, "text: %s\n", TTF_GetError());
+        return 1;
+    }
+#else
+    if (options.font != nullptr) {
+        std::fprintf(stderr, "this floor shows no text: use floor_sdl_text\n");
         return 2;
     }
 #endif
