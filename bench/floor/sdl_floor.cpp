@@ -51,14 +51,15 @@ bool Parse(int argc, char** argv, Options& options) {
 }
 
 #ifdef TOVAR_FLOOR_TEXT
-// One line in monochrome glyphs, as the game draws its texts, put on the window's surface.
-bool ShowText(SDL_Window* window, const char* fontFile) {
+// One line in monochrome glyphs, as the game draws its texts, put on the window's surface. The
+// face stays open, as the game's faces stay open for the texts of every frame.
+TTF_Font* ShowText(SDL_Window* window, const char* fontFile) {
     if (TTF_Init() != 0) {
-        return false;
+        return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(fontFile, 16);
     if (font == nullptr) {
-        return false;
+        return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
     SDL_Surface* line =
@@ -70,8 +71,11 @@ bool ShowText(SDL_Window* window, const char* fontFile) {
                        SDL_BlitSurface(line, nullptr, surface, nullptr) == 0 &&
                        SDL_UpdateWindowSurface(window) == 0;
     SDL_FreeSurface(line);
-    TTF_CloseFont(font);
-    return shown;
+    if (!shown) {
+        TTF_CloseFont(font);
+        return nullptr;
+    }
+    return font;
 }
 #endif
 
@@ -114,7 +118,8 @@ int main(int argc, char** argv) {
     }
 #endif
 #ifdef TOVAR_FLOOR_TEXT
-    if (options.font != nullptr && !ShowText(window, options.font)) {
+    TTF_Font* font = nullptr;
+    if (options.font != nullptr && (font = ShowText(window, options.font)) == nullptr) {
         std::fprintf(stderr, "text: %s\n", TTF_GetError());
         return 1;
     }
@@ -161,6 +166,12 @@ int main(int argc, char** argv) {
         Mix_FreeMusic(music);
         Mix_CloseAudio();
         Mix_Quit();
+    }
+#endif
+#ifdef TOVAR_FLOOR_TEXT
+    if (font != nullptr) {
+        TTF_CloseFont(font);
+        TTF_Quit();
     }
 #endif
     SDL_DestroyWindow(window);

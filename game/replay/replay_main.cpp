@@ -361,7 +361,9 @@ int Replay(const Options& options) {
         return Fail(1, error);
     }
     const auto* real = dynamic_cast<const RealPlatform*>(inner.get());
-    ReplayPlatform platform(*inner, std::move(script), options.framesDir);
+    ReplayPlatform platform(*inner, std::move(script), options.framesDir,
+                            options.turnGapsFile.empty() ? ReplayPlatform::TurnGapsKept::No
+                                                         : ReplayPlatform::TurnGapsKept::Yes);
     platform.SetPresentation({options.scale, WindowMode::Windowed});
 
     Session session(platform);

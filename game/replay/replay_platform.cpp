@@ -7,8 +7,11 @@
 #include "stage/terminal_text.h"
 
 ReplayPlatform::ReplayPlatform(Platform& inner, std::optional<KeyScript> script,
-                               std::string framesDir)
-    : PlatformRelay(inner), script_(std::move(script)), framesDir_(std::move(framesDir)) {}
+                               std::string framesDir, TurnGapsKept gapsKept)
+    : PlatformRelay(inner),
+      script_(std::move(script)),
+      framesDir_(std::move(framesDir)),
+      gapsKept_(gapsKept) {}
 
 // Set-up until the start tick is taken; playing until the last position is reached or the
 // play has failed or been quit; over afterwards, through the failure or result screen.
@@ -40,6 +43,9 @@ int ReplayPlatform::ScriptKeyOf(int virtualKey) const {
 }
 
 void ReplayPlatform::TurnStarted(const PlayState&) {
+    if (gapsKept_ == TurnGapsKept::No) {
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (lastTurn_) {
         turnGaps_.push_back(

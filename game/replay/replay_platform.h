@@ -17,9 +17,14 @@
 
 class ReplayPlatform : public PlatformRelay, public PlayObserver {
   public:
+    // Whether the real time between turns is kept: only when asked for, as it costs a number
+    // a millisecond of play.
+    enum class TurnGapsKept { No, Yes };
+
     // script: the scripted keys, or nothing to read the inner platform's keyboard.
     // framesDir: where each position's frame goes, or empty for none.
-    ReplayPlatform(Platform& inner, std::optional<KeyScript> script, std::string framesDir);
+    ReplayPlatform(Platform& inner, std::optional<KeyScript> script, std::string framesDir,
+                   TurnGapsKept gapsKept);
 
     // The game whose play is watched: its start tick, position and end. Becomes its observer.
     void Watch(Session& session) {
@@ -50,6 +55,7 @@ class ReplayPlatform : public PlatformRelay, public PlayObserver {
 
     std::optional<KeyScript> script_;
     std::string framesDir_;
+    TurnGapsKept gapsKept_ = TurnGapsKept::No;
     const Session* session_ = nullptr;
     std::optional<Tick> scriptStart_;  // the tick the script's milliseconds count from
     bool playEnded_ = false;
