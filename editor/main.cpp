@@ -1,16 +1,13 @@
 // qxe, the stage editor: Qt's texts in Japanese, refuses a second instance, seeds the random
 // source, shows EditorWindow with the desktop's dialogs as its host.
-#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 
 #include "editor/command_line.h"
@@ -43,12 +40,7 @@ int main(int argc, char** argv) {
         return EditorArgumentErrorStatus;
     }
     const std::optional<std::string> file = std::get<EditorRun>(commandLine).file;
-    // The font configuration takes milliseconds to read and the window's first box needs it:
-    // it is read beside the application's start, which does not use it, and is there before the
-    // first widget is made.
-    std::thread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
-    fontConfiguration.join();
     // The desktop entry that names the editor's windows (where the window system asks for it).
     QGuiApplication::setDesktopFileName("org.tovarinth.qxe");
     LoadQtJapanese(app);
