@@ -29,6 +29,12 @@ const fs::path& Folder() {
     return folder;
 }
 
+// The bench's own folder, where the build puts the editor's sound module, through which the
+// window reads the waveform as the editor does.
+std::string ProgramFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+}
+
 // Five minutes of a changing stereo sound, made by sox and encoded by lame once.
 const std::string& FiveMinuteMp3() {
     static const std::string path = [] {
@@ -65,7 +71,7 @@ BENCHMARK(BM_WaveformOfFiveMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations
 void BM_ScrollStepWithWaveform(benchmark::State& state) {
     const std::string& mp3 = FiveMinuteMp3();
     ScriptedHost host;
-    EditorWindow window(host, ProgramPlace{Folder().string() + "/", Folder().string() + "/state/"},
+    EditorWindow window(host, ProgramPlace{ProgramFolder(), Folder().string() + "/state/"},
                         stage::MakeRandomByteSource(1));
     window.StartUp();
     EditorSession& session = window.session();

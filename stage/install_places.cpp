@@ -13,6 +13,9 @@
 #ifndef TOVAR_MODULES_FROM_PROGRAMS
 #define TOVAR_MODULES_FROM_PROGRAMS "../lib/tovar_orb"
 #endif
+#ifndef TOVAR_MODULES_FROM_BIN
+#define TOVAR_MODULES_FROM_BIN "../lib/tovar_orb"
+#endif
 #ifndef TOVAR_GAME_FROM_PROGRAMS
 #define TOVAR_GAME_FROM_PROGRAMS "."
 #endif
@@ -40,6 +43,14 @@ bool IsFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+std::string ModuleFolderFrom(const std::string& programFolder, const std::string& moduleFile,
+                             const char* installedFromProgram) {
+    if (IsFile(programFolder + moduleFile)) {
+        return programFolder;
+    }
+    return WithSlash(programFolder + installedFromProgram);
+}
+
 }  // namespace
 
 std::string DemoStageFolder(const std::string& programFolder) {
@@ -51,10 +62,11 @@ std::string DemoStageFolder(const std::string& programFolder) {
 }
 
 std::string ModuleFolder(const std::string& programFolder, const std::string& moduleFile) {
-    if (IsFile(programFolder + moduleFile)) {
-        return programFolder;
-    }
-    return WithSlash(programFolder + TOVAR_MODULES_FROM_PROGRAMS);
+    return ModuleFolderFrom(programFolder, moduleFile, TOVAR_MODULES_FROM_PROGRAMS);
+}
+
+std::string EditorModuleFolder(const std::string& programFolder, const std::string& moduleFile) {
+    return ModuleFolderFrom(programFolder, moduleFile, TOVAR_MODULES_FROM_BIN);
 }
 
 std::vector<std::string> GameProgramFolders(const std::string& programFolder) {

@@ -18,6 +18,9 @@ std::string DemoStageFolder(const std::string& programFolder);
 // The folder, ending in "/", that holds `moduleFile`: beside the program when it is there, else
 // the install's module folder.
 std::string ModuleFolder(const std::string& programFolder, const std::string& moduleFile);
+// The same for the editor, whose executable is in the install's bin folder, which need not be
+// the game's.
+std::string EditorModuleFolder(const std::string& programFolder, const std::string& moduleFile);
 
 // The folders where the game may be for the editor, in the order to try them: beside the
 // editor, the install's game folder relative to it, and the install's game folder as configured

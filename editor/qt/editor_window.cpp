@@ -166,7 +166,10 @@ void MarkRow(QRadioButton* button, const GridRowView& row) {
 }  // namespace
 
 EditorWindow::EditorWindow(EditorHost& host, ProgramPlace place, stage::RandomByteSource random)
-    : host_(host), session_(host_, std::move(place), std::move(random)) {
+    : host_(host),
+      sound_(place.programFolder),
+      music_(sound_),
+      session_(host_, std::move(place), std::move(random)) {
     session_.UseMusicOutput(music_);
     SetUpWindow();
     // The order of building is the order Tab visits the controls.
@@ -946,13 +949,14 @@ void EditorWindow::StartWaveformJob() {
         return;
     }
     waveJobPath_ = *path;
-    waveJob_ = std::async(std::launch::async, [path = *path]() -> std::shared_ptr<const Waveform> {
-        auto outline = sound::ReadMp3Outline(path, MaxWaveformMs);
-        if (!outline) {
-            return nullptr;
-        }
-        return std::make_shared<const Waveform>(std::move(*outline));
-    });
+    waveJob_ =
+        std::async(std::launch::async, [this, path = *path]() -> std::shared_ptr<const Waveform> {
+            auto outline = sound_.ReadMp3Outline(path, MaxWaveformMs);
+            if (!outline) {
+                return nullptr;
+            }
+            return std::make_shared<const Waveform>(std::move(*outline));
+        });
     waveTimer_.start();
 }
 

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "editor/editor_session.h"
-#include "editor/qt/engine_music.h"
 #include "editor/qt/form_controls.h"
+#include "editor/qt/module_sound.h"
 #include "editor/qt/window_host.h"
 
 class QFrame;
@@ -127,8 +127,10 @@ class EditorWindow : public QWidget {
     void Sync();
 
     WindowHost host_;
-    // Before the session, which plays through it, so that it outlives the session.
-    EngineMusic music_;
+    // Before the session, which plays through it, so that it outlives the session; before the
+    // waveform's reading, which reads through it.
+    ModuleSound sound_;
+    ModuleMusic music_;
     EditorSession session_;
 
     std::array<QRadioButton*, GridRows> rowButtons_{};

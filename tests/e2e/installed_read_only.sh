@@ -5,7 +5,8 @@
 # programs then run as the ordinary user nobody with a home of their own). The game shows the
 # demo stages from ../share, opens its folder dialog from ../lib, keeps a changed key set in
 # the user's configuration folder, and records a play; the installed editor opens the stage
-# named on its command line, and its start button starts the installed game. The installed
+# named on its command line, plays its music with the sound module from ../lib, and its start
+# button starts the installed game. The installed
 # desktop files and metainfo pass their validators.
 # Screenshots stay in $WORK/shots.
 set -euo pipefail
@@ -134,11 +135,22 @@ grep -q '^"\?Short' "$WORK/records.csv" || fail "the play was not recorded: $(ca
 [ -f "$home/.local/share/tovar_orb/records.sqlite3" ] || fail "no records in the data folder"
 
 # --- the installed editor -----------------------------------------------------------------
+rm -f "$home/audio.raw"
 start_as_user "$root/usr/bin/qxe" "$home/stages/short.sdt"
 editor=$game
 timeout 20 bash -c "until xdotool search --onlyvisible --name '^QXE -Tovarinth Stage Editor- : short.sdt\$' >/dev/null 2>&1; do sleep 0.2; done" ||
     fail "the editor did not open the stage named on its command line ($(cat "$WORK/output.txt"))"
 editor_window=$(xdotool search --onlyvisible --name '^QXE -Tovarinth Stage Editor- : short.sdt$' | head -1)
+# F6 plays the stage's music through the sound module from ../lib: sound in the disk writer's
+# file; F6 again stops it.
+xdotool windowfocus --sync "$editor_window" key F6
+sounding() { [ -f "$home/audio.raw" ] && [ "$(tr -d '\0' <"$home/audio.raw" | head -c 1 | wc -c)" = 1 ]; }
+for _ in $(seq 100); do
+    sounding && break
+    sleep 0.1
+done
+sounding || fail "the installed editor played no music ($(cat "$WORK/output.txt"))"
+xdotool windowfocus --sync "$editor_window" key F6
 xdotool windowfocus --sync "$editor_window" key alt+e
 started=""
 for _ in $(seq 100); do

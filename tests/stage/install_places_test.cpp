@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 // The install's places relative to the game's folder, as this build was configured.
 const std::string InstalledData = std::string(TOVAR_DATA_FROM_GAME) + "/data/";
 const std::string InstalledModules = std::string(TOVAR_MODULES_FROM_GAME) + "/";
+// The same relative to the editor's folder, the install's bin folder.
+const std::string InstalledEditorModules = std::string(TOVAR_MODULES_FROM_BIN) + "/";
 
 TEST(InstallPlaces, BesideTheProgramInABuildTreeElseTheInstallsPlaces) {
     TempFolder prefix;
@@ -24,12 +26,14 @@ TEST(InstallPlaces, BesideTheProgramInABuildTreeElseTheInstallsPlaces) {
     // An install: nothing beside the program, the parts at their places relative to it.
     EXPECT_EQ(stage::DemoStageFolder(bin), bin + InstalledData);
     EXPECT_EQ(stage::ModuleFolder(bin, "module.so"), bin + InstalledModules);
+    EXPECT_EQ(stage::EditorModuleFolder(bin, "module.so"), bin + InstalledEditorModules);
 
     // A build tree: "data/" and the module beside the program win.
     fs::create_directories(bin + "data");
     WriteFileBytes(bin + "module.so", "");
     EXPECT_EQ(stage::DemoStageFolder(bin), bin + "data/");
     EXPECT_EQ(stage::ModuleFolder(bin, "module.so"), bin);
+    EXPECT_EQ(stage::EditorModuleFolder(bin, "module.so"), bin);
 
     // A file named "data" or a folder named like the module is neither.
     fs::remove(bin + "data");
@@ -38,6 +42,7 @@ TEST(InstallPlaces, BesideTheProgramInABuildTreeElseTheInstallsPlaces) {
     fs::create_directories(bin + "module.so");
     EXPECT_EQ(stage::DemoStageFolder(bin), bin + InstalledData);
     EXPECT_EQ(stage::ModuleFolder(bin, "module.so"), bin + InstalledModules);
+    EXPECT_EQ(stage::EditorModuleFolder(bin, "module.so"), bin + InstalledEditorModules);
 }
 
 TEST(InstallPlaces, TheGameIsLookedForBesideTheEditorFirstAndNowhereTwice) {

@@ -1,7 +1,8 @@
 // The music panel and the keys of playback in the real window on the offscreen platform: Shift+F6
 // steps the rate shown, T tapped with the grid focused sets the cursor row's BPM, F6 on a chart
 // never saved says once that there is no music, the panel folds and unfolds, and the guide
-// choice and Ctrl+G put a note on the next guide row of a MIDI song.
+// choice and Ctrl+G put a note on the next guide row of a MIDI song. Without the sound module
+// beside the editor, F6 says why the music cannot sound and nothing plays.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,7 @@ class MusicPanelTest : public QObject {
     void rateKeyAndTapKeyAndMissingMusic();
     void panelFoldsToANarrowStrip();
     void guideMarksAndCtrlG();
+    void missingSoundModuleSaysWhy();
 
   private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -132,6 +134,43 @@ void MusicPanelTest::guideMarksAndCtrlG() {
     QTest::keyClick(editor->windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(int(session.document().lanes[8]), 2);
     QCOMPARE(editor->noteCell(8 * stage::LaneCount + 1)->text(), QString(NoteMark));
+}
+
+void MusicPanelTest::missingSoundModuleSaysWhy() {
+    // The test's program folder holds no sound module, nor does the install's module folder
+    // relative to it.
+    EditorSession& session = editor->session();
+    session.TypeBpmText(0, "120");
+    session.CommitBpmCell(0);
+    session.TypePropertyText(PropertyBox::Genre, "Test");
+    session.CommitProperty(PropertyBox::Genre);
+    for (const char* name : {"song.mid", "song.mp3"}) {
+        const std::string song = MidiFile(96, {Track({NoteAt(96, 60)})});
+        std::ofstream(folder.filePath(name).toStdString(), std::ios::binary) << song;
+        session.TypePropertyText(PropertyBox::Music, name);
+        session.CommitProperty(PropertyBox::Music);
+        if (session.filePath().empty()) {
+            host->AnswerNextFile(folder.filePath("no_sound.sdt").toStdString());
+        }
+        session.SaveStage(SaveMode::Plain);
+        QVERIFY(!session.filePath().empty());
+        host->messages.clear();
+
+        Focus(editor->grid());
+        Key(Qt::Key_F6);
+        QCOMPARE(host->messages.size(), std::size_t(1));
+        const std::string& text = host->messages[0].text;
+        QVERIFY2(text.find("を再生できません。\r\n音を出せません (") != std::string::npos &&
+                     text.find("qxe_sound.so") != std::string::npos,
+                 text.c_str());
+        QVERIFY(!session.Playing());
+        QVERIFY(!editor->playLine()->isVisible());
+        // The MP3's waveform, read through the same module, stays empty.
+        QTest::qWait(200);
+        for (const GridRowView& row : session.view().rows) {
+            QVERIFY(!row.wave);
+        }
+    }
 }
 
 int RunMusicPanelTest(int argc, char** argv) {
