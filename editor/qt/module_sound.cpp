@@ -1,43 +1,22 @@
 #include "editor/qt/module_sound.h"
 
-#include <dlfcn.h>
-
+#include <type_traits>
 #include <utility>
 
 #include "stage/install_places.h"
+#include "stage/program_module.h"
 
 namespace qxe {
 
 namespace {
 
-std::string LoaderError(const std::string& fallback) {
-    const char* error = dlerror();
-    return error != nullptr ? std::string(error) : fallback;
-}
-
 stage::Result<std::unique_ptr<EditorSound>, std::string> LoadSoundModule(
     const std::string& programFolder) {
-    // A path with a slash: dlopen looks nowhere else, whatever the environment says.
-    std::string path = stage::EditorModuleFolder(programFolder, SoundModuleFile) + SoundModuleFile;
-    if (path.find('/') == std::string::npos) {
-        path = "./" + path;
-    }
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        return stage::Fail(LoaderError(path + ": cannot be loaded"));
-    }
-    auto open = reinterpret_cast<SoundModuleOpen>(dlsym(module, SoundModuleEntry));
-    if (open == nullptr) {
-        std::string why = LoaderError(path + ": not the editor's sound module");
-        dlclose(module);
-        return stage::Fail(why);
-    }
-    EditorSound* sound = open(SoundModuleVersion);
-    if (sound == nullptr) {
-        dlclose(module);
-        return stage::Fail(path + ": the sound module of another build of the editor");
-    }
-    return std::unique_ptr<EditorSound>(sound);
+    static_assert(std::is_same_v<SoundModuleOpen, EditorSound* (*)(int)>);
+    return stage::LoadModule<EditorSound>(
+        stage::EditorModuleFolder(programFolder, SoundModuleFile) + SoundModuleFile,
+        SoundModuleEntry, SoundModuleVersion, "not the editor's sound module",
+        "the sound module of another build of the editor");
 }
 
 std::string CannotPlay(const std::string& why) {

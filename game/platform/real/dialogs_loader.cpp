@@ -1,21 +1,12 @@
 #include "game/platform/real/dialogs_loader.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "game/platform/real/dialogs_module.h"
 #include "stage/install_places.h"
-
-namespace {
-
-std::string LoaderError(const std::string& fallback) {
-    const char* error = dlerror();
-    return error != nullptr ? std::string(error) : fallback;
-}
-
-}  // namespace
+#include "stage/program_module.h"
 
 std::optional<std::string> ExecutableFolder() {
     std::error_code error;
@@ -32,27 +23,10 @@ std::optional<std::string> ExecutableFolder() {
 
 stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsModule(
     const std::string& folder) {
-    // A path with a slash: dlopen looks nowhere else, whatever the environment says.
-    std::string path = folder + DialogsModuleFile;
-    if (path.find('/') == std::string::npos) {
-        path = "./" + path;
-    }
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        return stage::Fail(LoaderError(path + ": cannot be loaded"));
-    }
-    auto open = reinterpret_cast<DialogsModuleOpen>(dlsym(module, DialogsModuleEntry));
-    if (open == nullptr) {
-        std::string why = LoaderError(path + ": not the game's dialogs");
-        dlclose(module);
-        return stage::Fail(why);
-    }
-    DesktopDialogs* dialogs = open(DialogsModuleVersion);
-    if (dialogs == nullptr) {
-        dlclose(module);
-        return stage::Fail(path + ": dialogs of another build of the game");
-    }
-    return std::unique_ptr<DesktopDialogs>(dialogs);
+    static_assert(std::is_same_v<DialogsModuleOpen, DesktopDialogs* (*)(int)>);
+    return stage::LoadModule<DesktopDialogs>(folder + DialogsModuleFile, DialogsModuleEntry,
+                                             DialogsModuleVersion, "not the game's dialogs",
+                                             "dialogs of another build of the game");
 }
 
 stage::Result<std::unique_ptr<DesktopDialogs>, std::string> LoadDialogsBesideProgram() {
